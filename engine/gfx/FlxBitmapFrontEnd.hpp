@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+class FlxGraphic;
+
+// The graphics cache (FlxG::bitmap), keyed by string. Safe to use from a loading thread: the
+// map is guarded; decoding happens outside the lock.
+class FlxBitmapFrontEnd {
+public:
+    // `persist` given to graphics added from now on.
+    bool defaultPersist = false;
+
+    // The cached graphic for `key` (the path when key is empty), loading the file when absent.
+    // nullptr when the file cannot be read.
+    std::shared_ptr<FlxGraphic> add(const std::string& path, const std::string& key = "");
+    // Caches `graphic` under `key` (its own key when empty). An existing entry wins and is returned.
+    std::shared_ptr<FlxGraphic> add(std::shared_ptr<FlxGraphic> graphic, const std::string& key = "");
+    std::shared_ptr<FlxGraphic> get(const std::string& key) const;
+    bool checkCache(const std::string& key) const;
+    // Removes and destroys the graphic under `key`.
+    void removeByKey(const std::string& key);
+    void remove(const std::shared_ptr<FlxGraphic>& graphic);
+    // Removes and destroys every graphic that is not persist.
+    void clearCache();
+    // A solid graphic, cached under a key made of its size and colour (or the given key).
+    std::shared_ptr<FlxGraphic> create(int width, int height, uint32_t argb, bool unique = false,
+                                       const std::string& key = "");
+    // Drops everything, persist or not (shutdown).
+    void reset();
+
+    std::size_t size() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::map<std::string, std::shared_ptr<FlxGraphic>> cache_;
+    int uniqueCounter_ = 0;
+};

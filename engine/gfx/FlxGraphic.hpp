@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A bitmap with a CPU copy (RGBA8, straight alpha, rows top to bottom) and, once drawn, a GL
+// texture. Decoding may happen on any thread; the texture is made and updated on the main thread
+// by the renderer at first draw.
+class FlxGraphic : public std::enable_shared_from_this<FlxGraphic> {
+public:
+    FlxGraphic(int width, int height, std::vector<uint8_t> rgba, std::string key);
+    ~FlxGraphic();
+    FlxGraphic(const FlxGraphic&) = delete;
+    FlxGraphic& operator=(const FlxGraphic&) = delete;
+
+    // Cache key (the path for graphics loaded from files).
+    std::string key;
+    int width = 0;
+    int height = 0;
+    // Kept by FlxBitmapFrontEnd::clearCache.
+    bool persist = false;
+    // Released from the cache when the last sprite using it lets go (useCount back to 0).
+    bool destroyOnNoUse = true;
+    // Sprites currently showing this graphic (maintained by the sprites).
+    int useCount = 0;
+
+    // Decodes an image file (PNG, ...). nullptr (and a trace) when it cannot be read.
+    static std::shared_ptr<FlxGraphic> fromFile(const std::string& path, const std::string& key = "");
+    // `rgba` must hold w*h*4 bytes; nullptr (and a trace) otherwise.
+    static std::shared_ptr<FlxGraphic> fromPixels(int w, int h, std::vector<uint8_t> rgba,
+                                                  const std::string& key = "");
+    static std::shared_ptr<FlxGraphic> fromColor(int w, int h, uint32_t argb, const std::string& key = "");
+
+    // 0xAARRGGBB of a pixel of the CPU copy; 0 outside the bitmap or after destroy().
+    uint32_t getPixel32(int x, int y) const;
+    void setPixel32(int x, int y, uint32_t argb);
+    // Fills a rectangle (clipped to the bitmap) with one colour, replacing what was there.
+    void fillRect(int x, int y, int w, int h, uint32_t argb);
+    // Replaces the pixels of a rectangle with `rgba` (w*h*4 bytes); false when it does not fit.
+    bool setPixels(int x, int y, int w, int h, const std::vector<uint8_t>& rgba);
+
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+
+    // Frees the pixels and the texture; the graphic then draws nothing. Main thread; safe twice.
+    void destroy();
+    bool isDestroyed() const { return destroyed_; }
+
+private:
+    friend class Renderer;
+    std::vector<uint8_t> pixels_;
+    bool destroyed_ = false;
+    // Renderer state (main thread only).
+    unsigned int texture_ = 0;
+    bool textureDirty_ = true;
+};
