@@ -1,0 +1,163 @@
+#include "assets/FileSystem.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+#include <system_error>
+
+#include "core/Log.hpp"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+std::mutex baseMutex;
+std::optional<fs::path> baseOverride;
+
+#ifndef _WIN32
+// Writes everything and flushes it to the disk before closing; false on any failure.
+bool writeDurably(const fs::path& path, std::string_view content) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const char* p = content.data();
+    std::size_t left = content.size();
+    bool ok = true;
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (ok && ::fsync(fd) != 0) ok = false;
+    if (::close(fd) != 0) ok = false;
+    return ok;
+}
+#else
+bool writeDurably(const fs::path& path, std::string_view content) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    out.flush();
+    return static_cast<bool>(out);
+}
+#endif
+}  // namespace
+
+fs::path FileSystem::toPath(std::string_view utf8) {
+    std::u8string u(utf8.begin(), utf8.end());
+    return fs::path(u);
+}
+
+std::string FileSystem::toUtf8(const fs::path& path) {
+    auto u = path.generic_u8string();
+    return std::string(u.begin(), u.end());
+}
+
+fs::path FileSystem::executableDir() {
+#ifdef _WIN32
+    wchar_t buf[MAX_PATH * 4];
+    DWORD n = GetModuleFileNameW(nullptr, buf, static_cast<DWORD>(std::size(buf)));
+    if (n > 0 && n < std::size(buf)) return fs::path(buf).parent_path();
+#else
+    std::error_code ec;
+    auto exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) return exe.parent_path();
+#endif
+    std::error_code cwdError;
+    return fs::current_path(cwdError);
+}
+
+fs::path FileSystem::baseDir() {
+    std::lock_guard lock(baseMutex);
+    if (!baseOverride) baseOverride = executableDir();
+    return *baseOverride;
+}
+
+void FileSystem::setBaseDir(const fs::path& dir) {
+    std::lock_guard lock(baseMutex);
+    baseOverride = dir;
+}
+
+fs::path FileSystem::resolve(std::string_view path) {
+    fs::path p = toPath(path);
+    if (p.is_absolute()) return p;
+    return baseDir() / p;
+}
+
+bool FileSystem::exists(std::string_view path) {
+    std::error_code ec;
+    return fs::exists(resolve(path), ec);
+}
+
+bool FileSystem::isDirectory(std::string_view path) {
+    std::error_code ec;
+    return fs::is_directory(resolve(path), ec);
+}
+
+std::vector<std::string> FileSystem::readDirectory(std::string_view path) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    fs::directory_iterator it(resolve(path), ec);
+    if (ec) return names;
+    for (const auto& entry : it) {
+        auto u = entry.path().filename().u8string();
+        names.emplace_back(u.begin(), u.end());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::optional<std::string> FileSystem::getContent(std::string_view path) {
+    auto full = resolve(path);
+    std::error_code ec;
+    if (!fs::is_regular_file(full, ec)) return std::nullopt;
+    std::ifstream in(full, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string content;
+    auto size = fs::file_size(full, ec);
+    if (!ec) content.reserve(static_cast<std::size_t>(size));
+    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return content;
+}
+
+std::optional<std::vector<std::uint8_t>> FileSystem::getBytes(std::string_view path) {
+    auto text = getContent(path);
+    if (!text) return std::nullopt;
+    return std::vector<std::uint8_t>(text->begin(), text->end());
+}
+
+bool FileSystem::saveContent(std::string_view path, std::string_view content) {
+    static std::atomic<unsigned> counter{0};
+    auto target = resolve(path);
+    std::error_code ec;
+    if (!target.parent_path().empty()) fs::create_directories(target.parent_path(), ec);
+    // Same folder as the target, so the rename never crosses file systems.
+    auto temp = target;
+    temp += ".tmp-" + std::to_string(counter++);
+    if (!writeDurably(temp, content)) {
+        Log::trace(toUtf8(target) + ": could not write the file");
+        fs::remove(temp, ec);
+        return false;
+    }
+    fs::rename(temp, target, ec);
+    if (ec) {
+        Log::trace(toUtf8(target) + ": could not replace the file: " + ec.message());
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,301 @@
+#include "core/Json.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "core/Log.hpp"
+#include "core/Std.hpp"
+
+namespace Json {
+namespace {
+
+struct Position {
+    std::size_t line = 1;
+    std::size_t column = 1;
+};
+
+// Line and column (both from 1) of the byte at `offset`.
+Position positionOf(std::string_view text, std::size_t offset) {
+    Position p;
+    if (offset > text.size()) offset = text.size();
+    for (std::size_t i = 0; i < offset; ++i) {
+        if (text[i] == '\n') {
+            ++p.line;
+            p.column = 1;
+        } else {
+            ++p.column;
+        }
+    }
+    return p;
+}
+
+void reportAt(std::string_view source, std::string_view what, std::string_view text, std::size_t offset) {
+    Position p = positionOf(text, offset);
+    Log::trace(std::string(source) + ": " + std::string(what) + " at line " + std::to_string(p.line) +
+               ", column " + std::to_string(p.column) + "; using default");
+}
+
+// Offset of the first bracket that opens level MAX_DEPTH + 1, if any. Brackets inside strings do
+// not count; the text need not be valid JSON for this scan.
+std::optional<std::size_t> tooDeepAt(std::string_view text) {
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        switch (c) {
+            case '"':
+                inString = true;
+                break;
+            case '[':
+            case '{':
+                if (++depth > MAX_DEPTH) return i;
+                break;
+            case ']':
+            case '}':
+                if (depth > 0) --depth;
+                break;
+            default:
+                break;
+        }
+    }
+    return std::nullopt;
+}
+
+// nlohmann's messages read "[json.exception.parse_error.101] parse error at line 1, column 2:
+// syntax error while parsing value - ..."; keep only the part after the position.
+std::string reasonOf(const std::string& what) {
+    auto column = what.find("column ");
+    auto colon = what.find(": ", column == std::string::npos ? 0 : column);
+    if (colon == std::string::npos) return what;
+    return what.substr(colon + 2);
+}
+
+void appendQuoted(std::string& out, const std::string& s) {
+    out += '"';
+    for (unsigned char c : s) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out += buf;
+                } else {
+                    // Bytes of other UTF-8 characters pass through unchanged.
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    out += '"';
+}
+
+void appendNewline(std::string& out, std::string_view indent, std::size_t level) {
+    out += '\n';
+    for (std::size_t i = 0; i < level; ++i) out += indent;
+}
+
+void print(std::string& out, const Value& v, std::string_view indent, std::size_t level) {
+    const bool pretty = !indent.empty();
+    switch (v.type()) {
+        case Value::value_t::null:
+        case Value::value_t::discarded:
+            out += "null";
+            break;
+        case Value::value_t::boolean:
+            out += v.get<bool>() ? "true" : "false";
+            break;
+        case Value::value_t::number_integer:
+            out += std::to_string(v.get<std::int64_t>());
+            break;
+        case Value::value_t::number_unsigned:
+            out += std::to_string(v.get<std::uint64_t>());
+            break;
+        case Value::value_t::number_float: {
+            double d = v.get<double>();
+            out += std::isfinite(d) ? Std::string(d) : "null";
+            break;
+        }
+        case Value::value_t::string:
+            appendQuoted(out, v.get_ref<const std::string&>());
+            break;
+        case Value::value_t::binary:
+            out += "null";
+            break;
+        case Value::value_t::array: {
+            if (v.empty()) {
+                out += "[]";
+                break;
+            }
+            out += '[';
+            bool first = true;
+            for (const auto& e : v) {
+                if (!first) out += ',';
+                first = false;
+                if (pretty) appendNewline(out, indent, level + 1);
+                print(out, e, indent, level + 1);
+            }
+            if (pretty) appendNewline(out, indent, level);
+            out += ']';
+            break;
+        }
+        case Value::value_t::object: {
+            if (v.empty()) {
+                out += "{}";
+                break;
+            }
+            out += '{';
+            bool first = true;
+            for (const auto& [key, e] : v.items()) {
+                if (!first) out += ',';
+                first = false;
+                if (pretty) appendNewline(out, indent, level + 1);
+                appendQuoted(out, key);
+                out += pretty ? ": " : ":";
+                print(out, e, indent, level + 1);
+            }
+            if (pretty) appendNewline(out, indent, level);
+            out += '}';
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<Value> parse(std::string_view text, std::string_view sourceName) {
+    if (text.size() > MAX_TEXT_BYTES) {
+        Log::trace(std::string(sourceName) + ": text of " + std::to_string(text.size()) +
+                   " bytes is larger than " + std::to_string(MAX_TEXT_BYTES) + "; using default");
+        return std::nullopt;
+    }
+    if (auto at = tooDeepAt(text)) {
+        reportAt(sourceName, "nesting deeper than " + std::to_string(MAX_DEPTH) + " levels", text, *at);
+        return std::nullopt;
+    }
+    try {
+        return Value::parse(text.begin(), text.end());
+    } catch (const Value::parse_error& e) {
+        // e.byte counts from 1 and points at the last byte read.
+        std::size_t offset = e.byte > 0 ? e.byte - 1 : 0;
+        reportAt(sourceName, reasonOf(e.what()), text, offset);
+    } catch (const std::exception& e) {
+        Log::trace(std::string(sourceName) + ": " + e.what() + "; using default");
+    }
+    return std::nullopt;
+}
+
+std::string stringify(const Value& value, std::string_view indent) {
+    std::string out;
+    print(out, value, indent, 0);
+    return out;
+}
+
+const Value* find(const Value& object, std::string_view key) {
+    if (!object.is_object()) return nullptr;
+    auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+const Value* at(const Value& array, std::size_t index) {
+    if (!array.is_array() || index >= array.size()) return nullptr;
+    return &array[index];
+}
+
+std::optional<std::string> asString(const Value* value) {
+    if (!value || !value->is_string()) return std::nullopt;
+    return value->get<std::string>();
+}
+
+std::optional<double> asNumber(const Value* value) {
+    if (!value || !value->is_number()) return std::nullopt;
+    return value->get<double>();
+}
+
+std::optional<int> asInt(const Value* value) {
+    if (!value || !value->is_number()) return std::nullopt;
+    if (value->is_number_integer()) {
+        if (value->is_number_unsigned()) {
+            auto u = value->get<std::uint64_t>();
+            return u > static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                       ? std::numeric_limits<int>::max()
+                       : static_cast<int>(u);
+        }
+        auto i = value->get<std::int64_t>();
+        if (i > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+        if (i < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+        return static_cast<int>(i);
+    }
+    return Std::toInt(value->get<double>());
+}
+
+std::optional<bool> asBool(const Value* value) {
+    if (!value || !value->is_boolean()) return std::nullopt;
+    return value->get<bool>();
+}
+
+const Value* asArray(const Value* value) {
+    return value && value->is_array() ? value : nullptr;
+}
+
+const Value* asObject(const Value* value) {
+    return value && value->is_object() ? value : nullptr;
+}
+
+std::optional<std::string> getString(const Value& object, std::string_view key) {
+    return asString(find(object, key));
+}
+
+std::string getStringOr(const Value& object, std::string_view key, std::string_view fallback) {
+    auto s = getString(object, key);
+    return s ? *s : std::string(fallback);
+}
+
+double getNumber(const Value& object, std::string_view key, double fallback) {
+    return asNumber(find(object, key)).value_or(fallback);
+}
+
+int getInt(const Value& object, std::string_view key, int fallback) {
+    return asInt(find(object, key)).value_or(fallback);
+}
+
+bool getBool(const Value& object, std::string_view key, bool fallback) {
+    return asBool(find(object, key)).value_or(fallback);
+}
+
+const Value* getArray(const Value& object, std::string_view key) {
+    return asArray(find(object, key));
+}
+
+const Value* getObject(const Value& object, std::string_view key) {
+    return asObject(find(object, key));
+}
+}  // namespace Json
