@@ -1,0 +1,98 @@
+#include "gfx/FlxAnimation.hpp"
+
+#include <algorithm>
+#include <random>
+
+#include "gfx/FlxAnimationController.hpp"
+
+namespace {
+int randomFrame(int maxIndex) {
+    static std::minstd_rand engine{std::random_device{}()};
+    return std::uniform_int_distribution<int>(0, std::max(0, maxIndex))(engine);
+}
+}  // namespace
+
+FlxAnimation::FlxAnimation(FlxAnimationController* parent, std::string name_, std::vector<int> frames_,
+                           double frameRate_, bool looped_, bool flipX_, bool flipY_)
+    : name(std::move(name_)),
+      frames(std::move(frames_)),
+      frameRate(frameRate_),
+      looped(looped_),
+      flipX(flipX_),
+      flipY(flipY_),
+      parent_(parent) {}
+
+void FlxAnimation::setCurFrame(int frame) {
+    int maxIndex = numFrames() - 1;
+    if (maxIndex < 0) return;
+    // A frame counted in the direction of play; past the end finishes a non-looped animation.
+    int counted = reversed ? maxIndex - frame : frame;
+    if (counted >= 0) {
+        if (!looped && counted > maxIndex) {
+            finished = true;
+            curFrame_ = reversed ? 0 : maxIndex;
+        } else {
+            curFrame_ = std::clamp(frame, 0, maxIndex);
+        }
+    } else {
+        curFrame_ = randomFrame(maxIndex);
+    }
+    if (parent_) {
+        parent_->onFrameShown(*this);
+        if (finished) parent_->fireFinishCallback(name);
+    }
+}
+
+void FlxAnimation::play(bool force, bool reversed_, int frame) {
+    if (!force && !finished && reversed == reversed_) {
+        paused = false;
+        return;
+    }
+    reversed = reversed_;
+    paused = false;
+    frameTimer_ = 0.0;
+    finished = frameDuration() == 0.0;
+
+    int maxIndex = numFrames() - 1;
+    if (frame < 0) {
+        setCurFrame(randomFrame(maxIndex));
+    } else {
+        frame = std::min(frame, maxIndex);
+        setCurFrame(reversed ? maxIndex - frame : frame);
+    }
+    // setCurFrame already reported a finish when the frame rate is 0.
+}
+
+void FlxAnimation::restart() {
+    play(true, reversed);
+}
+
+void FlxAnimation::stop() {
+    finished = true;
+    paused = true;
+}
+
+void FlxAnimation::reset() {
+    stop();
+    setCurFrame(reversed ? numFrames() - 1 : 0);
+}
+
+void FlxAnimation::update(double elapsed) {
+    double duration = frameDuration();
+    if (duration == 0.0 || finished || paused || frames.empty()) return;
+    frameTimer_ += elapsed;
+    while (frameTimer_ > duration && !finished) {
+        frameTimer_ -= duration;
+        if (reversed) {
+            if (looped && curFrame_ == loopPoint)
+                setCurFrame(numFrames() - 1);
+            else
+                setCurFrame(curFrame_ - 1);
+        } else {
+            if (looped && curFrame_ == numFrames() - 1)
+                setCurFrame(loopPoint);
+            else
+                setCurFrame(curFrame_ + 1);
+        }
+    }
+}

@@ -1,0 +1,289 @@
+#include "gfx/FlxSprite.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "core/FlxG.hpp"
+#include "core/Log.hpp"
+#include "gfx/FlxBitmapFrontEnd.hpp"
+#include "gfx/FlxCamera.hpp"
+#include "gfx/FlxGraphic.hpp"
+
+FlxSprite::FlxSprite(double x_, double y_) : FlxObject(x_, y_) {}
+
+FlxSprite::FlxSprite(double x_, double y_, std::shared_ptr<FlxGraphic> graphic) : FlxObject(x_, y_) {
+    if (graphic) loadGraphic(std::move(graphic));
+}
+
+FlxSprite::FlxSprite(double x_, double y_, const std::string& imagePath) : FlxObject(x_, y_) {
+    if (!imagePath.empty()) loadGraphic(imagePath);
+}
+
+FlxSprite::~FlxSprite() {
+    setGraphic(nullptr);
+}
+
+void FlxSprite::setGraphic(std::shared_ptr<FlxGraphic> graphic) {
+    if (graphic == graphic_) return;
+    if (graphic) ++graphic->useCount;
+    auto old = std::move(graphic_);
+    graphic_ = std::move(graphic);
+    if (old && --old->useCount <= 0 && old->destroyOnNoUse && !old->persist) {
+        // Only the cache's own entry is released; a graphic nobody cached dies with its last holder.
+        if (FlxG::bitmap.get(old->key) == old) FlxG::bitmap.remove(old);
+    }
+}
+
+FlxSprite& FlxSprite::loadGraphic(std::shared_ptr<FlxGraphic> graphic, bool animated, int fw, int fh) {
+    if (!graphic) return *this;
+    if (!animated) {
+        setFrames(FlxFramesCollection::fromGrid(graphic, 0, 0));
+        return *this;
+    }
+    // The engine's defaults: square cells as tall as the graphic, never wider than it.
+    if (fw <= 0) fw = std::min(graphic->height, graphic->width);
+    if (fh <= 0) fh = std::min(fw, graphic->height);
+    setFrames(
+        FlxFramesCollection::fromGrid(graphic, std::min(fw, graphic->width), std::min(fh, graphic->height)));
+    return *this;
+}
+
+FlxSprite& FlxSprite::loadGraphic(const std::string& imagePath, bool animated, int fw, int fh,
+                                  const std::string& key) {
+    auto graphic = FlxG::bitmap.add(imagePath, key);
+    if (!graphic) {
+        Log::trace(imagePath + ": cannot load the image; the sprite keeps its graphic");
+        return *this;
+    }
+    return loadGraphic(graphic, animated, fw, fh);
+}
+
+FlxSprite& FlxSprite::makeGraphic(int w, int h, FlxColor c, bool unique, const std::string& key) {
+    // A graphic needs at least one pixel.
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    auto graphic = FlxG::bitmap.create(w, h, c, unique, key);
+    return loadGraphic(graphic);
+}
+
+void FlxSprite::setFrames(std::shared_ptr<FlxFramesCollection> collection) {
+    animation.destroyAnimations();
+    replaceFrames(std::move(collection));
+    resetHelpers();
+}
+
+void FlxSprite::replaceFrames(std::shared_ptr<FlxFramesCollection> collection) {
+    frames_ = std::move(collection);
+    setGraphic(frames_ ? frames_->parent : nullptr);
+    frame_ = frames_ ? frames_->getByIndex(0) : nullptr;
+    if (frame_) {
+        frameWidth = static_cast<int>(frame_->sourceSize.x);
+        frameHeight = static_cast<int>(frame_->sourceSize.y);
+    } else {
+        frameWidth = frameHeight = 0;
+    }
+}
+
+void FlxSprite::resetHelpers() {
+    width = frameWidth;
+    height = frameHeight;
+    centerOrigin();
+}
+
+void FlxSprite::showFrame(int index) {
+    auto next = frames_ ? frames_->getByIndex(index) : nullptr;
+    if (!next) return;
+    frame_ = std::move(next);
+    frameWidth = static_cast<int>(frame_->sourceSize.x);
+    frameHeight = static_cast<int>(frame_->sourceSize.y);
+}
+
+void FlxSprite::setGraphicSize(double w, double h) {
+    w = std::trunc(w);
+    h = std::trunc(h);
+    if (!(w >= 1)) w = 0;
+    if (!(h >= 1)) h = 0;
+    if ((w == 0 && h == 0) || frameWidth <= 0 || frameHeight <= 0) return;
+    double sx = w / frameWidth;
+    double sy = h / frameHeight;
+    scale.set(sx, sy);
+    if (w == 0)
+        scale.x = sy;
+    else if (h == 0)
+        scale.y = sx;
+}
+
+void FlxSprite::updateHitbox() {
+    width = std::abs(scale.x) * frameWidth;
+    height = std::abs(scale.y) * frameHeight;
+    offset.set(-0.5 * (width - frameWidth), -0.5 * (height - frameHeight));
+    centerOrigin();
+}
+
+void FlxSprite::centerOffsets(bool adjustPosition) {
+    offset.x = (frameWidth - width) * 0.5;
+    offset.y = (frameHeight - height) * 0.5;
+    if (adjustPosition) {
+        x += offset.x;
+        y += offset.y;
+    }
+}
+
+void FlxSprite::centerOrigin() {
+    origin.set(frameWidth * 0.5, frameHeight * 0.5);
+}
+
+FlxPoint FlxSprite::getGraphicMidpoint() const {
+    return {x + frameWidth * 0.5, y + frameHeight * 0.5};
+}
+
+FlxPoint FlxSprite::getScreenPosition(const FlxCamera* camera) const {
+    if (!camera) camera = FlxG::camera.get();
+    if (!camera) return {x, y};
+    return {x - camera->scroll.x * scrollFactor.x, y - camera->scroll.y * scrollFactor.y};
+}
+
+FlxMatrix FlxSprite::drawMatrix(const FlxCamera& camera, const FlxFrame& frame) const {
+    FlxMatrix m;
+    // Stored pixels -> the untrimmed, upright frame box. A rotated frame is stored turned a
+    // quarter clockwise: stored (x, y) is upright (y, storedWidth - x).
+    if (frame.rotated) {
+        m.a = 0;
+        m.b = -1;
+        m.c = 1;
+        m.d = 0;
+        m.tx = frame.offset.x;
+        m.ty = frame.frame.width + frame.offset.y;
+    } else {
+        m.tx = frame.offset.x;
+        m.ty = frame.offset.y;
+    }
+    bool animFlipX = animation.curAnim() && animation.curAnim()->flipX;
+    bool animFlipY = animation.curAnim() && animation.curAnim()->flipY;
+    if (flipX != animFlipX) {
+        m.scale(-1, 1);
+        m.translate(frame.sourceSize.x, 0);
+    }
+    if (flipY != animFlipY) {
+        m.scale(1, -1);
+        m.translate(0, frame.sourceSize.y);
+    }
+    m.translate(-origin.x, -origin.y);
+    m.scale(scale.x, scale.y);
+    if (angle != 0.0) m.rotate(angle * std::numbers::pi / 180.0);
+    FlxPoint p = getScreenPosition(&camera);
+    m.translate(p.x - offset.x + origin.x, p.y - offset.y + origin.y);
+    return m;
+}
+
+FlxRect FlxSprite::getScreenBounds(const FlxCamera& camera) const {
+    // The untrimmed frame box through origin, scale, rotation and position.
+    FlxMatrix m;
+    m.translate(-origin.x, -origin.y);
+    m.scale(scale.x, scale.y);
+    if (angle != 0.0) m.rotate(angle * std::numbers::pi / 180.0);
+    FlxPoint p = getScreenPosition(&camera);
+    m.translate(p.x - offset.x + origin.x, p.y - offset.y + origin.y);
+    const double cx[4] = {0, double(frameWidth), 0, double(frameWidth)};
+    const double cy[4] = {0, 0, double(frameHeight), double(frameHeight)};
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (int i = 0; i < 4; ++i) {
+        double sx = m.transformX(cx[i], cy[i]), sy = m.transformY(cx[i], cy[i]);
+        minX = std::min(minX, sx);
+        maxX = std::max(maxX, sx);
+        minY = std::min(minY, sy);
+        maxY = std::max(maxY, sy);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+bool FlxSprite::isOnScreen(const FlxCamera& camera) const {
+    // The view rectangle is in world pixels; our bounds are in view coordinates (scroll removed).
+    FlxRect bounds = getScreenBounds(camera);
+    FlxRect view(camera.viewLeft() - camera.scroll.x, camera.viewTop() - camera.scroll.y, camera.viewWidth(),
+                 camera.viewHeight());
+    return bounds.overlaps(view);
+}
+
+std::optional<FlxFrame> FlxSprite::clippedFrame() const {
+    FlxFrame f = *frame_;
+    if (!clipRect) return f;
+    // The trimmed pixels as they sit upright in the frame box, cut by the clip rectangle.
+    double uprightW = f.rotated ? f.frame.height : f.frame.width;
+    double uprightH = f.rotated ? f.frame.width : f.frame.height;
+    double left = std::max(clipRect->x, f.offset.x);
+    double top = std::max(clipRect->y, f.offset.y);
+    double right = std::min(clipRect->right(), f.offset.x + uprightW);
+    double bottom = std::min(clipRect->bottom(), f.offset.y + uprightH);
+    if (!(right > left && bottom > top)) return std::nullopt;
+    double u0 = left - f.offset.x, v0 = top - f.offset.y;
+    double w = right - left, h = bottom - top;
+    if (f.rotated) {
+        // Upright (u, v) is stored (storedWidth - v, u).
+        f.frame = FlxRect(f.frame.x + f.frame.width - v0 - h, f.frame.y + u0, h, w);
+    } else {
+        f.frame = FlxRect(f.frame.x + u0, f.frame.y + v0, w, h);
+    }
+    f.offset = FlxPoint(left, top);
+    return f;
+}
+
+ColorTransform FlxSprite::colorTransform() const {
+    ColorTransform t;
+    t.redMultiplier = color.redFloat();
+    t.greenMultiplier = color.greenFloat();
+    t.blueMultiplier = color.blueFloat();
+    t.alphaMultiplier = alpha;
+    return t;
+}
+
+void FlxSprite::drawComplex(FlxCamera& camera, const FlxFrame& f) {
+    camera.drawPixels(f, drawMatrix(camera, f), colorTransform(), blend, antialiasing, shader);
+}
+
+void FlxSprite::draw() {
+    if (!frame_ || alpha == 0.0) return;
+    std::optional<FlxFrame> clipped;
+    const FlxFrame* f = frame_.get();
+    if (clipRect) {
+        clipped = clippedFrame();
+        if (!clipped) return;
+        f = &*clipped;
+    }
+    for (auto& camera : getCameras()) {
+        if (!camera || !camera->visible || !camera->exists || !isOnScreen(*camera)) continue;
+        drawComplex(*camera, *f);
+    }
+}
+
+void FlxSprite::update(double elapsed) {
+    FlxObject::update(elapsed);
+    animation.update(elapsed);
+}
+
+uint32_t FlxSprite::getPixel32(int px, int py) {
+    if (!frame_ || !frame_->parent) return FlxColor::TRANSPARENT;
+    const FlxFrame& f = *frame_;
+    double u = px - f.offset.x, v = py - f.offset.y;
+    double uprightW = f.rotated ? f.frame.height : f.frame.width;
+    double uprightH = f.rotated ? f.frame.width : f.frame.height;
+    if (u < 0 || v < 0 || u >= uprightW || v >= uprightH) return FlxColor::TRANSPARENT;
+    // Pixel centres: upright (u, v) is stored (storedWidth - 1 - v, u) for a rotated frame.
+    double sx = f.rotated ? f.frame.width - 1 - v : u;
+    double sy = f.rotated ? u : v;
+    int gx = static_cast<int>(std::floor(f.frame.x + sx));
+    int gy = static_cast<int>(std::floor(f.frame.y + sy));
+    const FlxGraphic& g = *f.parent;
+    if (gx < 0 || gy < 0 || gx >= g.width || gy >= g.height) return FlxColor::TRANSPARENT;
+    return g.getPixel32(gx, gy);
+}
+
+void FlxSprite::destroy() {
+    animation.destroyAnimations();
+    frames_.reset();
+    frame_.reset();
+    setGraphic(nullptr);
+    shader.reset();
+    FlxObject::destroy();
+}
