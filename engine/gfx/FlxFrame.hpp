@@ -14,7 +14,8 @@ struct FlxFrame {
     std::shared_ptr<FlxGraphic> parent;
     // Pixel rectangle in the graphic (for a rotated frame: as stored, i.e. width and height swapped).
     FlxRect frame;
-    // Stored rotated 90 degrees counter-clockwise in the atlas (Sparrow rotated="true").
+    // Stored turned a quarter clockwise in the atlas (Sparrow rotated="true", as texture packers
+    // write it): drawing turns it back counter-clockwise. Stored (x, y) is upright (y, frame.width - x).
     bool rotated = false;
     // Untrimmed size of the frame (frameWidth / frameHeight) and where the trimmed pixels start
     // inside it (-frameX, -frameY of the Sparrow format).
