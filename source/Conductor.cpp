@@ -1,0 +1,87 @@
+#include "Conductor.hpp"
+
+#include <cmath>
+
+#include "Section.hpp"
+#include "Song.hpp"
+#include "core/Log.hpp"
+
+namespace {
+std::string number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    return buf;
+}
+
+double stepLength(double bpm) {
+    return 60.0 / bpm * 1000 * 0.25;
+}
+}  // namespace
+
+std::string BPMChangeEvent::toString() const {
+    return "{stepTime: " + std::to_string(stepTime) + ", songTime: " + number(songTime) +
+           ", bpm: " + number(bpm) + "}";
+}
+
+bool Conductor::isValidBpm(double value) {
+    return std::isfinite(value) && value > 0;
+}
+
+void Conductor::changeBPM(double newBpm) {
+    if (!isValidBpm(newBpm)) {
+        Log::trace("Conductor.changeBPM: refused tempo " + number(newBpm) + "; keeping " + number(bpm));
+        return;
+    }
+    bpm = newBpm;
+    crochet = 60 / newBpm * 1000;
+    stepCrochet = 60 / newBpm * 1000 * 0.25;
+}
+
+void Conductor::mapBPMChanges(const SongFile& song) {
+    bpmChangeMap = {};
+    double curBPM = song.bpm();
+    if (!isValidBpm(curBPM)) {
+        Log::trace("Conductor.mapBPMChanges: chart tempo " + number(curBPM) + " is not positive; timing at " +
+                   number(bpm));
+        curBPM = bpm;
+    }
+    int totalSteps = 0;
+    double totalPos = 0;
+    const size_t count = song.sectionCount();
+    for (size_t i = 0; i < count; ++i) {
+        ConstSectionFile section = song.section(i);
+        if (section.changeBPM()) {
+            double sectionBpm = section.bpm();
+            if (!isValidBpm(sectionBpm)) {
+                Log::trace("Conductor.mapBPMChanges: section " + std::to_string(i) + " tempo " +
+                           number(sectionBpm) + " is not positive; ignored");
+            } else if (sectionBpm != curBPM) {
+                curBPM = sectionBpm;
+                bpmChangeMap.push_back({totalSteps, totalPos, curBPM});
+            }
+        }
+        int deltaSteps = section.lengthInSteps();
+        totalSteps += deltaSteps;
+        totalPos += stepLength(curBPM) * deltaSteps;
+    }
+    std::string text = "[";
+    for (size_t i = 0; i < bpmChangeMap.size(); ++i) text += (i ? ", " : "") + bpmChangeMap[i].toString();
+    Log::trace("new BPM map BUDDY " + text + "]");
+}
+
+BPMChangeEvent Conductor::lastChangeAt(double position) {
+    BPMChangeEvent change;
+    for (const auto& entry : bpmChangeMap)
+        if (std::isfinite(entry.songTime) && position >= entry.songTime) change = entry;
+    return change;
+}
+
+int Conductor::stepAt(double position, double noteOffset) {
+    BPMChangeEvent change = lastChangeAt(position);
+    return change.stepTime +
+           static_cast<int>(std::floor((position - noteOffset - change.songTime) / stepCrochet));
+}
+
+int Conductor::beatOfStep(int step) {
+    return static_cast<int>(std::floor(step / 4.0));
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class SongFile;
+
+// One tempo change of the chart last mapped.
+struct BPMChangeEvent {
+    int stepTime = 0;       // step at which the tempo starts: sum of the earlier sections' lengths
+    double songTime = 0.0;  // ms at which the tempo starts
+    double bpm = 0.0;
+
+    bool operator==(const BPMChangeEvent&) const = default;
+    std::string toString() const;
+};
+
+// The game's one music clock. All times are ms; a step is a quarter of a beat. Every screen of a
+// frame reads the same songPosition. Main thread only.
+class Conductor {
+public:
+    static inline double bpm = 100;
+    static inline double crochet = 60.0 / 100 * 1000;  // ms per beat
+    static inline double stepCrochet = crochet / 4;    // ms per step
+    // Kept up to date by the screens that play music.
+    static inline double songPosition = 0;
+    // Written and read by the play screen only.
+    static inline double lastSongPos = 0;
+    static inline double offset = 0;
+    // Hit window in frames of a 60-per-second clock; safeZoneOffset is fixed from the initial
+    // value and is not recomputed when safeFrames changes.
+    static inline int safeFrames = 10;
+    static inline double safeZoneOffset = 10.0 / 60 * 1000;
+    // Tempo changes of the chart last mapped, in chart order; never an entry for the start tempo.
+    static inline std::vector<BPMChangeEvent> bpmChangeMap;
+
+    // Sets bpm and the beat and step lengths from it. A tempo that is not a positive finite
+    // number is refused and logged, so no step length becomes infinite.
+    static void changeBPM(double newBpm);
+    // Rebuilds bpmChangeMap from a chart; leaves bpm, crochet and stepCrochet alone.
+    static void mapBPMChanges(const SongFile& song);
+
+    // The change in force at a song position: the last entry whose songTime it has reached, or
+    // {0, 0, 0} before the first.
+    static BPMChangeEvent lastChangeAt(double position);
+    // Step at a song position, measured with the current stepCrochet from the change in force.
+    // Screens pass the note-offset preference, overlays 0.
+    static int stepAt(double position, double noteOffset = 0);
+    // floor(step / 4): step -1 is beat -1.
+    static int beatOfStep(int step);
+
+    static bool isValidBpm(double value);
+};

@@ -1,0 +1,95 @@
+#include "CoolUtil.hpp"
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "GameStatics.hpp"
+#include "Paths.hpp"
+#include "core/Log.hpp"
+
+namespace {
+bool isTrimmed(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// "^https?://", compiled once; case-sensitive, so "HTTP://" does not count as a scheme.
+bool hasWebScheme(const std::string& site) {
+    static pcre2_code* scheme = [] {
+        int error = 0;
+        PCRE2_SIZE offset = 0;
+        return pcre2_compile(reinterpret_cast<PCRE2_SPTR>("^https?://"), PCRE2_ZERO_TERMINATED, 0, &error,
+                             &offset, nullptr);
+    }();
+    if (!scheme) return false;
+    pcre2_match_data* match = pcre2_match_data_create_from_pattern(scheme, nullptr);
+    int rc =
+        pcre2_match(scheme, reinterpret_cast<PCRE2_SPTR>(site.data()), site.size(), 0, 0, match, nullptr);
+    pcre2_match_data_free(match);
+    return rc >= 0;
+}
+}  // namespace
+
+std::string CoolUtil::trim(std::string_view text) {
+    size_t begin = 0, end = text.size();
+    while (begin < end && isTrimmed(text[begin])) ++begin;
+    while (end > begin && isTrimmed(text[end - 1])) --end;
+    return std::string(text.substr(begin, end - begin));
+}
+
+std::vector<std::string> CoolUtil::coolTextFile(const std::string& path) {
+    std::vector<std::string> lines;
+    std::error_code ec;
+    if (!Paths::isSafeKey(path) || !std::filesystem::is_regular_file(path, ec)) return lines;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    std::string text = trim(buffer.str());
+    size_t start = 0;
+    while (true) {
+        size_t end = text.find('\n', start);
+        lines.push_back(
+            trim(std::string_view(text).substr(start, end == std::string::npos ? end : end - start)));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string CoolUtil::difficultyString() {
+    int difficulty = GameStatics::storyDifficulty;
+    if (difficulty < 0 || difficulty >= static_cast<int>(difficultyStuff.size())) {
+        Log::trace("CoolUtil.difficultyString: difficulty " + std::to_string(difficulty) +
+                   " is not in the table");
+        return "";
+    }
+    std::string name = difficultyStuff[difficulty][0];
+    for (auto& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+double CoolUtil::boundTo(double value, double min, double max) {
+    if (value < min) return min;
+    if (value > max) return max;
+    return value;
+}
+
+std::vector<int> CoolUtil::numberArray(int max, std::optional<int> min) {
+    std::vector<int> out;
+    for (int i = min.value_or(0); i < max; ++i) out.push_back(i);
+    return out;
+}
+
+void CoolUtil::browserLoad(const std::string& site) {
+    std::string url = hasWebScheme(site) ? site : "https://" + site;
+    if (urlOpener) {
+        urlOpener(url);
+    } else {
+        Log::trace("CoolUtil.browserLoad: no URL opener for " + url);
+    }
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Builds the path of every content file from a short key, and applies the mod override where an
+// operation says so: the current mod folder wins over the top of `mods`, which wins over `assets`.
+//
+// Two kinds of path come out of here: asset ids for the asset system ("assets/<file>" or the
+// library form "<lib>:assets/<lib>/<file>") and file-system paths relative to the working folder
+// ("mods/<file>", "mods/<folder>/<file>"). Every key may come from content or scripts, so each one
+// passes the path-safety check first; a refused key is logged and gives the empty path, which no
+// loader finds.
+//
+// Main thread only.
+class Paths {
+public:
+    enum class AssetType { TEXT, IMAGE, SOUND, MUSIC };
+
+    static constexpr std::string_view SOUND_EXT = "ogg";
+    static constexpr std::string_view VIDEO_EXT = "mp4";
+
+    // Name of the active folder under `mods`; empty means none. Set by WeekData and free play.
+    static inline std::string currentModDirectory;
+    // Asset library of the current week; unset until the loading step sets it, so that before the
+    // first song getPath answers "assets/<file>" without asking the asset system. The empty
+    // string counts as set.
+    static inline std::optional<std::string> currentLevel;
+    // Reserved folder names directly under `mods` (filled by getModFolders).
+    static inline std::map<std::string, bool> ignoreModFolders;
+    // Image keys whose mod image was put into the engine's bitmap cache, so they can be released
+    // together; the graphics themselves live in that cache.
+    static inline std::map<std::string, bool> customImagesLoaded;
+
+    // Asset-system paths (no mod override; nothing is tested unless said).
+    static std::string getPreloadPath(std::string_view file = "");
+    static std::string getLibraryPathForce(std::string_view file, std::string_view library);
+    static std::string getLibraryPath(std::string_view file, std::string_view library = "preload");
+    static std::string getPath(std::string_view file, AssetType type,
+                               const std::optional<std::string>& library = std::nullopt);
+    static std::string file(std::string_view file, AssetType type = AssetType::TEXT,
+                            const std::optional<std::string>& library = std::nullopt);
+    static std::string txt(std::string_view key, const std::optional<std::string>& library = std::nullopt);
+    static std::string xml(std::string_view key, const std::optional<std::string>& library = std::nullopt);
+    static std::string json(std::string_view key, const std::optional<std::string>& library = std::nullopt);
+    static std::string lua(std::string_view key, const std::optional<std::string>& library = std::nullopt);
+    static std::string font(std::string_view key);
+    static std::string formatToSongPath(std::string_view name);
+    static void setCurrentLevel(std::string_view name);
+
+    // Mod-tree paths (file-system paths; only modFolders tests anything).
+    static std::string mods(std::string_view key = "");
+    static std::string modFolders(std::string_view key);
+    static std::string modsImages(std::string_view key);
+    static std::string modsXml(std::string_view key);
+    static std::string modsTxt(std::string_view key);
+    static std::string modsJson(std::string_view key);
+    static std::string modsMusic(std::string_view key);
+    static std::string modsSounds(std::string_view key);
+    static std::string modsSongs(std::string_view key);
+    static std::string modsVideo(std::string_view key);
+
+    // Content with the mod override. Each gives the mod file's path when it exists on disk, else
+    // the asset id of the game's own copy.
+    static std::string image(std::string_view key, const std::optional<std::string>& library = std::nullopt);
+    static std::string sound(std::string_view key, const std::optional<std::string>& library = std::nullopt);
+    // sound() of key + n, n drawn from min to max, both included.
+    static std::string soundRandom(std::string_view key, int min, int max,
+                                   const std::optional<std::string>& library = std::nullopt);
+    static std::string music(std::string_view key, const std::optional<std::string>& library = std::nullopt);
+    static std::string inst(std::string_view song);
+    static std::string voices(std::string_view song);
+    static std::string video(std::string_view key);
+
+    // The image and the description of an atlas, each chosen on its own: a mod may replace only
+    // one of them. The description is the mod file's text when it exists, else its asset id.
+    struct AtlasSource {
+        std::string image;
+        std::string description;
+        bool descriptionIsText = false;
+    };
+    static AtlasSource getSparrowAtlas(std::string_view key,
+                                       const std::optional<std::string>& library = std::nullopt);
+    static AtlasSource getPackerAtlas(std::string_view key,
+                                      const std::optional<std::string>& library = std::nullopt);
+
+    // Text of "mods/<key>" (never the active mod folder), else "assets/<key>", else the asset
+    // system's text of getPath(key, TEXT); nothing when no copy exists.
+    static std::optional<std::string> getTextFromFile(std::string_view key, bool ignoreMods = false);
+    static bool fileExists(std::string_view key, AssetType type);
+
+    // Records a mod image key for the release below; false when the key has no mod image.
+    static bool addCustomGraphic(std::string_view key);
+    // Releases every mod image, unless the image-persistence preference is on and ignoreCheck is
+    // false.
+    static void destroyLoadedImages(bool ignoreCheck = false);
+    // Reserves the content folder names of the `mods` tree itself, so the mod-folder scan skips
+    // them.
+    static void getModFolders();
+
+    // The path-safety check applied to every key: no absolute path, drive letter, ".." segment
+    // or NUL byte. Logs the refusal.
+    static bool isSafeKey(std::string_view key);
+
+private:
+    static bool assetExists(const std::string& id, AssetType type);
+    static std::optional<std::string> assetText(const std::string& id);
+    static AtlasSource atlas(std::string_view key, const std::optional<std::string>& library,
+                             std::string_view ext);
+    static std::string modSound(const std::string& modPath, std::string assetId);
+};

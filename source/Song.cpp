@@ -1,0 +1,138 @@
+#include "Song.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Paths.hpp"
+#include "StageData.hpp"
+#include "core/Log.hpp"
+#include "core/Std.hpp"
+#include "core/StringTools.hpp"
+
+namespace {
+std::optional<std::string> readTextFile(const std::string& path) {
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::string textOr(const Json::Value& object, const char* key) {
+    return Json::getStringOr(object, key);
+}
+}  // namespace
+
+SongFile::SongFile(Json::Value data) : data_(std::move(data)) {
+    if (!data_.is_object()) data_ = Json::Value::object();
+}
+
+std::string SongFile::song() const {
+    return textOr(data_, "song");
+}
+double SongFile::bpm() const {
+    return Json::getNumber(data_, "bpm");
+}
+bool SongFile::needsVoices() const {
+    return Json::getBool(data_, "needsVoices");
+}
+double SongFile::speed() const {
+    return Json::getNumber(data_, "speed");
+}
+std::string SongFile::player1() const {
+    return textOr(data_, "player1");
+}
+std::string SongFile::player2() const {
+    return textOr(data_, "player2");
+}
+std::string SongFile::player3() const {
+    return textOr(data_, "player3");
+}
+std::string SongFile::arrowSkin() const {
+    return textOr(data_, "arrowSkin");
+}
+std::string SongFile::splashSkin() const {
+    return textOr(data_, "splashSkin");
+}
+bool SongFile::validScore() const {
+    return Json::getBool(data_, "validScore");
+}
+
+std::optional<std::string> SongFile::stage() const {
+    const Json::Value* value = Json::find(data_, "stage");
+    if (!value || value->is_null()) return std::nullopt;
+    return Std::string(*value);
+}
+
+size_t SongFile::sectionCount() const {
+    const Json::Value* notes = Json::getArray(data_, "notes");
+    return notes ? notes->size() : 0;
+}
+
+ConstSectionFile SongFile::section(size_t index) const {
+    return ConstSectionFile(data_.at("notes").at(index));
+}
+
+SectionFile SongFile::section(size_t index) {
+    return SectionFile(data_.at("notes").at(index));
+}
+
+SectionFile SongFile::addSection(Json::Value section) {
+    Json::Value& notes = data_["notes"];
+    if (!notes.is_array()) notes = Json::Value::array();
+    if (!section.is_object()) section = Json::Value::object();
+    notes.push_back(std::move(section));
+    return SectionFile(notes.back());
+}
+
+std::shared_ptr<SongFile> Song::parse(const std::string& rawJson, const std::string& sourceName) {
+    auto root = Json::parse(rawJson, sourceName);
+    if (!root) return nullptr;
+    if (!Json::getObject(*root, "song")) {
+        Log::trace(sourceName + ": no \"song\" object at the root; chart not loaded");
+        return nullptr;
+    }
+    auto record = std::make_shared<SongFile>(std::move((*root)["song"]));
+    record->setValidScore(true);
+    return record;
+}
+
+std::shared_ptr<SongFile> Song::parseJSONshit(const std::string& rawJson) {
+    return parse(rawJson, "chart");
+}
+
+std::shared_ptr<SongFile> Song::loadFromJson(const std::string& jsonInput,
+                                             const std::optional<std::string>& folder) {
+    const std::string formattedFolder = Paths::formatToSongPath(folder.value_or(""));
+    const std::string formattedSong = Paths::formatToSongPath(jsonInput);
+    const std::string name = "data/" + formattedFolder + "/" + formattedSong + ".json";
+    if (!Paths::isSafeKey(name)) return nullptr;
+
+    std::string path = Paths::modFolders(name);
+    auto text = readTextFile(path);
+    if (!text) {
+        path = Paths::getPath(name, Paths::AssetType::TEXT);
+        text = readTextFile(path);
+    }
+    if (!text) {
+        Log::trace(name + ": no chart file in the mod folders or the assets; chart not loaded");
+        return nullptr;
+    }
+
+    // Stray bytes after the last "}" (a NUL, a comment line) are dropped.
+    std::string raw = StringTools::trim(*text);
+    size_t close = raw.rfind('}');
+    if (close == std::string::npos) {
+        Log::trace(path + ": no closing \"}\"; chart not loaded");
+        return nullptr;
+    }
+    raw.resize(close + 1);
+
+    auto record = parse(raw, path);
+    if (!record) return nullptr;
+    if (jsonInput != "events") StageData::loadDirectory(*record);
+    return record;
+}

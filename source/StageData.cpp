@@ -1,0 +1,76 @@
+#include "StageData.hpp"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+#include "Paths.hpp"
+#include "Song.hpp"
+#include "core/Log.hpp"
+#include "core/Std.hpp"
+
+namespace {
+std::optional<std::string> readTextFile(const std::string& path) {
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+}  // namespace
+
+std::optional<StageFile> StageData::getStageFile(const std::string& stage) {
+    const std::string key = "stages/" + stage + ".json";
+    if (!Paths::isSafeKey(key)) return std::nullopt;
+    std::string path = Paths::modFolders(key);
+    auto text = readTextFile(path);
+    if (!text) {
+        path = "assets/" + key;
+        text = readTextFile(path);
+    }
+    if (!text) return std::nullopt;
+    auto parsed = Json::parse(*text, path);
+    if (!parsed) return std::nullopt;
+    if (!parsed->is_object()) {
+        Log::trace(path + ": not a JSON object; using default");
+        return std::nullopt;
+    }
+    return parsed;
+}
+
+std::string StageData::stageForSongName(const std::string& songPath) {
+    static const std::pair<const char*, const char*> TABLE[] = {
+        {"creepers", "spooky"},       {"south", "spooky"},    {"monster", "spooky"},
+        {"rook", "harbor"},           {"blackout", "harbor"}, {"harbor", "harbor"},
+        {"harbor-nice", "harbor"},    {"matron", "convoy"},   {"velvet-night", "convoy"},
+        {"high", "convoy"},           {"cocoa", "mall"},      {"cider", "mall"},
+        {"frost-hollow", "mallEvil"}, {"prefect", "school"},  {"lilies", "school"},
+        {"brambles", "schoolEvil"},
+    };
+    for (const auto& [song, stage] : TABLE)
+        if (songPath == song) return stage;
+    return "stage";
+}
+
+std::string StageData::stageForSong(const SongFile& song) {
+    if (auto stage = song.stage()) return *stage;
+    if (Json::find(song.json(), "song")) return stageForSongName(Paths::formatToSongPath(song.song()));
+    return "stage";
+}
+
+void StageData::loadDirectory(const SongFile& song) {
+    auto stageFile = getStageFile(stageForSong(song));
+    if (!stageFile) {
+        forceNextDirectory = "";
+        return;
+    }
+    const Json::Value* directory = Json::find(*stageFile, "directory");
+    if (!directory || directory->is_null()) {
+        forceNextDirectory = std::nullopt;
+    } else {
+        forceNextDirectory = Std::string(*directory);
+    }
+}

@@ -1,0 +1,180 @@
+#include "WeekData.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "CoolUtil.hpp"
+#include "GameStatics.hpp"
+#include "Paths.hpp"
+#include "core/Log.hpp"
+#include "core/StringTools.hpp"
+
+namespace {
+namespace fs = std::filesystem;
+
+// The first two search directories are the tops of `mods` and `assets`; the rest are mod folders.
+constexpr size_t BASE_DIRECTORIES = 2;
+
+bool isDirectory(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+std::vector<std::string> listDirectory(const std::string& path) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(path, ec))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::optional<std::string> readTextFile(const std::string& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::string textOf(const Json::Value& week, const char* key) {
+    return Json::getStringOr(week, key);
+}
+
+bool flagOf(const Json::Value& week, const char* key) {
+    const Json::Value* value = Json::find(week, key);
+    if (!value) return false;
+    if (value->is_boolean()) return value->get<bool>();
+    if (value->is_number()) return value->get<double>() != 0;
+    return false;
+}
+
+// "mods/<folder>/" gives "<folder>".
+std::string folderOf(const std::string& directory) {
+    return directory.substr(5, directory.size() - 6);
+}
+}  // namespace
+
+WeekData::WeekData(const WeekFile& weekFile) {
+    if (const Json::Value* value = Json::find(weekFile, "songs")) songs = *value;
+    if (const Json::Value* list = Json::getArray(weekFile, "weekCharacters"))
+        for (const auto& name : *list) weekCharacters.push_back(Json::asString(&name).value_or(""));
+    weekBackground = textOf(weekFile, "weekBackground");
+    weekBefore = textOf(weekFile, "weekBefore");
+    storyName = textOf(weekFile, "storyName");
+    weekName = textOf(weekFile, "weekName");
+    if (const Json::Value* list = Json::getArray(weekFile, "freeplayColor"))
+        for (const auto& channel : *list) freeplayColor.push_back(Json::asInt(&channel).value_or(0));
+    startUnlocked = flagOf(weekFile, "startUnlocked");
+    hideStoryMode = flagOf(weekFile, "hideStoryMode");
+    hideFreeplay = flagOf(weekFile, "hideFreeplay");
+}
+
+WeekFile WeekData::createWeekFile() {
+    const Json::Value colour = Json::Value::array({146, 113, 253});
+    WeekFile week = Json::Value::object();
+    week["songs"] = Json::Value::array({Json::Value::array({"Hopscotch", "dad", colour}),
+                                        Json::Value::array({"Fresh", "dad", colour}),
+                                        Json::Value::array({"Rival Rumble", "dad", colour})});
+    week["weekCharacters"] = Json::Value::array({"dad", "bf", "gf"});
+    week["weekBackground"] = "stage";
+    week["weekBefore"] = "tutorial";
+    week["storyName"] = "Your New Week";
+    week["weekName"] = "Custom Week";
+    week["freeplayColor"] = colour;
+    week["startUnlocked"] = true;
+    week["hideStoryMode"] = false;
+    week["hideFreeplay"] = false;
+    return week;
+}
+
+std::optional<WeekFile> WeekData::getWeekFile(const std::string& path) {
+    if (!Paths::isSafeKey(path)) return std::nullopt;
+    auto text = readTextFile(path);
+    if (!text || text->empty()) return std::nullopt;
+    auto week = Json::parse(*text, path);
+    if (!week || week->is_null()) return std::nullopt;
+    if (!week->is_object()) {
+        Log::trace(path + ": a week file must hold a JSON object; week skipped");
+        return std::nullopt;
+    }
+    if (const Json::Value* songs = Json::find(*week, "songs"); songs && !songs->is_array()) {
+        Log::trace(path + ": \"songs\" is not a list; week skipped");
+        return std::nullopt;
+    }
+    return week;
+}
+
+bool WeekData::passes(const WeekData& week, bool isStoryMode) {
+    return isStoryMode ? !week.hideStoryMode : !week.hideFreeplay;
+}
+
+void WeekData::reloadWeekFiles(std::optional<bool> isStoryMode) {
+    const bool storyMode = isStoryMode.value_or(false);
+    weeksList = {};
+    weeksLoaded.clear();
+
+    std::vector<std::string> directories = {"mods/", "assets/"};
+    if (isDirectory("mods/")) {
+        for (const auto& name : listDirectory("mods/")) {
+            std::string path = "mods/" + name;
+            if (isDirectory(path) && !Paths::ignoreModFolders.count(name)) directories.push_back(path + "/");
+        }
+    }
+
+    // Loads one candidate file; true when it was recorded under `name`.
+    auto tryWeek = [&](const std::string& name, const std::string& path, size_t directoryIndex) {
+        auto file = getWeekFile(path);
+        if (!file) return false;
+        auto week = std::make_shared<WeekData>(*file);
+        if (directoryIndex >= BASE_DIRECTORIES) week->folder = folderOf(directories[directoryIndex]);
+        if (!passes(*week, storyMode)) return false;
+        weeksLoaded[name] = week;
+        weeksList.push_back(name);
+        return true;
+    };
+
+    // Weeks named in the built-in list first, in its order; the first directory that yields a
+    // visible week wins.
+    for (const auto& name : CoolUtil::coolTextFile("assets/weeks/weekList.txt")) {
+        for (size_t j = 0; j < directories.size(); ++j) {
+            if (weeksLoaded.count(name)) continue;
+            tryWeek(name, directories[j] + "weeks/" + name + ".json", j);
+        }
+    }
+
+    // Then every other week file, directory by directory, in listing order.
+    for (size_t i = 0; i < directories.size(); ++i) {
+        const std::string weeksDirectory = directories[i] + "weeks/";
+        if (!isDirectory(weeksDirectory)) continue;
+        for (const auto& entry : listDirectory(weeksDirectory)) {
+            const std::string path = weeksDirectory + entry;
+            if (isDirectory(path) || !StringTools::endsWith(entry, ".json")) continue;
+            const std::string name = entry.substr(0, entry.size() - 5);
+            if (weeksLoaded.count(name)) continue;
+            tryWeek(name, path, i);
+        }
+    }
+}
+
+std::optional<std::string> WeekData::getWeekFileName() {
+    int index = GameStatics::storyWeek;
+    if (index < 0 || index >= static_cast<int>(weeksList.size())) return std::nullopt;
+    return weeksList[index];
+}
+
+std::shared_ptr<WeekData> WeekData::getCurrentWeek() {
+    auto name = getWeekFileName();
+    if (!name) return nullptr;
+    auto found = weeksLoaded.find(*name);
+    return found == weeksLoaded.end() ? nullptr : found->second;
+}
+
+void WeekData::setDirectoryFromWeek(const std::shared_ptr<WeekData>& week) {
+    Paths::currentModDirectory = "";
+    if (week && !week->folder.empty()) Paths::currentModDirectory = week->folder;
+}

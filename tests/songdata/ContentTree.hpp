@@ -1,0 +1,60 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "GameStatics.hpp"
+#include "Paths.hpp"
+#include "StageData.hpp"
+#include "WeekData.hpp"
+#include "core/Log.hpp"
+#include "support/TempDir.hpp"
+
+// A temp game folder holding `assets` and `mods` trees, made the working folder for the test,
+// with the data classes' statics back at their start values and the log captured.
+class ContentTree : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousFolder_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_.path());
+        Paths::currentModDirectory = "";
+        Paths::currentLevel.reset();
+        Paths::ignoreModFolders.clear();
+        Paths::getModFolders();
+        Paths::destroyLoadedImages(true);
+        StageData::forceNextDirectory.reset();
+        WeekData::weeksList.clear();
+        WeekData::weeksLoaded.clear();
+        GameStatics::storyWeek = 0;
+        GameStatics::imagesPersist = false;
+        Log::setSink([this](const std::string& line) { log_.push_back(line); });
+    }
+
+    void TearDown() override {
+        Log::setSink(nullptr);
+        std::filesystem::current_path(previousFolder_);
+    }
+
+    void write(const std::string& relative, const std::string& content) const {
+        dir_.write(relative, content);
+    }
+    void makeFolder(const std::string& relative) const {
+        std::filesystem::create_directories(dir_.path() / relative);
+    }
+
+    bool logged(const std::string& part) const {
+        for (const auto& line : log_)
+            if (line.find(part) != std::string::npos) return true;
+        return false;
+    }
+    const std::vector<std::string>& log() const { return log_; }
+    void clearLog() { log_.clear(); }
+
+private:
+    TempDir dir_;
+    std::filesystem::path previousFolder_;
+    std::vector<std::string> log_;
+};
