@@ -92,7 +92,7 @@ public:
 
     // ARGB of the current frame at (x, y) in frame pixels, before flips; transparent outside the
     // frame or its trimmed area. Reads the graphic's CPU copy.
-    uint32_t getPixel32(int x, int y);
+    virtual uint32_t getPixel32(int x, int y);
 
     void update(double elapsed) override;
     void draw() override;
