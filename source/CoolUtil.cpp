@@ -4,20 +4,14 @@
 #include <pcre2.h>
 
 #include <cctype>
-#include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "GameStatics.hpp"
-#include "Paths.hpp"
+#include "assets/FileSystem.hpp"
+#include "assets/SafePath.hpp"
 #include "core/Log.hpp"
+#include "core/StringTools.hpp"
 
 namespace {
-bool isTrimmed(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 // "^https?://", compiled once; case-sensitive, so "HTTP://" does not count as a scheme.
 bool hasWebScheme(const std::string& site) {
     static pcre2_code* scheme = [] {
@@ -35,29 +29,15 @@ bool hasWebScheme(const std::string& site) {
 }
 }  // namespace
 
-std::string CoolUtil::trim(std::string_view text) {
-    size_t begin = 0, end = text.size();
-    while (begin < end && isTrimmed(text[begin])) ++begin;
-    while (end > begin && isTrimmed(text[end - 1])) --end;
-    return std::string(text.substr(begin, end - begin));
-}
-
 std::vector<std::string> CoolUtil::coolTextFile(const std::string& path) {
     std::vector<std::string> lines;
-    std::error_code ec;
-    if (!Paths::isSafeKey(path) || !std::filesystem::is_regular_file(path, ec)) return lines;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    std::string text = trim(buffer.str());
-    size_t start = 0;
-    while (true) {
-        size_t end = text.find('\n', start);
-        lines.push_back(
-            trim(std::string_view(text).substr(start, end == std::string::npos ? end : end - start)));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
+    auto safe = SafePath::check(path);
+    if (!safe) return lines;
+    auto content = FileSystem::getContent(*safe);
+    if (!content) return lines;
+    // Trimming each line drops the carriage return before every line feed.
+    lines = StringTools::split(StringTools::trim(*content), "\n");
+    for (auto& line : lines) line = StringTools::trim(line);
     return lines;
 }
 

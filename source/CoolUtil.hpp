@@ -31,9 +31,6 @@ public:
     // not start with either scheme gets "https://" in front.
     static void browserLoad(const std::string& site);
 
-    // Trims characters 9..13 and 32 from both ends.
-    static std::string trim(std::string_view text);
-
     // Where browserLoad hands the address; the engine's URL opener by default.
     static inline std::function<void(const std::string&)> urlOpener;
 };

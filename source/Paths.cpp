@@ -1,35 +1,23 @@
 #include "Paths.hpp"
 
 #include <cctype>
-#include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "GameStatics.hpp"
+#include "assets/FileSystem.hpp"
+#include "assets/SafePath.hpp"
 #include "core/Log.hpp"
 
 namespace {
-namespace fs = std::filesystem;
-
 // Mod image files put into the cache, by image key. Stands in for the engine's bitmap cache
 // until the graphic objects land: the entry is what a later image() call hands out.
 std::map<std::string, std::string> loadedImageFiles;
 
 bool fileOnDisk(const std::string& path) {
-    std::error_code ec;
-    return !path.empty() && fs::is_regular_file(path, ec);
+    return !path.empty() && FileSystem::exists(path) && !FileSystem::isDirectory(path);
 }
 
-std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-// Asset id to the file under the working folder that holds it: "<lib>:assets/<lib>/<file>" lives
+// Asset id to the file under the game's folder that holds it: "<lib>:assets/<lib>/<file>" lives
 // at "assets/<lib>/<file>", "assets/<file>" at itself.
 std::string assetFile(const std::string& id) {
     auto colon = id.find(':');
@@ -44,19 +32,11 @@ std::string join(std::initializer_list<std::string_view> parts) {
 }  // namespace
 
 bool Paths::isSafeKey(std::string_view key) {
-    bool safe = true;
-    if (key.find('\0') != std::string_view::npos) safe = false;
-    if (!key.empty() && (key.front() == '/' || key.front() == '\\')) safe = false;
-    if (key.size() >= 2 && key[1] == ':' && std::isalpha(static_cast<unsigned char>(key[0]))) safe = false;
-    size_t start = 0;
-    while (safe && start <= key.size()) {
-        size_t end = key.find_first_of("/\\", start);
-        if (end == std::string_view::npos) end = key.size();
-        if (key.substr(start, end - start) == "..") safe = false;
-        start = end + 1;
-    }
-    if (!safe) Log::trace("Paths: refused unsafe file name \"" + std::string(key) + "\"");
-    return safe;
+    // A key is safe when, put under `assets`, it stays there.
+    auto checked = SafePath::check(join({"assets/", key}));
+    if (checked && (*checked == "assets" || checked->starts_with("assets/"))) return true;
+    if (checked) Log::trace("\"" + std::string(key) + "\": leaves its content folder; refused");
+    return false;
 }
 
 bool Paths::assetExists(const std::string& id, AssetType) {
@@ -64,9 +44,7 @@ bool Paths::assetExists(const std::string& id, AssetType) {
 }
 
 std::optional<std::string> Paths::assetText(const std::string& id) {
-    auto path = assetFile(id);
-    if (!fileOnDisk(path)) return std::nullopt;
-    return readFile(path);
+    return FileSystem::getContent(assetFile(id));
 }
 
 std::string Paths::getPreloadPath(std::string_view file) {
@@ -207,7 +185,7 @@ Paths::AtlasSource Paths::atlas(std::string_view key, const std::optional<std::s
     out.image = image(key, library);
     auto modDescription = ext == ".xml" ? modsXml(key) : modsTxt(key);
     if (fileOnDisk(modDescription)) {
-        out.description = readFile(modDescription).value_or("");
+        out.description = FileSystem::getContent(modDescription).value_or("");
         out.descriptionIsText = true;
     } else {
         out.description = getPath(join({"images/", key, ext}), AssetType::TEXT, library);
@@ -273,10 +251,10 @@ std::optional<std::string> Paths::getTextFromFile(std::string_view key, bool ign
     if (!isSafeKey(key)) return std::nullopt;
     if (!ignoreMods) {
         auto mod = mods(key);
-        if (fileOnDisk(mod)) return readFile(mod);
+        if (fileOnDisk(mod)) return FileSystem::getContent(mod);
     }
     auto asset = getPreloadPath(key);
-    if (fileOnDisk(asset)) return readFile(asset);
+    if (fileOnDisk(asset)) return FileSystem::getContent(asset);
     return assetText(getPath(key, AssetType::TEXT));
 }
 

@@ -1,24 +1,19 @@
 #include "Song.hpp"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "Paths.hpp"
 #include "StageData.hpp"
+#include "assets/FileSystem.hpp"
+#include "assets/SafePath.hpp"
 #include "core/Log.hpp"
 #include "core/Std.hpp"
 #include "core/StringTools.hpp"
 
 namespace {
+// Content paths are checked before they reach the disk.
 std::optional<std::string> readTextFile(const std::string& path) {
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    auto safe = SafePath::check(path);
+    if (!safe) return std::nullopt;
+    return FileSystem::getContent(*safe);
 }
 
 std::string textOr(const Json::Value& object, const char* key) {

@@ -1,24 +1,20 @@
 #include "StageData.hpp"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <utility>
 
 #include "Paths.hpp"
 #include "Song.hpp"
+#include "assets/FileSystem.hpp"
+#include "assets/SafePath.hpp"
 #include "core/Log.hpp"
 #include "core/Std.hpp"
 
 namespace {
+// Content paths are checked before they reach the disk.
 std::optional<std::string> readTextFile(const std::string& path) {
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    auto safe = SafePath::check(path);
+    if (!safe) return std::nullopt;
+    return FileSystem::getContent(*safe);
 }
 }  // namespace
 

@@ -1,44 +1,26 @@
 #include "WeekData.hpp"
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "CoolUtil.hpp"
 #include "GameStatics.hpp"
 #include "Paths.hpp"
+#include "assets/FileSystem.hpp"
+#include "assets/SafePath.hpp"
 #include "core/Log.hpp"
 #include "core/StringTools.hpp"
 
 namespace {
-namespace fs = std::filesystem;
-
 // The first two search directories are the tops of `mods` and `assets`; the rest are mod folders.
 constexpr size_t BASE_DIRECTORIES = 2;
 
 bool isDirectory(const std::string& path) {
-    std::error_code ec;
-    return fs::is_directory(path, ec);
+    return FileSystem::isDirectory(path);
 }
 
-std::vector<std::string> listDirectory(const std::string& path) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(path, ec))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
+// Content paths are checked before they reach the disk.
 std::optional<std::string> readTextFile(const std::string& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    auto safe = SafePath::check(path);
+    if (!safe) return std::nullopt;
+    return FileSystem::getContent(*safe);
 }
 
 std::string textOf(const Json::Value& week, const char* key) {
@@ -120,7 +102,7 @@ void WeekData::reloadWeekFiles(std::optional<bool> isStoryMode) {
 
     std::vector<std::string> directories = {"mods/", "assets/"};
     if (isDirectory("mods/")) {
-        for (const auto& name : listDirectory("mods/")) {
+        for (const auto& name : FileSystem::readDirectory("mods/")) {
             std::string path = "mods/" + name;
             if (isDirectory(path) && !Paths::ignoreModFolders.count(name)) directories.push_back(path + "/");
         }
@@ -151,7 +133,7 @@ void WeekData::reloadWeekFiles(std::optional<bool> isStoryMode) {
     for (size_t i = 0; i < directories.size(); ++i) {
         const std::string weeksDirectory = directories[i] + "weeks/";
         if (!isDirectory(weeksDirectory)) continue;
-        for (const auto& entry : listDirectory(weeksDirectory)) {
+        for (const auto& entry : FileSystem::readDirectory(weeksDirectory)) {
             const std::string path = weeksDirectory + entry;
             if (isDirectory(path) || !StringTools::endsWith(entry, ".json")) continue;
             const std::string name = entry.substr(0, entry.size() - 5);

@@ -10,16 +10,17 @@
 #include "Paths.hpp"
 #include "StageData.hpp"
 #include "WeekData.hpp"
+#include "assets/FileSystem.hpp"
 #include "core/Log.hpp"
 #include "support/TempDir.hpp"
 
-// A temp game folder holding `assets` and `mods` trees, made the working folder for the test,
+// A temp game folder holding `assets` and `mods` trees, made the game's folder for the test,
 // with the data classes' statics back at their start values and the log captured.
 class ContentTree : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousFolder_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_.path());
+        previousBase_ = FileSystem::baseDir();
+        FileSystem::setBaseDir(dir_.path());
         Paths::currentModDirectory = "";
         Paths::currentLevel.reset();
         Paths::ignoreModFolders.clear();
@@ -35,11 +36,14 @@ protected:
 
     void TearDown() override {
         Log::setSink(nullptr);
-        std::filesystem::current_path(previousFolder_);
+        FileSystem::setBaseDir(previousBase_);
     }
 
     void write(const std::string& relative, const std::string& content) const {
         dir_.write(relative, content);
+    }
+    void removeFolder(const std::string& relative) const {
+        std::filesystem::remove_all(dir_.path() / relative);
     }
     void makeFolder(const std::string& relative) const {
         std::filesystem::create_directories(dir_.path() / relative);
@@ -55,6 +59,6 @@ protected:
 
 private:
     TempDir dir_;
-    std::filesystem::path previousFolder_;
+    std::filesystem::path previousBase_;
     std::vector<std::string> log_;
 };

@@ -64,8 +64,8 @@ TEST_F(SongTest, ChartPathPrefersTheModFolders) {
         auto song = Song::loadFromJson(c.jsonInput, c.folder);
         ASSERT_TRUE(song) << c.name;
         EXPECT_EQ(song->song(), c.loadedFrom) << c.name;
-        std::filesystem::remove_all("assets");
-        std::filesystem::remove_all("mods");
+        removeFolder("assets");
+        removeFolder("mods");
     }
 }
 
@@ -101,7 +101,7 @@ TEST_F(SongTest, BrokenChartsGiveNoRecordAndNameTheFile) {
         {"song is not a record", R"({"song": "Bad"})", "assets/data/bad/bad.json: no \"song\" object"},
     };
     for (const auto& c : cases) {
-        std::filesystem::remove_all("assets");
+        removeFolder("assets");
         if (c.text) write("assets/data/bad/bad.json", *c.text);
         clearLog();
         StageData::forceNextDirectory = "untouched";
@@ -112,13 +112,13 @@ TEST_F(SongTest, BrokenChartsGiveNoRecordAndNameTheFile) {
 }
 
 TEST_F(SongTest, UnsafeNamesAreRefused) {
+    // Outside the assets and mods trees, where no content name may lead.
     write("secret.json", chartNamed("secret"));
-    write("assets/secret.json", chartNamed("secret"));
     for (auto [input, folder] : std::vector<std::pair<std::string, std::string>>{
-             {"secret", "../.."}, {"../../secret", "x"}, {"../secret", ""}, {"secret", "..\\.."}}) {
+             {"secret", "../../.."}, {"../../../secret", "x"}, {"secret", "..\\..\\.."}, {"x:secret", ""}}) {
         clearLog();
         EXPECT_EQ(Song::loadFromJson(input, folder), nullptr) << input << " in " << folder;
-        EXPECT_TRUE(logged("unsafe")) << input << " in " << folder;
+        EXPECT_TRUE(logged("refused")) << input << " in " << folder;
     }
 }
 

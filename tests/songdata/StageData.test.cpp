@@ -67,11 +67,11 @@ TEST_F(StageDataTest, LoadDirectoryRecordsTheStageLibrary) {
     };
     const Case cases[] = {
         {R"({"song": "Rook"})", "week3"},
-        {R"({"song": "Creepers"})", std::nullopt},       // stage file without "directory"
-        {R"({"song": "Tutorial"})", ""},                 // "stage" has no file
-        {R"({"song": "x", "stage": ""})", "unnamed"},    // looks up stages/.json
-        {R"({"song": "Cocoa"})", ""},                    // malformed: as if there were no file
-        {R"({"song": "x", "stage": "../harbor"})", ""},  // refused name
+        {R"({"song": "Creepers"})", std::nullopt},          // stage file without "directory"
+        {R"({"song": "Tutorial"})", ""},                    // "stage" has no file
+        {R"({"song": "x", "stage": ""})", "unnamed"},       // looks up stages/.json
+        {R"({"song": "Cocoa"})", ""},                       // malformed: as if there were no file
+        {R"({"song": "x", "stage": "../../harbor"})", ""},  // refused name
     };
     for (const auto& c : cases) {
         StageData::forceNextDirectory = "before";
@@ -79,5 +79,5 @@ TEST_F(StageDataTest, LoadDirectoryRecordsTheStageLibrary) {
         EXPECT_EQ(StageData::forceNextDirectory, c.directory) << c.chart;
     }
     EXPECT_TRUE(logged("assets/stages/mall.json:"));
-    EXPECT_TRUE(logged("unsafe"));
+    EXPECT_TRUE(logged("refused"));
 }
