@@ -1,0 +1,184 @@
+#include "audio/FlxSound.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "audio/AudioMixer.hpp"
+#include "audio/FlxSoundFrontEnd.hpp"
+#include "audio/SoundChannel.hpp"
+#include "audio/SoundData.hpp"
+#include "audio/SoundFade.hpp"
+#include "core/FlxG.hpp"
+
+namespace {
+constexpr double FRAMES_PER_MS = AudioMixer::SAMPLE_RATE / 1000.0;
+
+int64_t toFrames(double ms) {
+    return static_cast<int64_t>(std::llround(std::max(0.0, ms) * FRAMES_PER_MS));
+}
+}  // namespace
+
+FlxSound::FlxSound() = default;
+
+FlxSound::~FlxSound() {
+    detach();
+}
+
+bool FlxSound::loadEmbedded(const std::string& path, bool looped, bool autoDestroy,
+                            std::function<void()> onComplete) {
+    return attach(FlxG::sound.asset(path), looped, autoDestroy, std::move(onComplete));
+}
+
+bool FlxSound::loadEmbedded(std::shared_ptr<SoundData> data, bool looped, bool autoDestroy,
+                            std::function<void()> onComplete) {
+    return attach(std::move(data), looped, autoDestroy, std::move(onComplete));
+}
+
+bool FlxSound::loadFile(const std::string& path, bool looped, bool autoDestroy,
+                        std::function<void()> onComplete) {
+    return attach(SoundData::fromFile(path), looped, autoDestroy, std::move(onComplete));
+}
+
+bool FlxSound::attach(std::shared_ptr<SoundData> data, bool looped, bool autoDestroy,
+                      std::function<void()> onComplete) {
+    detach();
+    this->looped = looped;
+    this->autoDestroy = autoDestroy;
+    this->onComplete = std::move(onComplete);
+    if (!data) return false;
+    data_ = std::move(data);
+    channel_ = std::make_shared<SoundChannel>(data_);
+    channel_->setGain(static_cast<float>(volume_));
+    syncLoop();
+    seenEnds_ = channel_->endCount();
+    FlxG::sound.track(std::dynamic_pointer_cast<FlxSound>(weak_from_this().lock()));
+    return true;
+}
+
+void FlxSound::detach() {
+    if (channel_) {
+        channel_->setPlaying(false);
+        AudioMixer::instance().remove(channel_);
+        channel_.reset();
+    }
+    data_.reset();
+    paused_ = false;
+}
+
+void FlxSound::syncLoop() {
+    if (channel_) channel_->setLoop(looped, toFrames(loopTime));
+}
+
+void FlxSound::startAt(double ms) {
+    syncLoop();
+    seenEnds_ = channel_->start(toFrames(ms));
+    paused_ = false;
+    auto& mixer = AudioMixer::instance();
+    mixer.add(channel_);
+    mixer.ensureDevice();
+}
+
+FlxSound& FlxSound::play(bool forceRestart, double startTime) {
+    if (!channel_) return *this;
+    if (!forceRestart && playing()) return *this;
+    if (!forceRestart && paused_) {
+        resume();
+    } else {
+        startAt(startTime);
+    }
+    return *this;
+}
+
+void FlxSound::pause() {
+    if (!playing()) return;
+    channel_->setPlaying(false);
+    paused_ = true;
+}
+
+void FlxSound::resume() {
+    if (!channel_ || !paused_) return;
+    paused_ = false;
+    syncLoop();
+    channel_->setPlaying(true);
+    auto& mixer = AudioMixer::instance();
+    mixer.add(channel_);
+    mixer.ensureDevice();
+}
+
+void FlxSound::stop() {
+    if (!channel_) return;
+    channel_->setPlaying(false);
+    channel_->seek(0);
+    // An end the audio thread reached just before the stop is not reported: the sound stopped.
+    seenEnds_ = channel_->endCount();
+    paused_ = false;
+    if (autoDestroy) destroy();
+}
+
+void FlxSound::destroy() {
+    if (fadeTween) fadeTween->cancel();
+    fadeTween.reset();
+    detach();
+    onComplete = nullptr;
+    FlxBasic::destroy();
+}
+
+void FlxSound::update(double elapsed) {
+    // A callback below may drop the last outside reference to this sound.
+    auto keepAlive = weak_from_this().lock();
+
+    if (fadeTween && fadeTween->active) {
+        auto fade = fadeTween;
+        setVolume(fade->step(elapsed));
+        if (fade->finished && fade->onComplete) {
+            auto callback = fade->onComplete;
+            callback();
+        }
+        if (destroyed_) return;
+    }
+    if (!channel_) return;
+    syncLoop();
+    uint32_t ends = channel_->endCount();
+    if (ends == seenEnds_) return;
+    seenEnds_ = ends;
+    paused_ = false;
+    channel_->seek(0);
+    auto callback = onComplete;  // the callback may load another sound into this object
+    if (callback) callback();
+    if (autoDestroy && !destroyed_ && !playing()) destroy();
+}
+
+FlxSound& FlxSound::fadeIn(double duration, double from, double to, std::function<void()> onComplete) {
+    if (!playing()) play();
+    if (fadeTween) fadeTween->cancel();
+    setVolume(from);
+    fadeTween = std::make_shared<SoundFade>(duration, from, to, std::move(onComplete));
+    return *this;
+}
+
+FlxSound& FlxSound::fadeOut(double duration, double to, std::function<void()> onComplete) {
+    if (fadeTween) fadeTween->cancel();
+    fadeTween = std::make_shared<SoundFade>(duration, volume_, to, std::move(onComplete));
+    return *this;
+}
+
+double FlxSound::time() const {
+    return channel_ ? channel_->position() / FRAMES_PER_MS : 0.0;
+}
+
+void FlxSound::setTime(double ms) {
+    if (channel_) channel_->seek(toFrames(ms));
+}
+
+double FlxSound::length() const {
+    return channel_ ? channel_->length() / FRAMES_PER_MS : 0.0;
+}
+
+void FlxSound::setVolume(double volume) {
+    volume_ = std::clamp(std::isnan(volume) ? 0.0 : volume, 0.0, 1.0);
+    if (channel_) channel_->setGain(static_cast<float>(volume_));
+}
+
+bool FlxSound::playing() const {
+    return channel_ && channel_->playing();
+}

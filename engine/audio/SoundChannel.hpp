@@ -1,0 +1,69 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+class AudioBuffer;
+class AudioStream;
+class SoundData;
+
+// One voice of the mixer: plays a SoundData from a position, at a gain.
+//
+// Shared by the owning FlxSound (main thread) and the mixer (audio thread). Both sides take
+// `mutex_` only for a few stores or one block of mixing; the audio side never allocates and
+// never frees (the mixer's list and the FlxSound hold it; both drop it on the main thread).
+// Positions are output frames at the mixer's rate.
+class SoundChannel {
+public:
+    // The mixer renders in blocks of at most this many frames (it splits larger pulls).
+    static constexpr int MAX_BLOCK_FRAMES = 1024;
+
+    explicit SoundChannel(std::shared_ptr<const SoundData> data);
+    ~SoundChannel();
+    SoundChannel(const SoundChannel&) = delete;
+    SoundChannel& operator=(const SoundChannel&) = delete;
+
+    // Audio thread: adds up to `frames` (<= MAX_BLOCK_FRAMES) stereo frames into `out`.
+    void render(float* out, int frames);
+
+    // Main thread.
+    // Seeks then plays; returns endCount() as of the start, so no earlier end is taken for this one.
+    uint32_t start(int64_t frame);
+    void setPlaying(bool playing);
+    void seek(int64_t frame);
+    void setGain(float gain);
+    void setLoop(bool looped, int64_t loopFrame);
+
+    bool playing() const;
+    int64_t position() const;
+    int64_t length() const { return length_; }
+    // Incremented by the audio thread each time a non-looping sound reaches its end.
+    uint32_t endCount() const;
+    bool streamed() const { return stream_ != nullptr; }
+
+    // Pull mode only (no device running): waits until `frames` are decoded ahead.
+    void waitBuffered(int frames, std::chrono::milliseconds timeout);
+
+private:
+    int renderBuffer(float* out, int frames);
+    void seekLocked(int64_t frame);
+
+    std::shared_ptr<const SoundData> data_;
+    std::shared_ptr<const AudioBuffer> buffer_;
+    std::unique_ptr<AudioStream> stream_;
+    double step_ = 1.0;  // source frames per output frame (decoded buffers)
+    int64_t length_ = 0;
+
+    mutable std::mutex mutex_;
+    int64_t position_ = 0;
+    bool playing_ = false;
+    bool looped_ = false;
+    int64_t loopFrame_ = 0;
+    float gain_ = 1.0f;
+    float appliedGain_ = 1.0f;  // gain at the end of the last block; changes ramp from it
+    uint32_t ends_ = 0;
+    std::array<float, MAX_BLOCK_FRAMES * 2> scratch_{};
+};
