@@ -1,0 +1,326 @@
+#include "save/FlxSave.hpp"
+
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <system_error>
+
+#include "core/Log.hpp"
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+std::optional<fs::path> baseOverride;
+std::function<bool(FlxSave::FlushStep)> faultHook;
+
+bool stepAllowed(FlxSave::FlushStep step) {
+    return !faultHook || faultHook(step);
+}
+
+std::string shown(const fs::path& p) {
+    auto u = p.generic_u8string();
+    return std::string(u.begin(), u.end());
+}
+
+fs::path withSuffix(const fs::path& file, std::string_view suffix) {
+    fs::path p = file;
+    p += std::string(suffix);
+    return p;
+}
+
+// Slot and company names become file and folder names: keep letters, digits, '_', '-' and '.'
+// (not leading, so no hidden files and no ".."), and turn everything else into '-'.
+std::string validName(std::string_view name) {
+    std::string out;
+    for (char c : name) {
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                  c == '-' || (c == '.' && !out.empty());
+        out += ok ? c : '-';
+    }
+    return out;
+}
+
+bool writeAndSync(const fs::path& file, const std::string& content) {
+#ifndef _WIN32
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const char* p = content.data();
+    std::size_t left = content.size();
+    bool ok = true;
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (ok && ::fsync(fd) != 0) ok = false;
+    if (::close(fd) != 0) ok = false;
+    return ok;
+#else
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    out.flush();
+    return static_cast<bool>(out);
+#endif
+}
+
+bool syncFolder(const fs::path& folder) {
+#ifndef _WIN32
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+#else
+    (void)folder;
+    return true;
+#endif
+}
+
+std::string timestamp() {
+    auto now = std::chrono::system_clock::now();
+    std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm tm{};
+#ifdef _WIN32
+    gmtime_s(&tm, &t);
+#else
+    gmtime_r(&t, &tm);
+#endif
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+// Moves a file that could not be parsed out of the way, never over another kept file.
+void keepAside(const fs::path& file) {
+    std::error_code ec;
+    fs::path target = withSuffix(file, ".corrupt-" + timestamp());
+    for (int n = 1; fs::exists(target, ec); ++n)
+        target = withSuffix(file, ".corrupt-" + timestamp() + "-" + std::to_string(n));
+    fs::rename(file, target, ec);
+    if (ec)
+        Log::trace(shown(file) + ": could not be moved aside: " + ec.message());
+    else
+        Log::trace(shown(file) + ": unreadable save kept as " + shown(target.filename()));
+}
+}  // namespace
+
+fs::path FlxSave::baseDir() {
+    if (baseOverride) return *baseOverride;
+#ifdef _WIN32
+    if (const char* appData = std::getenv("APPDATA"); appData && *appData) return fs::path(appData);
+#else
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return fs::path(xdg);
+    if (const char* home = std::getenv("HOME"); home && *home) return fs::path(home) / ".local" / "share";
+#endif
+    std::error_code ec;
+    return fs::current_path(ec);
+}
+
+void FlxSave::setBaseDir(std::optional<fs::path> dir) {
+    baseOverride = std::move(dir);
+}
+
+void FlxSave::setFaultHook(std::function<bool(FlushStep)> hook) {
+    faultHook = std::move(hook);
+}
+
+fs::path FlxSave::filePath() const {
+    return folder_ / (name_ + ".json");
+}
+
+std::optional<Json::Value> FlxSave::readRecord(const fs::path& file, bool& unreadable) const {
+    unreadable = false;
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        unreadable = true;
+        return std::nullopt;
+    }
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        unreadable = true;
+        return std::nullopt;
+    }
+    std::optional<Json::Value> value = Json::parse(text, shown(file));
+    if (!value) return std::nullopt;
+    if (!value->is_object()) {
+        Log::trace(shown(file) + ": the save is not a record; using default");
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool FlxSave::bind(std::string_view name, std::string_view company) {
+    bound_ = false;
+    data = Json::Value::object();
+    name_ = validName(name);
+    if (name_.empty()) {
+        Log::trace("a save slot needs a name");
+        return false;
+    }
+    std::string companyName = validName(company);
+    folder_ = companyName.empty() ? baseDir() : baseDir() / companyName;
+
+    const fs::path main = filePath();
+    const fs::path backup = withSuffix(main, ".bak");
+    bool unreadable = false;
+    std::error_code ec;
+    bool mainExists = fs::exists(main, ec);
+    if (auto record = readRecord(main, unreadable)) {
+        data = std::move(*record);
+        bound_ = true;
+        return true;
+    }
+    if (unreadable) {
+        // Not corrupt, just not readable now: binding would let a flush replace it.
+        Log::trace(shown(main) + ": the save exists but cannot be read; slot not opened");
+        return false;
+    }
+    if (mainExists) keepAside(main);
+
+    bool backupUnreadable = false;
+    if (auto record = readRecord(backup, backupUnreadable)) {
+        Log::trace(shown(main) + ": opened from the backup " + shown(backup.filename()));
+        data = std::move(*record);
+    } else if (mainExists) {
+        Log::trace(shown(main) + ": no usable backup; the slot opens empty");
+    }
+    bound_ = true;
+    return true;
+}
+
+bool FlxSave::flush() {
+    if (!bound_) return false;
+    const fs::path main = filePath();
+    const fs::path backup = withSuffix(main, ".bak");
+    const fs::path temp = withSuffix(main, ".tmp");
+    const fs::path backupTemp = withSuffix(main, ".bak.tmp");
+    std::error_code ec;
+    auto fail = [&](std::string_view what) {
+        Log::trace(shown(main) + ": " + std::string(what) + "; the previous save is unchanged");
+        std::error_code ignored;
+        fs::remove(temp, ignored);
+        fs::remove(backupTemp, ignored);
+        return false;
+    };
+
+    fs::create_directories(folder_, ec);
+    if (ec) return fail("cannot create the folder (" + ec.message() + ")");
+
+    if (!stepAllowed(FlushStep::WriteTemp) || !writeAndSync(temp, Json::stringify(data)))
+        return fail("cannot write the temporary file");
+
+    // The previous version becomes the backup: a second name for the same file where the file
+    // system allows it, else a synced copy. Renamed into place so no half-written backup exists.
+    if (fs::exists(main, ec)) {
+        fs::remove(backupTemp, ec);
+        bool kept = stepAllowed(FlushStep::KeepBackup);
+        if (kept) {
+            fs::create_hard_link(main, backupTemp, ec);
+            if (ec) {
+                ec.clear();
+                fs::copy_file(main, backupTemp, fs::copy_options::overwrite_existing, ec);
+                kept = !ec;
+            }
+        }
+        if (kept) {
+            fs::rename(backupTemp, backup, ec);
+            kept = !ec;
+        }
+        if (!kept) return fail("cannot keep the backup");
+    }
+
+    if (!stepAllowed(FlushStep::Rename)) return fail("cannot replace the save");
+    fs::rename(temp, main, ec);
+    if (ec) return fail("cannot replace the save (" + ec.message() + ")");
+
+    if (!stepAllowed(FlushStep::SyncFolder) || !syncFolder(folder_)) {
+        Log::trace(shown(main) + ": written, but the folder could not be flushed to disk");
+        return false;
+    }
+    return true;
+}
+
+bool FlxSave::erase() {
+    if (!bound_) return false;
+    data = Json::Value::object();
+    const fs::path main = filePath();
+    bool ok = true;
+    for (const auto& file :
+         {main, withSuffix(main, ".bak"), withSuffix(main, ".tmp"), withSuffix(main, ".bak.tmp")}) {
+        std::error_code ec;
+        fs::remove(file, ec);
+        if (ec) {
+            Log::trace(shown(file) + ": cannot be deleted: " + ec.message());
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+bool FlxSave::close() {
+    bool ok = flush();
+    bound_ = false;
+    data = Json::Value::object();
+    return ok;
+}
+
+const Json::Value* FlxSave::get(std::string_view key) const {
+    return Json::find(data, key);
+}
+
+std::optional<bool> FlxSave::getBool(std::string_view key) const {
+    return Json::asBool(get(key));
+}
+
+std::optional<int> FlxSave::getInt(std::string_view key) const {
+    const Json::Value* v = get(key);
+    if (!v || !v->is_number()) return std::nullopt;
+    if (v->is_number_float()) {
+        double d = v->get<double>();
+        if (!std::isfinite(d) || d != std::trunc(d)) return std::nullopt;
+    }
+    return Json::asInt(v);
+}
+
+std::optional<double> FlxSave::getFloat(std::string_view key) const {
+    return Json::asNumber(get(key));
+}
+
+std::optional<std::string> FlxSave::getString(std::string_view key) const {
+    return Json::asString(get(key));
+}
+
+const Json::Value* FlxSave::getArray(std::string_view key) const {
+    return Json::asArray(get(key));
+}
+
+const Json::Value* FlxSave::getObject(std::string_view key) const {
+    return Json::asObject(get(key));
+}
+
+void FlxSave::set(std::string_view key, Json::Value value) {
+    if (!data.is_object()) data = Json::Value::object();
+    data[std::string(key)] = std::move(value);
+}
+
+void FlxSave::remove(std::string_view key) {
+    if (data.is_object()) data.erase(std::string(key));
+}

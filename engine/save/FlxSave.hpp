@@ -1,0 +1,70 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/Json.hpp"
+
+// A named save slot: a record of named values kept as JSON in
+//   <user data folder>/<company>/<name>.json
+// The user data folder is %APPDATA% on Windows, else $XDG_DATA_HOME or ~/.local/share.
+//
+// Nothing is ever lost: `flush` writes a temporary file in the same folder, flushes it to disk,
+// keeps the previous file as <name>.json.bak, renames the temporary file over the old one and
+// flushes the folder. A file that cannot be parsed is moved aside to
+// <name>.json.corrupt-<timestamp> and the slot opens from the backup, or empty, with a warning.
+//
+// Thread: main thread only.
+class FlxSave {
+public:
+    // The named values; a record (JSON object) while bound. Read through the typed getters to get
+    // the "absent" answer for missing values and values of an unexpected type.
+    Json::Value data = Json::Value::object();
+
+    // Opens the slot, loading what was flushed before. False when the name is empty or the file
+    // exists but cannot be read (the slot then stays unbound so nothing overwrites it).
+    bool bind(std::string_view name, std::string_view company = "");
+    // Writes `data` to disk; false (logged) when the slot is unbound or any step fails, in which
+    // case the previous file is untouched.
+    bool flush();
+    // Empties `data` and deletes the slot's file and its backup.
+    bool erase();
+    // Flushes, then unbinds; the result is that of the flush.
+    bool close();
+    bool isBound() const { return bound_; }
+
+    const std::string& name() const { return name_; }
+    // <folder>/<name>.json of the bound slot.
+    std::filesystem::path filePath() const;
+
+    // nullptr when absent.
+    const Json::Value* get(std::string_view key) const;
+    std::optional<bool> getBool(std::string_view key) const;
+    // A number with a fractional part is no integer and reads as absent.
+    std::optional<int> getInt(std::string_view key) const;
+    std::optional<double> getFloat(std::string_view key) const;
+    std::optional<std::string> getString(std::string_view key) const;
+    const Json::Value* getArray(std::string_view key) const;
+    const Json::Value* getObject(std::string_view key) const;
+    void set(std::string_view key, Json::Value value);
+    void remove(std::string_view key);
+
+    // The user data folder; tests point it at a temp folder (nothing restores the default).
+    static std::filesystem::path baseDir();
+    static void setBaseDir(std::optional<std::filesystem::path> dir);
+
+    // Steps of a flush, for fault injection in tests: a hook that answers false makes that step
+    // fail as if the operating system had refused it.
+    enum class FlushStep { WriteTemp, KeepBackup, Rename, SyncFolder };
+    static void setFaultHook(std::function<bool(FlushStep)> hook);
+
+private:
+    std::filesystem::path folder_;
+    std::string name_;
+    bool bound_ = false;
+
+    std::optional<Json::Value> readRecord(const std::filesystem::path& file, bool& unreadable) const;
+};
