@@ -4,6 +4,7 @@
 #include <random>
 
 #include "GameStatics.hpp"
+#include "assets/Assets.hpp"
 #include "assets/FileSystem.hpp"
 #include "assets/SafePath.hpp"
 #include "core/Log.hpp"
@@ -15,13 +16,6 @@ std::map<std::string, std::string> loadedImageFiles;
 
 bool fileOnDisk(const std::string& path) {
     return !path.empty() && FileSystem::exists(path) && !FileSystem::isDirectory(path);
-}
-
-// Asset id to the file under the game's folder that holds it: "<lib>:assets/<lib>/<file>" lives
-// at "assets/<lib>/<file>", "assets/<file>" at itself.
-std::string assetFile(const std::string& id) {
-    auto colon = id.find(':');
-    return colon == std::string::npos ? id : id.substr(colon + 1);
 }
 
 std::string join(std::initializer_list<std::string_view> parts) {
@@ -39,12 +33,13 @@ bool Paths::isSafeKey(std::string_view key) {
     return false;
 }
 
-bool Paths::assetExists(const std::string& id, AssetType) {
-    return fileOnDisk(assetFile(id));
+bool Paths::assetExists(const std::string& id, AssetType type) {
+    return !id.empty() && Assets::exists(id, type);
 }
 
 std::optional<std::string> Paths::assetText(const std::string& id) {
-    return FileSystem::getContent(assetFile(id));
+    if (id.empty()) return std::nullopt;
+    return Assets::getText(id);
 }
 
 std::string Paths::getPreloadPath(std::string_view file) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "assets/AssetType.hpp"
+
 // Builds the path of every content file from a short key, and applies the mod override where an
 // operation says so: the current mod folder wins over the top of `mods`, which wins over `assets`.
 //
@@ -17,7 +19,7 @@
 // Main thread only.
 class Paths {
 public:
-    enum class AssetType { TEXT, IMAGE, SOUND, MUSIC };
+    using AssetType = ::AssetType;
 
     static constexpr std::string_view SOUND_EXT = "ogg";
     static constexpr std::string_view VIDEO_EXT = "mp4";

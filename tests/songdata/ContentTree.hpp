@@ -10,6 +10,7 @@
 #include "Paths.hpp"
 #include "StageData.hpp"
 #include "WeekData.hpp"
+#include "assets/Assets.hpp"
 #include "assets/FileSystem.hpp"
 #include "core/Log.hpp"
 #include "support/TempDir.hpp"
@@ -21,6 +22,7 @@ protected:
     void SetUp() override {
         previousBase_ = FileSystem::baseDir();
         FileSystem::setBaseDir(dir_.path());
+        Assets::reset();
         Paths::currentModDirectory = "";
         Paths::currentLevel.reset();
         Paths::ignoreModFolders.clear();
@@ -36,12 +38,15 @@ protected:
 
     void TearDown() override {
         Log::setSink(nullptr);
+        Assets::reset();
         FileSystem::setBaseDir(previousBase_);
     }
 
     void write(const std::string& relative, const std::string& content) const {
         dir_.write(relative, content);
     }
+    // Registers the asset libraries from the folders as they are now (there are no manifests).
+    void scanAssets() const { Assets::init("manifest"); }
     void removeFolder(const std::string& relative) const {
         std::filesystem::remove_all(dir_.path() / relative);
     }

@@ -16,6 +16,7 @@ TEST_F(PathsTest, GetPathLibrariesAndLevels) {
     write("assets/shared/images/x.png", "shared");
     write("assets/week3/images/lvl.png", "level");
     write("assets/shared/images/lvl.png", "shared");
+    scanAssets();
     struct Case {
         std::optional<std::string> level;
         std::optional<std::string> library;
@@ -135,6 +136,7 @@ TEST_F(PathsTest, TextFromFileReadsTheTopOfModsOnly) {
     write("mods/mymod/data/intro.txt", "active folder");
     write("assets/data/intro.txt", "assets");
     write("assets/shared/data/levelOnly.txt", "shared library");
+    scanAssets();
     Paths::currentModDirectory = "mymod";
     EXPECT_EQ(Paths::getTextFromFile("data/intro.txt"), "assets");
     write("mods/data/intro.txt", "top of mods");
@@ -149,6 +151,7 @@ TEST_F(PathsTest, FileExistsAnywhere) {
     write("mods/mymod/characters/a.json", "");
     write("mods/characters/b.json", "");
     write("assets/characters/c.json", "");
+    scanAssets();
     EXPECT_FALSE(Paths::fileExists("characters/a.json", Type::TEXT)) << "no active folder";
     Paths::currentModDirectory = "mymod";
     for (const char* key : {"characters/a.json", "characters/b.json", "characters/c.json"})
