@@ -58,6 +58,8 @@ void handle(const InputEvent& event) {
 }
 
 void update() {
+    // Pads need the window system; their subsystem starts with the first frame after it is up.
+    InputBackend::init();
     ++frames;
     FlxG::keys.update();
     FlxG::gamepads.update();

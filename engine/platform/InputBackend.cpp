@@ -220,12 +220,12 @@ std::optional<int> mouseButton(Uint8 button) {
 namespace InputBackend {
 
 bool init() {
-    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER)) return true;
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        Log::trace(std::string("gamepads: ") + SDL_GetError() + "; playing without them");
-        return false;
-    }
-    return true;
+    static std::optional<bool> started;  // tried once the window system is up; never retried
+    if (started) return *started;
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) return false;
+    started = SDL_WasInit(SDL_INIT_GAMECONTROLLER) || SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!*started) Log::trace(std::string("gamepads: ") + SDL_GetError() + "; playing without them");
+    return *started;
 }
 
 void shutdown() {

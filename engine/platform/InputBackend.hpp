@@ -10,8 +10,9 @@ union SDL_Event;
 // hot-plug). Main thread only, like the event loop that calls it.
 namespace InputBackend {
 // Starts the game-controller subsystem so pads announce themselves (those connected at start
-// arrive as GamepadAdded events). Call once after the window system is up; false on failure,
-// in which case the game runs without pads.
+// arrive as GamepadAdded events). Does nothing until the window system's events are up, then
+// tries once; false while not started or after a failure (the game then runs without pads).
+// FlxInput::update calls it, so any loop that drives the game gets pads.
 bool init();
 // Closes every open pad.
 void shutdown();

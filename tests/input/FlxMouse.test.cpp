@@ -121,6 +121,22 @@ TEST_F(FlxMouseTest, ButtonsWheelAndMovementPerFrame) {
     EXPECT_FALSE(m.pressedMiddle());
 }
 
+// Any camera type with the engine camera's public fields can be passed as it is.
+TEST_F(FlxMouseTest, ReadsACamerasPublicFields) {
+    struct Camera {
+        double x = 0, y = 0;
+        int width = 1280, height = 720;
+        double zoom = 2;
+        FlxPoint scroll{-30, 40};
+    } camera;
+    ScriptedInput script;
+    script.mouseMove(0, 100, 50);
+    script.step();
+    auto p = FlxG::mouse.getWorldPosition(camera);
+    EXPECT_DOUBLE_EQ(p.x, 340);
+    EXPECT_DOUBLE_EQ(p.y, 245);
+}
+
 TEST_F(FlxMouseTest, MainCameraGivesXAndY) {
     FlxG::mouse.setMainCameraView([] { return view(0, 0, 1280, 720, 2, 0, 0); });
     ScriptedInput script;
