@@ -100,8 +100,12 @@ private:
     void updateFlash(double elapsed);
     void updateFade(double elapsed);
     void updateShake(double elapsed);
+    // View pixels -> pixels of this camera's target (zoom, angle, shake, presentation scale).
+    void viewToTarget(double vx, double vy, float& outX, float& outY) const;
+    bool canDraw() const;
 
     std::unique_ptr<CameraTarget> renderTarget_;
+    bool drawing_ = false;  // between beginFrame and endFrame
 
     uint32_t fxFlashColor_ = 0;
     double fxFlashDuration_ = 0.0;

@@ -53,5 +53,6 @@ private:
     bool destroyed_ = false;
     // Renderer state (main thread only).
     unsigned int texture_ = 0;
+    unsigned int textureGeneration_ = 0;  // the renderer instance whose context owns texture_
     bool textureDirty_ = true;
 };

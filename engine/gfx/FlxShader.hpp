@@ -43,6 +43,8 @@ public:
 
 private:
     friend class Renderer;
+    // Sends changed uniform values to the program (bound, main thread).
+    void uploadUniforms();
     struct Uniform {
         enum class Kind { FLOAT, INT, BOOL, FLOATS } kind;
         std::vector<float> floats;
@@ -53,4 +55,5 @@ private:
     bool uniformsDirty_ = true;
     std::unique_ptr<GLShaderProgram> program_;
     bool failed_ = false;
+    unsigned int programGeneration_ = 0;  // renderer instance the program was built for
 };

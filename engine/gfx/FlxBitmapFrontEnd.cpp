@@ -1,0 +1,114 @@
+#include "gfx/FlxBitmapFrontEnd.hpp"
+
+#include <cstdio>
+#include <vector>
+
+#include "core/FlxG.hpp"
+#include "gfx/FlxGraphic.hpp"
+
+FlxBitmapFrontEnd FlxG::bitmap;
+
+std::shared_ptr<FlxGraphic> FlxBitmapFrontEnd::add(const std::string& path, const std::string& key) {
+    const std::string cacheKey = key.empty() ? path : key;
+    if (auto cached = get(cacheKey)) return cached;
+    // Decode outside the lock: a loading thread must not hold up the main thread's lookups.
+    auto graphic = FlxGraphic::fromFile(path, cacheKey);
+    if (!graphic) return nullptr;
+    return add(graphic, cacheKey);
+}
+
+std::shared_ptr<FlxGraphic> FlxBitmapFrontEnd::add(std::shared_ptr<FlxGraphic> graphic,
+                                                   const std::string& key) {
+    if (!graphic) return nullptr;
+    std::lock_guard<std::mutex> lock(mutex_);
+    const std::string cacheKey = key.empty() ? graphic->key : key;
+    auto it = cache_.find(cacheKey);
+    if (it != cache_.end()) return it->second;  // two loaders raced: the first one stays
+    graphic->key = cacheKey;
+    graphic->persist = graphic->persist || defaultPersist;
+    cache_[cacheKey] = graphic;
+    return graphic;
+}
+
+std::shared_ptr<FlxGraphic> FlxBitmapFrontEnd::get(const std::string& key) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = cache_.find(key);
+    return it == cache_.end() ? nullptr : it->second;
+}
+
+bool FlxBitmapFrontEnd::checkCache(const std::string& key) const {
+    return get(key) != nullptr;
+}
+
+void FlxBitmapFrontEnd::removeByKey(const std::string& key) {
+    std::shared_ptr<FlxGraphic> removed;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = cache_.find(key);
+        if (it == cache_.end()) return;
+        removed = std::move(it->second);
+        cache_.erase(it);
+    }
+    removed->destroy();
+}
+
+void FlxBitmapFrontEnd::remove(const std::shared_ptr<FlxGraphic>& graphic) {
+    if (!graphic) return;
+    std::string key;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = cache_.find(graphic->key);
+        if (it == cache_.end() || it->second != graphic) return;  // not this graphic's entry
+        key = it->first;
+    }
+    removeByKey(key);
+}
+
+void FlxBitmapFrontEnd::clearCache() {
+    std::vector<std::shared_ptr<FlxGraphic>> removed;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (auto it = cache_.begin(); it != cache_.end();) {
+            if (!it->second->persist) {
+                removed.push_back(std::move(it->second));
+                it = cache_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (auto& graphic : removed) graphic->destroy();
+}
+
+std::shared_ptr<FlxGraphic> FlxBitmapFrontEnd::create(int width, int height, uint32_t argb, bool unique,
+                                                      const std::string& key) {
+    std::string cacheKey = key;
+    if (cacheKey.empty()) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%dx%d:%08X", width, height, static_cast<unsigned>(argb));
+        cacheKey = buffer;
+    }
+    if (unique) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::string base = cacheKey;
+        while (cache_.count(cacheKey)) cacheKey = base + "#" + std::to_string(++uniqueCounter_);
+    } else if (auto cached = get(cacheKey)) {
+        return cached;
+    }
+    auto graphic = FlxGraphic::fromColor(width, height, argb, cacheKey);
+    return add(graphic, cacheKey);
+}
+
+void FlxBitmapFrontEnd::reset() {
+    std::map<std::string, std::shared_ptr<FlxGraphic>> all;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        all.swap(cache_);
+    }
+    for (auto& [key, graphic] : all) graphic->destroy();
+}
+
+std::size_t FlxBitmapFrontEnd::size() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return cache_.size();
+}

@@ -1,0 +1,365 @@
+#include "gfx/Renderer.hpp"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "core/Log.hpp"
+#include "gfx/FlxGraphic.hpp"
+#include "gfx/FlxShader.hpp"
+#include "gfx/GLShaderProgram.hpp"
+
+namespace {
+
+// Quads per draw call before a batch is flushed anyway (keeps the stream buffer small).
+constexpr size_t MAX_QUADS = 4096;
+
+const char* VERTEX_SOURCE = R"(#version 330 core
+in vec2 a_position;
+in vec2 a_texCoord;
+in vec4 a_colorMultiplier;
+in vec4 a_colorOffset;
+uniform vec2 vsq_targetSize;
+out vec2 openfl_TextureCoordv;
+out float openfl_Alphav;
+out vec4 openfl_ColorMultiplierv;
+out vec4 openfl_ColorOffsetv;
+void main() {
+    openfl_TextureCoordv = a_texCoord;
+    openfl_Alphav = a_colorMultiplier.a;
+    openfl_ColorMultiplierv = vec4(a_colorMultiplier.rgb, 1.0);
+    openfl_ColorOffsetv = a_colorOffset;
+    vec2 ndc = a_position / vsq_targetSize * 2.0 - 1.0;
+    // Target pixels grow downwards; row 0 is the top of the picture.
+    gl_Position = vec4(ndc.x, -ndc.y, 0.0, 1.0);
+}
+)";
+
+}  // namespace
+
+Renderer::Renderer() = default;
+
+Renderer::~Renderer() {
+    if (current_ != this) return;
+    // Release what belongs to this context while it is still current, then stop being current.
+    white_.reset();
+    defaultShader_.reset();
+    screen_.release();
+    deleteReleasedTextures();
+    if (ebo_) glDeleteBuffers(1, &ebo_);
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (samplerNearest_) glDeleteSamplers(1, &samplerNearest_);
+    if (samplerLinear_) glDeleteSamplers(1, &samplerLinear_);
+    current_ = nullptr;
+}
+
+const std::string& Renderer::vertexSource() {
+    static const std::string source = VERTEX_SOURCE;
+    return source;
+}
+
+bool Renderer::init() {
+    generation_ = nextGeneration_++;
+    current_ = this;
+    if (epoxy_gl_version() < 33) {
+        Log::trace("renderer: OpenGL 3.3 is needed, the context has " + std::to_string(epoxy_gl_version()));
+        current_ = nullptr;
+        return false;
+    }
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &vbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, MAX_QUADS * 4 * sizeof(Vertex), nullptr, GL_STREAM_DRAW);
+
+    std::vector<uint32_t> indices(MAX_QUADS * 6);
+    for (uint32_t q = 0; q < MAX_QUADS; ++q) {
+        uint32_t v = q * 4;
+        uint32_t* i = &indices[q * 6];
+        i[0] = v;
+        i[1] = v + 1;
+        i[2] = v + 2;
+        i[3] = v;
+        i[4] = v + 2;
+        i[5] = v + 3;
+    }
+    glGenBuffers(1, &ebo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+
+    auto attrib = [](GLuint slot, GLint size, size_t offset) {
+        glEnableVertexAttribArray(slot);
+        glVertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offset));
+    };
+    attrib(GLShaderProgram::POSITION, 2, offsetof(Vertex, x));
+    attrib(GLShaderProgram::TEX_COORD, 2, offsetof(Vertex, u));
+    attrib(GLShaderProgram::COLOR_MULTIPLIER, 4, offsetof(Vertex, multiplier));
+    attrib(GLShaderProgram::COLOR_OFFSET, 4, offsetof(Vertex, offset));
+
+    glGenSamplers(1, &samplerNearest_);
+    glGenSamplers(1, &samplerLinear_);
+    for (GLuint s : {samplerNearest_, samplerLinear_}) {
+        GLint filter = s == samplerLinear_ ? GL_LINEAR : GL_NEAREST;
+        glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, filter);
+        glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, filter);
+        glSamplerParameteri(s, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glSamplerParameteri(s, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+
+    defaultShader_ = std::make_unique<FlxShader>(
+        "void main() { gl_FragColor = flixel_texture2D(bitmap, openfl_TextureCoordv); }");
+    if (!defaultShader_->program()) {
+        Log::trace("renderer: the default shader does not compile");
+        current_ = nullptr;
+        return false;
+    }
+    white_ = FlxGraphic::fromColor(1, 1, 0xFFFFFFFF, "");
+    vertices_.reserve(MAX_QUADS * 4);
+    return true;
+}
+
+Renderer::ReleaseQueue& Renderer::releaseQueue() {
+    static ReleaseQueue* queue = new ReleaseQueue;
+    return *queue;
+}
+
+void Renderer::deleteReleasedTextures() {
+    std::vector<std::pair<unsigned int, unsigned int>> pending;
+    {
+        std::lock_guard<std::mutex> lock(releaseQueue().mutex);
+        pending.swap(releaseQueue().textures);
+    }
+    for (auto& [texture, generation] : pending)
+        if (generation == generation_) glDeleteTextures(1, &texture);
+}
+
+void Renderer::releaseTexture(unsigned int texture, unsigned int generation) {
+    if (!texture) return;
+    std::lock_guard<std::mutex> lock(releaseQueue().mutex);
+    releaseQueue().textures.emplace_back(texture, generation);
+}
+
+void Renderer::beginFrame(int drawableWidth, int drawableHeight, double scale) {
+    deleteReleasedTextures();
+    drawCalls_ = 0;
+    scale_ = scale > 0 ? scale : 1.0;
+    screen_.ensureSize(drawableWidth, drawableHeight);
+    screen_.scale = 1.0;
+}
+
+void Renderer::bindTarget(CameraTarget* target) {
+    if (target == boundTarget_) return;
+    flush();
+    boundTarget_ = target;
+    if (!target) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer());
+    glViewport(0, 0, target->width(), target->height());
+}
+
+void Renderer::clear(uint32_t argb) {
+    if (!boundTarget_) return;
+    flush();
+    float a = ((argb >> 24) & 0xFF) / 255.0f;
+    glClearColor(((argb >> 16) & 0xFF) / 255.0f * a, ((argb >> 8) & 0xFF) / 255.0f * a,
+                 (argb & 0xFF) / 255.0f * a, a);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+unsigned int Renderer::textureFor(FlxGraphic& graphic) {
+    if (graphic.isDestroyed() || graphic.width <= 0 || graphic.height <= 0) return 0;
+    if (graphic.texture_ && graphic.textureGeneration_ != generation_) {
+        graphic.texture_ = 0;  // made by a context that is gone
+        graphic.textureDirty_ = true;
+    }
+    if (!graphic.texture_) {
+        glGenTextures(1, &graphic.texture_);
+        graphic.textureGeneration_ = generation_;
+        graphic.textureDirty_ = true;
+    }
+    if (graphic.textureDirty_) {
+        const auto& src = graphic.pixels();
+        std::vector<uint8_t> premultiplied(src.size());
+        for (size_t i = 0; i + 3 < src.size(); i += 4) {
+            unsigned a = src[i + 3];
+            premultiplied[i] = static_cast<uint8_t>((src[i] * a + 127) / 255);
+            premultiplied[i + 1] = static_cast<uint8_t>((src[i + 1] * a + 127) / 255);
+            premultiplied[i + 2] = static_cast<uint8_t>((src[i + 2] * a + 127) / 255);
+            premultiplied[i + 3] = static_cast<uint8_t>(a);
+        }
+        glBindTexture(GL_TEXTURE_2D, graphic.texture_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, graphic.width, graphic.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     premultiplied.data());
+        graphic.textureDirty_ = false;
+    }
+    return graphic.texture_;
+}
+
+GLShaderProgram* Renderer::programFor(FlxShader* shader) {
+    if (shader) {
+        if (GLShaderProgram* program = shader->program()) return program;
+    }
+    return defaultShader_->program();
+}
+
+void Renderer::pushQuad(unsigned int texture, int texWidth, int texHeight, const float xy[8],
+                        const float uv[8], const float multiplier[4], const float offset[4], BlendMode blend,
+                        bool smoothing, FlxShader* shader) {
+    if (!boundTarget_ || !texture) return;
+    // A shader that failed draws exactly like the default one, so it may join its batches.
+    if (shader && shader->failed()) shader = nullptr;
+    if (!vertices_.empty() && (texture != batchTexture_ || shader != batchShader_ || blend != batchBlend_ ||
+                               smoothing != batchSmoothing_ || vertices_.size() >= MAX_QUADS * 4))
+        flush();
+    batchTexture_ = texture;
+    batchTexWidth_ = texWidth;
+    batchTexHeight_ = texHeight;
+    batchShader_ = shader;
+    batchBlend_ = blend;
+    batchSmoothing_ = smoothing;
+    for (int i = 0; i < 4; ++i) {
+        Vertex v;
+        v.x = xy[i * 2];
+        v.y = xy[i * 2 + 1];
+        v.u = uv[i * 2];
+        v.v = uv[i * 2 + 1];
+        std::copy(multiplier, multiplier + 4, v.multiplier);
+        std::copy(offset, offset + 4, v.offset);
+        vertices_.push_back(v);
+    }
+}
+
+void Renderer::drawQuad(FlxGraphic& graphic, const float xy[8], const float uv[8], const float multiplier[4],
+                        const float offset[4], BlendMode blend, bool smoothing, FlxShader* shader) {
+    if (!boundTarget_) return;
+    unsigned int texture = textureFor(graphic);
+    pushQuad(texture, graphic.width, graphic.height, xy, uv, multiplier, offset, blend, smoothing, shader);
+}
+
+void Renderer::drawSolid(const float xy[8], uint32_t argb, BlendMode blend) {
+    static const float UV[8] = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};  // the white texel's centre
+    const float multiplier[4] = {((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f,
+                                 (argb & 0xFF) / 255.0f, ((argb >> 24) & 0xFF) / 255.0f};
+    const float offset[4] = {0, 0, 0, 0};
+    drawQuad(*white_, xy, UV, multiplier, offset, blend, false, nullptr);
+}
+
+void Renderer::drawTarget(const CameraTarget& source, double x, double y, double w, double h, double alpha,
+                          bool smoothing) {
+    if (!source.texture()) return;
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    const float fr = static_cast<float>(x + w), fb = static_cast<float>(y + h);
+    const float xy[8] = {fx, fy, fr, fy, fr, fb, fx, fb};
+    // The source's row 0 (its top) is at t = 1 in GL terms.
+    const float uv[8] = {0, 1, 1, 1, 1, 0, 0, 0};
+    const float multiplier[4] = {1, 1, 1, static_cast<float>(std::clamp(alpha, 0.0, 1.0))};
+    const float offset[4] = {0, 0, 0, 0};
+    pushQuad(source.texture(), source.width(), source.height(), xy, uv, multiplier, offset, BlendMode::NORMAL,
+             smoothing, nullptr);
+}
+
+void Renderer::applyBlend(BlendMode blend) {
+    static std::set<BlendMode> warned;
+    glBlendEquation(GL_FUNC_ADD);
+    switch (blend) {
+        case BlendMode::ADD:
+            glBlendFunc(GL_ONE, GL_ONE);
+            break;
+        case BlendMode::MULTIPLY:
+            glBlendFuncSeparate(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::SCREEN:
+            glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_COLOR, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::SUBTRACT:
+            glBlendEquationSeparate(GL_FUNC_REVERSE_SUBTRACT, GL_FUNC_ADD);
+            glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+            break;
+        case BlendMode::LIGHTEN:
+            // Premultiplied transparent texels are 0, so the maximum leaves what is below them alone.
+            glBlendEquation(GL_MAX);
+            glBlendFunc(GL_ONE, GL_ONE);
+            break;
+        case BlendMode::NORMAL:
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        default:
+            if (warned.insert(blend).second)
+                Log::trace("renderer: blend mode not supported; drawing it as normal");
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+    }
+}
+
+void Renderer::flush() {
+    if (vertices_.empty() || !boundTarget_) {
+        vertices_.clear();
+        return;
+    }
+    GLShaderProgram* program = programFor(batchShader_);
+    glUseProgram(program->id());
+    if (batchShader_ && batchShader_->program() == program) batchShader_->uploadUniforms();
+    glUniform2f(program->uniformLocation("vsq_targetSize"), static_cast<float>(boundTarget_->width()),
+                static_cast<float>(boundTarget_->height()));
+    int sizeLocation = program->uniformLocation("openfl_TextureSize");
+    if (sizeLocation >= 0)
+        glUniform2f(sizeLocation, static_cast<float>(batchTexWidth_), static_cast<float>(batchTexHeight_));
+    int bitmapLocation = program->uniformLocation("bitmap");
+    if (bitmapLocation >= 0) glUniform1i(bitmapLocation, 0);
+
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, batchTexture_);
+    glBindSampler(0, batchSmoothing_ ? samplerLinear_ : samplerNearest_);
+    applyBlend(batchBlend_);
+
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, MAX_QUADS * 4 * sizeof(Vertex), nullptr,
+                 GL_STREAM_DRAW);  // orphan the old data
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                    vertices_.data());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_INT, nullptr);
+    ++drawCalls_;
+    vertices_.clear();
+}
+
+void Renderer::present() {
+    flush();
+    if (!screen_.framebuffer()) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.framebuffer());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, screen_.width(), screen_.height(), 0, 0, screen_.width(), screen_.height(),
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    boundTarget_ = nullptr;
+}
+
+bool Renderer::readScreen(std::vector<uint8_t>& rgba, int& width, int& height) {
+    flush();
+    if (!screen_.framebuffer()) return false;
+    width = screen_.width();
+    height = screen_.height();
+    std::vector<uint8_t> raw(static_cast<size_t>(width) * height * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, screen_.framebuffer());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    boundTarget_ = nullptr;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    // GL rows run bottom-up.
+    rgba.resize(raw.size());
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy(raw.begin() + static_cast<long>(y * row), raw.begin() + static_cast<long>((y + 1) * row),
+                  rgba.begin() + static_cast<long>((height - 1 - y) * row));
+    return true;
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "gfx/BlendMode.hpp"
+#include "gfx/CameraTarget.hpp"
+
+class FlxGraphic;
+class FlxShader;
+class GLShaderProgram;
+
+// The GL 3.3 core sprite renderer: textured quads batched into one draw call until the texture,
+// shader, blend mode, smoothing or target changes. Colours are premultiplied alpha everywhere
+// inside (textures are premultiplied on upload, targets hold premultiplied pixels).
+//
+// One instance per GL context, made by the game after the window opens; main thread only,
+// except releaseTexture, which any thread may call.
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Needs the GL context current. Makes this the current renderer. false (and a trace) on failure.
+    bool init();
+    static Renderer* current() { return current_; }
+    // Distinguishes renderer instances, so GL names of a context that is gone are never reused.
+    unsigned int generation() const { return generation_; }
+
+    // Starts a frame for a drawable of the given size; `scale` is target pixels per game pixel.
+    void beginFrame(int drawableWidth, int drawableHeight, double scale);
+    double presentationScale() const { return scale_; }
+
+    // Binds the target all following quads go to (flushing first when it changes).
+    void bindTarget(CameraTarget* target);
+    void forgetBoundTarget() { boundTarget_ = nullptr; }
+    // A target is being freed: drop anything still aimed at it.
+    void targetReleased(const CameraTarget* target) {
+        if (boundTarget_ != target) return;
+        vertices_.clear();
+        boundTarget_ = nullptr;
+    }
+    // Clears the bound target to a straight-alpha colour (0xAARRGGBB).
+    void clear(uint32_t argb);
+
+    // One quad in pixels of the bound target: corners top-left, top-right, bottom-right,
+    // bottom-left; uv in 0..1 of the texture; multiplier and offset of the colour transform
+    // (offset in 0..1 units). A null or failed shader draws with the default one.
+    void drawQuad(FlxGraphic& graphic, const float xy[8], const float uv[8], const float multiplier[4],
+                  const float offset[4], BlendMode blend, bool smoothing, FlxShader* shader);
+    // A solid colour quad (straight alpha 0xAARRGGBB) in pixels of the bound target.
+    void drawSolid(const float xy[8], uint32_t argb, BlendMode blend = BlendMode::NORMAL);
+    // Draws a target's picture onto the bound target at (x, y, w, h) target pixels.
+    void drawTarget(const CameraTarget& source, double x, double y, double w, double h, double alpha,
+                    bool smoothing);
+
+    void flush();
+
+    // The window-sized target the cameras are composited into.
+    CameraTarget& screen() { return screen_; }
+    // Copies the screen target into the window's back buffer.
+    void present();
+    // The screen target as RGBA8 rows top to bottom.
+    bool readScreen(std::vector<uint8_t>& rgba, int& width, int& height);
+
+    // The graphic's texture, made or updated now; 0 for a destroyed or empty graphic.
+    unsigned int textureFor(FlxGraphic& graphic);
+    // Frees a texture on the main thread at the next frame (any thread may call it).
+    static void releaseTexture(unsigned int texture, unsigned int generation);
+
+    // The default program's GLSL (the vertex stage is shared by every sprite shader).
+    static const std::string& vertexSource();
+
+    // Draw calls issued since beginFrame (for tests and benchmarks).
+    int drawCalls() const { return drawCalls_; }
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        float multiplier[4];
+        float offset[4];
+    };
+    void pushQuad(unsigned int texture, int texWidth, int texHeight, const float xy[8], const float uv[8],
+                  const float multiplier[4], const float offset[4], BlendMode blend, bool smoothing,
+                  FlxShader* shader);
+    void applyBlend(BlendMode blend);
+    GLShaderProgram* programFor(FlxShader* shader);
+    void deleteReleasedTextures();
+
+    static inline Renderer* current_ = nullptr;
+    static inline unsigned int nextGeneration_ = 1;
+    struct ReleaseQueue {
+        std::mutex mutex;
+        std::vector<std::pair<unsigned int, unsigned int>> textures;  // (texture, generation)
+    };
+    // Never destroyed: graphics in static caches may release textures during exit.
+    static ReleaseQueue& releaseQueue();
+
+    unsigned int generation_ = 0;
+    unsigned int vao_ = 0, vbo_ = 0, ebo_ = 0;
+    unsigned int samplerNearest_ = 0, samplerLinear_ = 0;
+    std::unique_ptr<FlxShader> defaultShader_;
+    std::shared_ptr<FlxGraphic> white_;
+    CameraTarget screen_;
+    CameraTarget* boundTarget_ = nullptr;
+    double scale_ = 1.0;
+    int drawCalls_ = 0;
+
+    // The batch being gathered and what it is drawn with.
+    std::vector<Vertex> vertices_;
+    unsigned int batchTexture_ = 0;
+    int batchTexWidth_ = 1, batchTexHeight_ = 1;
+    FlxShader* batchShader_ = nullptr;
+    BlendMode batchBlend_ = BlendMode::NORMAL;
+    bool batchSmoothing_ = false;
+};
