@@ -36,8 +36,8 @@ struct InputEvent {
     int key = -1;         // FlxKey code for key events (-1 = unmapped)
     bool repeat = false;  // KeyDown sent by the keyboard's auto-repeat
     int button = 0;       // MouseButton, FlxGamepadInputID id, or Axis id
-    int x = 0,
-        y = 0;  // mouse position in window coordinates; wheel steps in y (positive: away from the user)
+    // Mouse position in window coordinates; for MouseWheel, y is the steps (positive: away from the user).
+    int x = 0, y = 0;
     int gamepadId = -1;      // backend instance id of the pad (not its slot)
     double axisValue = 0.0;  // sticks -1..1, triggers 0..1
     std::string text;        // TextInput: UTF-8
