@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+// Work that other threads hand to the main thread: `post` from any thread, and the frame loop
+// calls `drain` once per frame on the main thread, running the tasks in the order they came.
+namespace MainThreadQueue {
+void post(std::function<void()> task);
+// Runs the tasks posted before the call; tasks posted while draining wait for the next frame.
+// Returns how many ran.
+std::size_t drain();
+std::size_t pending();
+}  // namespace MainThreadQueue
