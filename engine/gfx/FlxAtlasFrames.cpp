@@ -13,6 +13,9 @@
 namespace {
 
 bool looksLikeInlineData(std::string_view description, char firstChar) {
+    constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+    if (description.substr(0, BYTE_ORDER_MARK.size()) == BYTE_ORDER_MARK)
+        description.remove_prefix(BYTE_ORDER_MARK.size());
     auto pos = description.find_first_not_of(" \t\r\n");
     return pos != std::string_view::npos && description[pos] == firstChar;
 }

@@ -215,7 +215,9 @@ void FlxText::layout() {
     dirty_ = true;
     TTF_Font* ttf =
         FontRegistry::open(FontRegistry::resolve(font_.empty() ? FontRegistry::DEFAULT_FONT : font_), size_);
-    lineHeight_ = ttf ? TTF_FontLineSkip(ttf) : size_;
+    lineHeight_ = std::max(1, ttf ? TTF_FontLineSkip(ttf) : size_);
+    // A rendered line is as tall as the font, which may exceed the distance between lines.
+    int lastLineHeight = std::max(lineHeight_, ttf ? TTF_FontHeight(ttf) : size_);
 
     lines_.clear();
     bool wrap = wordWrap_ && fieldWidth_ > 0;
@@ -241,7 +243,7 @@ void FlxText::layout() {
         widest = std::max(widest, lineWidths_.back());
     }
     textWidth_ = widest;
-    textHeight_ = static_cast<double>(lineHeight_) * static_cast<double>(lines_.size());
+    textHeight_ = static_cast<double>(lineHeight_) * static_cast<double>(lines_.size() - 1) + lastLineHeight;
 
     int m = margin();
     int contentWidth = fieldWidth_ > 0 ? std::max(0, static_cast<int>(fieldWidth_) - 2 * GUTTER) : widest;
