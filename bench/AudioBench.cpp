@@ -1,0 +1,189 @@
+// Audio layer costs: one device buffer of mixing, loading a song, first audio after play or
+// a seek, and decoding a whole file for the waveform.
+//
+// The tones are encoded at start-up with libvorbisenc, opened at run time: the bench target
+// links only the game, which needs no encoder.
+#include <benchmark/benchmark.h>
+#include <dlfcn.h>
+#include <vorbis/vorbisenc.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "audio/AudioBuffer.hpp"
+#include "audio/AudioMixer.hpp"
+#include "audio/FlxSound.hpp"
+#include "audio/FlxSoundFrontEnd.hpp"
+#include "audio/SoundData.hpp"
+#include "core/FlxG.hpp"
+
+namespace {
+void* library(const char* name) {
+    void* handle = dlopen(name, RTLD_NOW | RTLD_GLOBAL);
+    if (!handle) throw std::runtime_error(std::string("cannot open ") + name);
+    return handle;
+}
+void* encoder() {
+    static void* handle = (library("libogg.so.0"), library("libvorbis.so.0"), library("libvorbisenc.so.2"));
+    return handle;
+}
+template <typename F>
+F* symbol(const char* name) {
+    encoder();
+    void* p = dlsym(RTLD_DEFAULT, name);
+    if (!p) throw std::runtime_error(std::string("missing ") + name);
+    return reinterpret_cast<F*>(p);
+}
+}  // namespace
+
+// The test fixture's tone writer, calling the encoder through the pointers above.
+#define ENCODER_FUNCTIONS(X)                                                                        \
+    X(vorbis_info_init)                                                                             \
+    X(vorbis_encode_init_vbr) X(vorbis_comment_init) X(vorbis_analysis_init) X(vorbis_block_init)   \
+        X(ogg_stream_init) X(vorbis_analysis_headerout) X(ogg_stream_packetin) X(ogg_stream_flush)  \
+            X(vorbis_analysis_buffer) X(vorbis_analysis_wrote) X(vorbis_analysis_blockout)          \
+                X(vorbis_analysis) X(vorbis_bitrate_addblock) X(vorbis_bitrate_flushpacket)         \
+                    X(ogg_stream_pageout) X(ogg_page_eos) X(ogg_stream_clear) X(vorbis_block_clear) \
+                        X(vorbis_dsp_clear) X(vorbis_comment_clear) X(vorbis_info_clear)
+#define DECLARE_POINTER(name) static auto* const bench_##name = symbol<decltype(::name)>(#name);
+ENCODER_FUNCTIONS(DECLARE_POINTER)
+#define vorbis_info_init bench_vorbis_info_init
+#define vorbis_encode_init_vbr bench_vorbis_encode_init_vbr
+#define vorbis_comment_init bench_vorbis_comment_init
+#define vorbis_analysis_init bench_vorbis_analysis_init
+#define vorbis_block_init bench_vorbis_block_init
+#define ogg_stream_init bench_ogg_stream_init
+#define vorbis_analysis_headerout bench_vorbis_analysis_headerout
+#define ogg_stream_packetin bench_ogg_stream_packetin
+#define ogg_stream_flush bench_ogg_stream_flush
+#define vorbis_analysis_buffer bench_vorbis_analysis_buffer
+#define vorbis_analysis_wrote bench_vorbis_analysis_wrote
+#define vorbis_analysis_blockout bench_vorbis_analysis_blockout
+#define vorbis_analysis bench_vorbis_analysis
+#define vorbis_bitrate_addblock bench_vorbis_bitrate_addblock
+#define vorbis_bitrate_flushpacket bench_vorbis_bitrate_flushpacket
+#define ogg_stream_pageout bench_ogg_stream_pageout
+#define ogg_page_eos bench_ogg_page_eos
+#define ogg_stream_clear bench_ogg_stream_clear
+#define vorbis_block_clear bench_vorbis_block_clear
+#define vorbis_dsp_clear bench_vorbis_dsp_clear
+#define vorbis_comment_clear bench_vorbis_comment_clear
+#define vorbis_info_clear bench_vorbis_info_clear
+#include "../tests/audio/OggTone.hpp"
+
+namespace {
+namespace fs = std::filesystem;
+
+const fs::path& folder() {
+    static const fs::path dir = [] {
+        auto d = fs::temp_directory_path() / "vsq-audio-bench";
+        fs::create_directories(d);
+        return d;
+    }();
+    return dir;
+}
+
+// Written once per run: a 3-minute stereo song and a 1 s and a 5 s effect.
+std::string file(const std::string& name, double seconds) {
+    auto path = folder() / name;
+    if (!fs::exists(path)) writeOggTone(path, {.seconds = seconds});
+    return path.string();
+}
+const std::string& song() {
+    static const std::string path = file("song-180s.ogg", 180.0);
+    return path;
+}
+
+void quietMixer() {
+    AudioMixer::instance().autoOpenDevice = false;
+    FlxG::sound.destroy(true);
+}
+
+// One device buffer with `voices` decoded effects playing: the audio thread's cost per 11.6 ms.
+void BM_MixDeviceBufferDecoded(benchmark::State& state) {
+    quietMixer();
+    auto data = SoundData::fromFile(file("sfx-1s.ogg", 1.0));
+    std::vector<std::shared_ptr<FlxSound>> sounds;
+    for (int i = 0; i < state.range(0); ++i) {
+        sounds.push_back(std::make_shared<FlxSound>());
+        sounds.back()->loadEmbedded(data, true);
+        sounds.back()->play();
+    }
+    std::vector<float> out(AudioMixer::DEFAULT_BUFFER_FRAMES * 2);
+    for (auto _ : state) {
+        AudioMixer::instance().mix(out.data(), AudioMixer::DEFAULT_BUFFER_FRAMES);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * AudioMixer::DEFAULT_BUFFER_FRAMES);
+}
+BENCHMARK(BM_MixDeviceBufferDecoded)->Arg(1)->Arg(8)->Arg(32);
+
+// Same for streamed songs (instrumental and voices); includes waiting for the decoder, so it
+// is the decode cost too.
+void BM_MixDeviceBufferStreamed(benchmark::State& state) {
+    quietMixer();
+    auto data = SoundData::fromFile(song());
+    std::vector<std::shared_ptr<FlxSound>> sounds;
+    for (int i = 0; i < state.range(0); ++i) {
+        sounds.push_back(std::make_shared<FlxSound>());
+        sounds.back()->loadEmbedded(data, true);
+        sounds.back()->play();
+    }
+    std::vector<float> out(AudioMixer::DEFAULT_BUFFER_FRAMES * 2);
+    for (auto _ : state) {
+        AudioMixer::instance().waitForStreams(AudioMixer::DEFAULT_BUFFER_FRAMES);
+        AudioMixer::instance().mix(out.data(), AudioMixer::DEFAULT_BUFFER_FRAMES);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * AudioMixer::DEFAULT_BUFFER_FRAMES);
+}
+BENCHMARK(BM_MixDeviceBufferStreamed)->Arg(2);
+
+// Main-thread cost of loading a 3-minute song (read the file, parse the headers).
+void BM_LoadSong(benchmark::State& state) {
+    song();
+    for (auto _ : state) benchmark::DoNotOptimize(SoundData::fromFile(song()));
+}
+BENCHMARK(BM_LoadSong)->Unit(benchmark::kMillisecond);
+
+// From play() to the first device buffer decoded: the song's start latency.
+void BM_PlayToFirstBuffer(benchmark::State& state) {
+    quietMixer();
+    auto data = SoundData::fromFile(song());
+    for (auto _ : state) {
+        auto sound = std::make_shared<FlxSound>();
+        sound->loadEmbedded(data);
+        sound->play();
+        AudioMixer::instance().waitForStreams(AudioMixer::DEFAULT_BUFFER_FRAMES);
+    }
+}
+BENCHMARK(BM_PlayToFirstBuffer)->Unit(benchmark::kMillisecond);
+
+// A resync: seek a playing song and wait for its first buffer at the new place.
+void BM_SeekToFirstBuffer(benchmark::State& state) {
+    quietMixer();
+    auto sound = std::make_shared<FlxSound>();
+    sound->loadEmbedded(SoundData::fromFile(song()));
+    sound->play();
+    double at = 1000.0;
+    for (auto _ : state) {
+        sound->setTime(at);
+        AudioMixer::instance().waitForStreams(AudioMixer::DEFAULT_BUFFER_FRAMES);
+        at = at > 170000.0 ? 1000.0 : at + 7777.7;
+    }
+}
+BENCHMARK(BM_SeekToFirstBuffer)->Unit(benchmark::kMillisecond);
+
+// Whole-file decodes: a 5 s effect (the longest decoded at load) and the song (waveform).
+void BM_DecodeWhole(benchmark::State& state) {
+    std::string path = state.range(0) == 5 ? file("sfx-5s.ogg", 5.0) : song();
+    for (auto _ : state) benchmark::DoNotOptimize(AudioBuffer::fromFile(path));
+}
+BENCHMARK(BM_DecodeWhole)->Arg(5)->Arg(180)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+BENCHMARK_MAIN();
