@@ -6,7 +6,9 @@
 #include <shared_mutex>
 
 #include "assets/FileSystem.hpp"
+#include "audio/SoundData.hpp"
 #include "core/Log.hpp"
+#include "gfx/FlxGraphic.hpp"
 
 namespace {
 std::shared_mutex registryMutex;
@@ -147,6 +149,26 @@ std::optional<std::vector<std::uint8_t>> Assets::getBytes(std::string_view id) {
     auto bytes = FileSystem::getBytes(entry->path);
     if (!bytes) Log::trace(entry->path + ": listed as \"" + std::string(id) + "\" but cannot be read");
     return bytes;
+}
+
+std::shared_ptr<FlxGraphic> Assets::getBitmapData(std::string_view id) {
+    auto entry = entryOf(id);
+    if (!entry) return nullptr;
+    if (entry->type != AssetType::IMAGE) {
+        Log::trace("\"" + std::string(id) + "\" is no image");
+        return nullptr;
+    }
+    return FlxGraphic::fromFile(FileSystem::toUtf8(FileSystem::resolve(entry->path)), std::string(id));
+}
+
+std::shared_ptr<SoundData> Assets::getSound(std::string_view id) {
+    auto entry = entryOf(id);
+    if (!entry) return nullptr;
+    if (entry->type != AssetType::SOUND && entry->type != AssetType::MUSIC) {
+        Log::trace("\"" + std::string(id) + "\" is no sound");
+        return nullptr;
+    }
+    return SoundData::fromFile(FileSystem::toUtf8(FileSystem::resolve(entry->path)));
 }
 
 std::vector<std::string> Assets::list(std::optional<AssetType> type) {

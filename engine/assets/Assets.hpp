@@ -11,6 +11,9 @@
 #include "assets/AssetLibrary.hpp"
 #include "assets/AssetType.hpp"
 
+class FlxGraphic;
+class SoundData;
+
 // The registry of asset libraries. An id is "library:id" for a named library
 // ("shared:assets/shared/images/x.png") or a plain id of the "default" library
 // ("assets/images/x.png"). An id naming no registered library is reported and answers nothing.
@@ -43,6 +46,10 @@ public:
     static std::optional<std::string> getPath(std::string_view id);
     static std::optional<std::string> getText(std::string_view id);
     static std::optional<std::vector<std::uint8_t>> getBytes(std::string_view id);
+    // The decoded image of an IMAGE asset (not cached here: FlxG.bitmap keeps graphics).
+    static std::shared_ptr<FlxGraphic> getBitmapData(std::string_view id);
+    // The loaded sound of a SOUND or MUSIC asset (not cached here: the sound front end does).
+    static std::shared_ptr<SoundData> getSound(std::string_view id);
     // Every id (with its "library:" prefix outside the default library) that answers `type`.
     static std::vector<std::string> list(std::optional<AssetType> type = std::nullopt);
 };

@@ -8,7 +8,9 @@
 
 #include "assets/FileSystem.hpp"
 #include "assets/SafePath.hpp"
+#include "audio/SoundData.hpp"
 #include "core/Log.hpp"
+#include "gfx/FlxGraphic.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
@@ -165,4 +167,31 @@ TEST(Assets, BrokenManifestsFallBackToTheFolderAndSkipUnsafeEntries) {
     ASSERT_TRUE(week3);
     EXPECT_EQ(week3->list(), std::vector<std::string>{"assets/week3/images/ok.png"});
     EXPECT_FALSE(Assets::getText("week3:escape"));
+}
+
+TEST(Assets, ImagesAndSoundsLoadThroughTheirLayers) {
+    GameFolder game;
+    // A 2 x 1 24-bit BMP: one red pixel, one blue pixel (rows padded to 4 bytes).
+    const unsigned char bmp[] = {'B',  'M',  62,  0,   0, 0, 0, 0, 0, 0, 54,   0,    0, 0,  // file header
+                                 40,   0,    0,   0,   2, 0, 0, 0, 1, 0, 0,    0,    1, 0,
+                                 24,   0,    0,   0,   0, 0, 8, 0, 0, 0, 0x13, 0x0B, 0, 0,
+                                 0x13, 0x0B, 0,   0,   0, 0, 0, 0, 0, 0, 0,    0,  // info header
+                                 0,    0,    255, 255, 0, 0, 0, 0};                // BGR pixels
+    game.dir.write("assets/shared/images/tiny.bmp",
+                   std::string(reinterpret_cast<const char*>(bmp), sizeof bmp));
+    game.dir.write("assets/shared/sounds/broken.ogg", "not an ogg file");
+    game.writeManifests();
+    ASSERT_TRUE(Assets::init());
+
+    auto graphic = Assets::getBitmapData("shared:assets/shared/images/tiny.bmp");
+    ASSERT_NE(graphic, nullptr);
+    EXPECT_EQ(graphic->width, 2);
+    EXPECT_EQ(graphic->height, 1);
+
+    game.logged.clear();
+    EXPECT_EQ(Assets::getBitmapData("shared:assets/shared/sounds/broken.ogg"), nullptr);
+    EXPECT_EQ(Assets::getSound("shared:assets/shared/images/tiny.bmp"), nullptr);
+    EXPECT_EQ(Assets::getSound("shared:assets/shared/sounds/broken.ogg"), nullptr);
+    EXPECT_EQ(Assets::getSound("nowhere:x.ogg"), nullptr);
+    EXPECT_EQ(game.logged.size(), 4u);
 }
