@@ -221,6 +221,9 @@ bool FlxSave::flush() {
         return false;
     };
 
+    // Written, it would read back as a corrupt save.
+    if (!data.is_object()) return fail("the data is no record");
+
     fs::create_directories(folder_, ec);
     if (ec) return fail("cannot create the folder (" + ec.message() + ")");
 

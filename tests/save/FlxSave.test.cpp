@@ -227,6 +227,13 @@ TEST(FlxSave, EraseAndUnboundSlots) {
     save.set("a", 2);
     ASSERT_TRUE(save.flush());
     ASSERT_TRUE(fs::exists(folder.slot("stompin.json.bak")));
+    // Data replaced by something that is no record is not written over the save.
+    save.data = Json::Value::array({1});
+    EXPECT_FALSE(save.flush());
+    save.data = Json::Value::object();
+    FlxSave peek;
+    ASSERT_TRUE(peek.bind("stompin", "quillhound"));
+    EXPECT_EQ(peek.getInt("a"), 2);
     EXPECT_TRUE(save.erase());
     EXPECT_TRUE(save.data.empty());
     EXPECT_TRUE(namesIn(folder.dir.path() / "quillhound").empty());
