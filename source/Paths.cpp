@@ -1,21 +1,36 @@
 #include "Paths.hpp"
 
 #include <cctype>
-#include <random>
 
 #include "GameStatics.hpp"
 #include "assets/Assets.hpp"
 #include "assets/FileSystem.hpp"
 #include "assets/SafePath.hpp"
+#include "audio/FlxSoundFrontEnd.hpp"
+#include "audio/SoundData.hpp"
+#include "core/FlxG.hpp"
+#include "core/FlxRandom.hpp"
 #include "core/Log.hpp"
+#include "gfx/FlxAtlasFrames.hpp"
+#include "gfx/FlxBitmapFrontEnd.hpp"
+#include "gfx/FlxGraphic.hpp"
 
 namespace {
-// Mod image files put into the cache, by image key. Stands in for the engine's bitmap cache
-// until the graphic objects land: the entry is what a later image() call hands out.
-std::map<std::string, std::string> loadedImageFiles;
-
 bool fileOnDisk(const std::string& path) {
     return !path.empty() && FileSystem::exists(path) && !FileSystem::isDirectory(path);
+}
+
+// The file an asset id names, as the operating system wants it. A plain id is its own path under
+// the game's folder; a library id is looked up in its library. Empty when there is none.
+std::string fileOfId(const std::string& id) {
+    std::string file = id;
+    if (id.find(':') != std::string::npos) {
+        auto listed = Assets::getPath(id);
+        if (!listed) return "";
+        file = *listed;
+    }
+    if (file.empty() || !FileSystem::exists(file) || FileSystem::isDirectory(file)) return "";
+    return FileSystem::toUtf8(FileSystem::resolve(file));
 }
 
 std::string join(std::initializer_list<std::string_view> parts) {
@@ -152,87 +167,134 @@ std::string Paths::modsVideo(std::string_view key) {
     return modFolders(join({"videos/", key, ".", VIDEO_EXT}));
 }
 
-bool Paths::addCustomGraphic(std::string_view key) {
-    auto path = modsImages(key);
-    if (!fileOnDisk(path)) return false;
-    std::string k(key);
-    if (!customImagesLoaded.count(k)) {
-        loadedImageFiles[k] = path;
-        customImagesLoaded[k] = true;
+std::shared_ptr<FlxGraphic> Paths::graphicOfId(const std::string& id) {
+    if (id.empty()) return nullptr;
+    if (auto cached = FlxG::bitmap.get(id)) return cached;
+    std::string file = fileOfId(id);
+    if (file.empty()) {
+        Log::trace(id + ": no such image");
+        return nullptr;
     }
-    return true;
+    return FlxG::bitmap.add(file, id);
 }
 
-std::string Paths::image(std::string_view key, const std::optional<std::string>& library) {
-    if (addCustomGraphic(key)) return loadedImageFiles[std::string(key)];
-    return getPath(join({"images/", key, ".png"}), AssetType::IMAGE, library);
+std::shared_ptr<SoundData> Paths::soundOfId(const std::string& id) {
+    if (id.empty()) return nullptr;
+    std::string file = fileOfId(id);
+    if (file.empty()) {
+        Log::trace(id + ": no such sound");
+        return nullptr;
+    }
+    return FlxG::sound.asset(file);
+}
+
+std::shared_ptr<FlxGraphic> Paths::addCustomGraphic(std::string_view key) {
+    auto path = modsImages(key);
+    if (!fileOnDisk(path)) return nullptr;
+    std::string k(key);
+    if (!customImagesLoaded.count(k)) {
+        auto graphic = FlxGraphic::fromFile(FileSystem::toUtf8(FileSystem::resolve(path)), k);
+        if (!graphic) return nullptr;
+        // Kept through the engine's cache clearing between screens; released by
+        // destroyLoadedImages.
+        graphic->persist = true;
+        graphic->destroyOnNoUse = false;
+        FlxG::bitmap.add(graphic, k);
+        customImagesLoaded[k] = true;
+    }
+    return FlxG::bitmap.get(k);
+}
+
+std::shared_ptr<FlxGraphic> Paths::image(std::string_view key, const std::optional<std::string>& library) {
+    if (auto custom = addCustomGraphic(key)) return custom;
+    return graphicOfId(getPath(join({"images/", key, ".png"}), AssetType::IMAGE, library));
 }
 
 void Paths::destroyLoadedImages(bool ignoreCheck) {
     if (!ignoreCheck && GameStatics::imagesPersist) return;
-    for (auto& [key, loaded] : customImagesLoaded) loadedImageFiles.erase(key);
+    for (const auto& [key, loaded] : customImagesLoaded)
+        if (FlxG::bitmap.get(key)) FlxG::bitmap.removeByKey(key);
     customImagesLoaded.clear();
 }
 
-Paths::AtlasSource Paths::atlas(std::string_view key, const std::optional<std::string>& library,
-                                std::string_view ext) {
-    AtlasSource out;
-    out.image = image(key, library);
-    auto modDescription = ext == ".xml" ? modsXml(key) : modsTxt(key);
-    if (fileOnDisk(modDescription)) {
-        out.description = FileSystem::getContent(modDescription).value_or("");
-        out.descriptionIsText = true;
+std::shared_ptr<FlxAtlasFrames> Paths::atlas(std::string_view key, const std::optional<std::string>& library,
+                                             bool sparrow) {
+    const std::string_view ext = sparrow ? ".xml" : ".txt";
+    auto graphic = addCustomGraphic(key);
+    if (!graphic) graphic = image(key, library);
+
+    std::string source = sparrow ? modsXml(key) : modsTxt(key);
+    std::optional<std::string> description;
+    if (fileOnDisk(source)) {
+        description = FileSystem::getContent(source);
     } else {
-        out.description = getPath(join({"images/", key, ext}), AssetType::TEXT, library);
+        source = getPath(join({"images/", key, ext}), AssetType::TEXT, library);
+        std::string file = fileOfId(source);
+        if (!file.empty()) description = FileSystem::getContent(file);
     }
-    return out;
+    if (!description) {
+        Log::trace(source + ": no atlas description; using an empty atlas");
+        return std::make_shared<FlxAtlasFrames>(graphic);
+    }
+    return sparrow ? FlxAtlasFrames::parseSparrow(graphic, *description, source)
+                   : FlxAtlasFrames::parseSpriteSheetPacker(graphic, *description, source);
 }
 
-Paths::AtlasSource Paths::getSparrowAtlas(std::string_view key, const std::optional<std::string>& library) {
-    return atlas(key, library, ".xml");
+std::shared_ptr<FlxAtlasFrames> Paths::getSparrowAtlas(std::string_view key,
+                                                       const std::optional<std::string>& library) {
+    return atlas(key, library, true);
 }
 
-Paths::AtlasSource Paths::getPackerAtlas(std::string_view key, const std::optional<std::string>& library) {
-    return atlas(key, library, ".txt");
+std::shared_ptr<FlxAtlasFrames> Paths::getPackerAtlas(std::string_view key,
+                                                      const std::optional<std::string>& library) {
+    return atlas(key, library, false);
 }
 
-std::string Paths::modSound(const std::string& modPath, std::string assetId) {
-    return fileOnDisk(modPath) ? modPath : assetId;
+std::shared_ptr<SoundData> Paths::returnSongFile(const std::string& path) {
+    if (!fileOnDisk(path)) return nullptr;
+    if (auto cached = customSoundsLoaded.find(path); cached != customSoundsLoaded.end())
+        return cached->second;
+    // A file that cannot be decoded is not cached, so the game's own copy is used instead of
+    // a silent one.
+    auto data = SoundData::fromFile(FileSystem::toUtf8(FileSystem::resolve(path)));
+    if (!data) {
+        Log::trace(path + ": cannot be decoded; using the game's copy");
+        return nullptr;
+    }
+    customSoundsLoaded[path] = data;
+    return data;
 }
 
-std::string Paths::sound(std::string_view key, const std::optional<std::string>& library) {
+std::shared_ptr<SoundData> Paths::modSound(const std::string& modPath, const std::string& assetId) {
+    if (auto data = returnSongFile(modPath)) return data;
+    return soundOfId(assetId);
+}
+
+std::shared_ptr<SoundData> Paths::sound(std::string_view key, const std::optional<std::string>& library) {
     return modSound(modsSounds(key),
                     getPath(join({"sounds/", key, ".", SOUND_EXT}), AssetType::SOUND, library));
 }
 
-std::string Paths::soundRandom(std::string_view key, int min, int max,
-                               const std::optional<std::string>& library) {
-    // Stands in for the engine's random generator until it lands.
-    static std::mt19937 rng{std::random_device{}()};
-    int lo = std::min(min, max), hi = std::max(min, max);
-    int n = std::uniform_int_distribution<int>(lo, hi)(rng);
-    return sound(join({key, std::to_string(n)}), library);
+std::shared_ptr<SoundData> Paths::soundRandom(std::string_view key, int min, int max,
+                                              const std::optional<std::string>& library) {
+    return sound(join({key, std::to_string(FlxG::random.integer(min, max))}), library);
 }
 
-std::string Paths::music(std::string_view key, const std::optional<std::string>& library) {
+std::shared_ptr<SoundData> Paths::music(std::string_view key, const std::optional<std::string>& library) {
     return modSound(modsMusic(key),
                     getPath(join({"music/", key, ".", SOUND_EXT}), AssetType::MUSIC, library));
 }
 
-std::string Paths::inst(std::string_view song) {
+std::shared_ptr<SoundData> Paths::inst(std::string_view song) {
     auto s = formatToSongPath(song);
-    if (!isSafeKey(s)) return "";
-    auto mod = modsSongs(s + "/Inst");
-    if (fileOnDisk(mod)) return mod;
-    return join({"songs:assets/songs/", s, "/Inst.", SOUND_EXT});
+    if (!isSafeKey(s)) return nullptr;
+    return modSound(modsSongs(s + "/Inst"), join({"songs:assets/songs/", s, "/Inst.", SOUND_EXT}));
 }
 
-std::string Paths::voices(std::string_view song) {
+std::shared_ptr<SoundData> Paths::voices(std::string_view song) {
     auto s = formatToSongPath(song);
-    if (!isSafeKey(s)) return "";
-    auto mod = modsSongs(s + "/Voices");
-    if (fileOnDisk(mod)) return mod;
-    return join({"songs:assets/songs/", s, "/Voices.", SOUND_EXT});
+    if (!isSafeKey(s)) return nullptr;
+    return modSound(modsSongs(s + "/Voices"), join({"songs:assets/songs/", s, "/Voices.", SOUND_EXT}));
 }
 
 std::string Paths::video(std::string_view key) {

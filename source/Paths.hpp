@@ -1,11 +1,16 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "assets/AssetType.hpp"
+
+class FlxAtlasFrames;
+class FlxGraphic;
+class SoundData;
 
 // Builds the path of every content file from a short key, and applies the mod override where an
 // operation says so: the current mod folder wins over the top of `mods`, which wins over `assets`.
@@ -35,6 +40,8 @@ public:
     // Image keys whose mod image was put into the engine's bitmap cache, so they can be released
     // together; the graphics themselves live in that cache.
     static inline std::map<std::string, bool> customImagesLoaded;
+    // Sounds loaded from mod files, by file path; kept for the whole run.
+    static inline std::map<std::string, std::shared_ptr<SoundData>> customSoundsLoaded;
 
     // Asset-system paths (no mod override; nothing is tested unless said).
     static std::string getPreloadPath(std::string_view file = "");
@@ -64,37 +71,42 @@ public:
     static std::string modsSongs(std::string_view key);
     static std::string modsVideo(std::string_view key);
 
-    // Content with the mod override. Each gives the mod file's path when it exists on disk, else
-    // the asset id of the game's own copy.
-    static std::string image(std::string_view key, const std::optional<std::string>& library = std::nullopt);
-    static std::string sound(std::string_view key, const std::optional<std::string>& library = std::nullopt);
-    // sound() of key + n, n drawn from min to max, both included.
-    static std::string soundRandom(std::string_view key, int min, int max,
-                                   const std::optional<std::string>& library = std::nullopt);
-    static std::string music(std::string_view key, const std::optional<std::string>& library = std::nullopt);
-    static std::string inst(std::string_view song);
-    static std::string voices(std::string_view song);
+    // Content with the mod override: the object loaded from the mod file when it exists on disk,
+    // else the game's own asset loaded by its id. nullptr (logged) when neither loads.
+    // A mod image is cached under its key (see addCustomGraphic); a game image under its id.
+    static std::shared_ptr<FlxGraphic> image(std::string_view key,
+                                             const std::optional<std::string>& library = std::nullopt);
+    // Atlas frames from an image and a Sparrow XML / packer text description. The image and
+    // the description are chosen on their own: a mod may replace only one of them.
+    static std::shared_ptr<FlxAtlasFrames> getSparrowAtlas(
+        std::string_view key, const std::optional<std::string>& library = std::nullopt);
+    static std::shared_ptr<FlxAtlasFrames> getPackerAtlas(
+        std::string_view key, const std::optional<std::string>& library = std::nullopt);
+    static std::shared_ptr<SoundData> sound(std::string_view key,
+                                            const std::optional<std::string>& library = std::nullopt);
+    // sound() of key + n, n drawn by FlxG::random from min to max, both included.
+    static std::shared_ptr<SoundData> soundRandom(std::string_view key, int min, int max,
+                                                  const std::optional<std::string>& library = std::nullopt);
+    static std::shared_ptr<SoundData> music(std::string_view key,
+                                            const std::optional<std::string>& library = std::nullopt);
+    // The song's instrumental and vocals: a mod file, else the songs library's copy.
+    static std::shared_ptr<SoundData> inst(std::string_view song);
+    static std::shared_ptr<SoundData> voices(std::string_view song);
+    // File-system path of the video: the mod copy when it exists, else the game's.
     static std::string video(std::string_view key);
-
-    // The image and the description of an atlas, each chosen on its own: a mod may replace only
-    // one of them. The description is the mod file's text when it exists, else its asset id.
-    struct AtlasSource {
-        std::string image;
-        std::string description;
-        bool descriptionIsText = false;
-    };
-    static AtlasSource getSparrowAtlas(std::string_view key,
-                                       const std::optional<std::string>& library = std::nullopt);
-    static AtlasSource getPackerAtlas(std::string_view key,
-                                      const std::optional<std::string>& library = std::nullopt);
+    // The cached sound of a mod file path, loading it once; nullptr when the file does not exist
+    // or cannot be decoded (logged), so the caller falls back to the game's copy.
+    static std::shared_ptr<SoundData> returnSongFile(const std::string& path);
 
     // Text of "mods/<key>" (never the active mod folder), else "assets/<key>", else the asset
     // system's text of getPath(key, TEXT); nothing when no copy exists.
     static std::optional<std::string> getTextFromFile(std::string_view key, bool ignoreMods = false);
     static bool fileExists(std::string_view key, AssetType type);
 
-    // Records a mod image key for the release below; false when the key has no mod image.
-    static bool addCustomGraphic(std::string_view key);
+    // The mod image of a key, loaded into FlxG::bitmap once (persistent, under the key) and
+    // recorded in customImagesLoaded; nullptr when the key has no mod image. Cached by key, not
+    // by folder: a later call gets the same graphic after the mod folder changed.
+    static std::shared_ptr<FlxGraphic> addCustomGraphic(std::string_view key);
     // Releases every mod image, unless the image-persistence preference is on and ignoreCheck is
     // false.
     static void destroyLoadedImages(bool ignoreCheck = false);
@@ -109,7 +121,9 @@ public:
 private:
     static bool assetExists(const std::string& id, AssetType type);
     static std::optional<std::string> assetText(const std::string& id);
-    static AtlasSource atlas(std::string_view key, const std::optional<std::string>& library,
-                             std::string_view ext);
-    static std::string modSound(const std::string& modPath, std::string assetId);
+    static std::shared_ptr<FlxGraphic> graphicOfId(const std::string& id);
+    static std::shared_ptr<SoundData> soundOfId(const std::string& id);
+    static std::shared_ptr<FlxAtlasFrames> atlas(std::string_view key,
+                                                 const std::optional<std::string>& library, bool sparrow);
+    static std::shared_ptr<SoundData> modSound(const std::string& modPath, const std::string& assetId);
 };

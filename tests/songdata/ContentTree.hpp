@@ -12,7 +12,9 @@
 #include "WeekData.hpp"
 #include "assets/Assets.hpp"
 #include "assets/FileSystem.hpp"
+#include "core/FlxG.hpp"
 #include "core/Log.hpp"
+#include "gfx/FlxBitmapFrontEnd.hpp"
 #include "support/TempDir.hpp"
 
 // A temp game folder holding `assets` and `mods` trees, made the game's folder for the test,
@@ -28,6 +30,8 @@ protected:
         Paths::ignoreModFolders.clear();
         Paths::getModFolders();
         Paths::destroyLoadedImages(true);
+        Paths::customSoundsLoaded.clear();
+        FlxG::bitmap.reset();
         StageData::forceNextDirectory.reset();
         WeekData::weeksList.clear();
         WeekData::weeksLoaded.clear();
@@ -45,6 +49,10 @@ protected:
     void write(const std::string& relative, const std::string& content) const {
         dir_.write(relative, content);
     }
+    // A 1-pixel-high image whose width tells the copies of one image apart.
+    void writePng(const std::string& relative, int width) const;
+    // A short tone.
+    void writeOgg(const std::string& relative) const;
     // Registers the asset libraries from the folders as they are now (there are no manifests).
     void scanAssets() const { Assets::init("manifest"); }
     void removeFolder(const std::string& relative) const {

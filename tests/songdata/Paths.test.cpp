@@ -5,6 +5,10 @@
 #include <set>
 
 #include "ContentTree.hpp"
+#include "audio/SoundData.hpp"
+#include "core/FlxRandom.hpp"
+#include "gfx/FlxAtlasFrames.hpp"
+#include "gfx/FlxGraphic.hpp"
 
 namespace {
 class PathsTest : public ContentTree {};
@@ -12,10 +16,10 @@ using Type = Paths::AssetType;
 }  // namespace
 
 TEST_F(PathsTest, GetPathLibrariesAndLevels) {
-    write("assets/images/x.png", "default");
-    write("assets/shared/images/x.png", "shared");
-    write("assets/week3/images/lvl.png", "level");
-    write("assets/shared/images/lvl.png", "shared");
+    writePng("assets/images/x.png", 1);
+    writePng("assets/shared/images/x.png", 2);
+    writePng("assets/week3/images/lvl.png", 3);
+    writePng("assets/shared/images/lvl.png", 4);
     scanAssets();
     struct Case {
         std::optional<std::string> level;
@@ -42,12 +46,16 @@ TEST_F(PathsTest, GetPathLibrariesAndLevels) {
     }
     Paths::setCurrentLevel("Week3");
     EXPECT_EQ(Paths::currentLevel, "week3");
-    EXPECT_EQ(Paths::image("lvl"), "week3:assets/week3/images/lvl.png");
+    auto graphic = Paths::image("lvl");
+    ASSERT_TRUE(graphic);
+    EXPECT_EQ(graphic->key, "week3:assets/week3/images/lvl.png");
+    EXPECT_EQ(graphic->width, 3);
 }
 
 TEST_F(PathsTest, ModFoldersOverride) {
-    write("mods/mymod/images/inmod.png", "");
-    write("mods/images/top.png", "");
+    writePng("mods/mymod/images/inmod.png", 1);
+    writePng("mods/images/top.png", 2);
+    writePng("assets/images/game.png", 3);
     struct Case {
         const char* modDirectory;
         const char* key;
@@ -63,57 +71,112 @@ TEST_F(PathsTest, ModFoldersOverride) {
         Paths::currentModDirectory = c.modDirectory;
         EXPECT_EQ(Paths::modsImages(c.key), c.expected) << c.key << " in '" << c.modDirectory << "'";
     }
-    // The game's copy only when no mod has one.
+    // Mod images are cached under their key, the game's under their id.
     Paths::currentModDirectory = "mymod";
-    EXPECT_EQ(Paths::image("inmod"), "mods/mymod/images/inmod.png");
-    EXPECT_EQ(Paths::image("top"), "mods/images/top.png");
-    EXPECT_EQ(Paths::image("nowhere"), "assets/images/nowhere.png");
+    struct Image {
+        const char* key;
+        const char* cacheKey;
+        int width;
+    };
+    for (const auto& image :
+         {Image{"inmod", "inmod", 1}, Image{"top", "top", 2}, Image{"game", "assets/images/game.png", 3}}) {
+        auto graphic = Paths::image(image.key);
+        ASSERT_TRUE(graphic) << image.key;
+        EXPECT_EQ(graphic->key, image.cacheKey);
+        EXPECT_EQ(graphic->width, image.width) << image.key;
+        EXPECT_EQ(FlxG::bitmap.get(image.cacheKey), graphic) << image.key;
+    }
+    EXPECT_EQ(Paths::customImagesLoaded, (std::map<std::string, bool>{{"inmod", true}, {"top", true}}));
+    EXPECT_EQ(Paths::image("nowhere"), nullptr);
+    EXPECT_TRUE(logged("assets/images/nowhere.png: no such image"));
 }
 
-TEST_F(PathsTest, SongAudioAndVideos) {
+TEST_F(PathsTest, SongAudio) {
     EXPECT_EQ(Paths::formatToSongPath("Big  Song"), "big--song");
     EXPECT_EQ(Paths::formatToSongPath("Harbor Nice!"), "harbor-nice!");
-    EXPECT_EQ(Paths::inst("Big Song"), "songs:assets/songs/big-song/Inst.ogg");
-    EXPECT_EQ(Paths::voices("Big Song"), "songs:assets/songs/big-song/Voices.ogg");
-    write("mods/mymod/songs/big-song/Inst.ogg", "");
+    writeOgg("assets/songs/big-song/Inst.ogg");
+    writeOgg("assets/songs/big-song/Voices.ogg");
+    writeOgg("mods/mymod/songs/big-song/Inst.ogg");
+    // Exists but is no Ogg Vorbis: the game's copy plays instead of silence.
+    write("mods/songs/big-song/Voices.ogg", "not a sound");
+    scanAssets();
+
+    auto endsWith = [](const std::shared_ptr<SoundData>& data, const std::string& tail) {
+        return data && data->path().size() >= tail.size() &&
+               data->path().compare(data->path().size() - tail.size(), tail.size(), tail) == 0;
+    };
+    EXPECT_TRUE(endsWith(Paths::inst("Big Song"), "/assets/songs/big-song/Inst.ogg"));
     Paths::currentModDirectory = "mymod";
-    EXPECT_EQ(Paths::inst("Big Song"), "mods/mymod/songs/big-song/Inst.ogg");
-    EXPECT_EQ(Paths::voices("Big Song"), "songs:assets/songs/big-song/Voices.ogg");
+    EXPECT_TRUE(endsWith(Paths::inst("Big Song"), "/mods/mymod/songs/big-song/Inst.ogg"));
+    EXPECT_EQ(Paths::inst("Big Song"), Paths::inst("big song")) << "one load per mod file";
+    EXPECT_TRUE(Paths::customSoundsLoaded.count("mods/mymod/songs/big-song/Inst.ogg"));
+    EXPECT_TRUE(endsWith(Paths::voices("Big Song"), "/assets/songs/big-song/Voices.ogg"));
+    EXPECT_TRUE(logged("mods/songs/big-song/Voices.ogg: cannot be decoded"));
+    EXPECT_FALSE(Paths::customSoundsLoaded.count("mods/songs/big-song/Voices.ogg"));
+    EXPECT_EQ(Paths::inst("Missing Song"), nullptr);
+    EXPECT_TRUE(logged("songs:assets/songs/missing-song/Inst.ogg: no such sound"));
+}
+
+TEST_F(PathsTest, SoundsMusicAndPlainPaths) {
+    writeOgg("assets/sounds/confirmMenu.ogg");
+    writeOgg("assets/shared/music/menu.ogg");
+    scanAssets();
+    ASSERT_TRUE(Paths::sound("confirmMenu"));
+    EXPECT_NE(Paths::sound("confirmMenu")->path().find("assets/sounds/confirmMenu.ogg"), std::string::npos);
+    ASSERT_TRUE(Paths::music("menu", "shared"));
+    EXPECT_EQ(Paths::music("menu"), nullptr) << "no level set: the default library only";
+    writeOgg("mods/music/menu.ogg");
+    EXPECT_NE(Paths::music("menu", "shared")->path().find("mods/music/menu.ogg"), std::string::npos);
 
     EXPECT_EQ(Paths::video("intro"), "assets/videos/intro.mp4");
     write("mods/videos/intro.mp4", "");
     EXPECT_EQ(Paths::video("intro"), "mods/videos/intro.mp4");
-    EXPECT_EQ(Paths::sound("confirmMenu"), "assets/sounds/confirmMenu.ogg");
-    EXPECT_EQ(Paths::music("freakyMenu", "shared"), "shared:assets/shared/music/freakyMenu.ogg");
-    write("mods/music/freakyMenu.ogg", "");
-    EXPECT_EQ(Paths::music("freakyMenu", "shared"), "mods/music/freakyMenu.ogg");
     EXPECT_EQ(Paths::font("vcr.ttf"), "assets/fonts/vcr.ttf");
     EXPECT_EQ(Paths::lua("stages/cave"), "assets/stages/cave.lua");
     EXPECT_EQ(Paths::json("tutorial/tutorial"), "assets/data/tutorial/tutorial.json");
+    EXPECT_EQ(Paths::txt("introText", "shared"), "shared:assets/shared/data/introText.txt");
 }
 
 TEST_F(PathsTest, AtlasImageAndDescriptionOverrideIndependently) {
-    write("mods/images/onlyXml.xml", "<TextureAtlas mod/>");
-    write("mods/images/onlyPng.png", "");
+    const std::string oneFrame = R"(<TextureAtlas><SubTexture name="a0000" x="0" y="0" width="1" height="1"/>
+        </TextureAtlas>)";
+    const std::string twoFrames = R"(<TextureAtlas><SubTexture name="a0000" x="0" y="0" width="1" height="1"/>
+        <SubTexture name="a0001" x="0" y="0" width="1" height="1"/></TextureAtlas>)";
+    for (const char* key : {"onlyXml", "onlyPng"}) {
+        writePng(std::string("assets/images/") + key + ".png", 4);
+        write(std::string("assets/images/") + key + ".xml", oneFrame);
+    }
+    write("mods/images/onlyXml.xml", twoFrames);
+    writePng("mods/images/onlyPng.png", 8);
+    write("assets/images/packed.txt", "a0000 = 0 0 1 1\na0001 = 1 0 1 1\na0002 = 2 0 1 1\n");
+    writePng("assets/images/packed.png", 3);
+
     auto xmlOnly = Paths::getSparrowAtlas("onlyXml");
-    EXPECT_EQ(xmlOnly.image, "assets/images/onlyXml.png");
-    EXPECT_TRUE(xmlOnly.descriptionIsText);
-    EXPECT_EQ(xmlOnly.description, "<TextureAtlas mod/>");
-    auto pngOnly = Paths::getSparrowAtlas("onlyPng", "shared");
-    EXPECT_EQ(pngOnly.image, "mods/images/onlyPng.png");
-    EXPECT_FALSE(pngOnly.descriptionIsText);
-    EXPECT_EQ(pngOnly.description, "shared:assets/shared/images/onlyPng.xml");
-    EXPECT_EQ(Paths::getPackerAtlas("onlyPng").description, "assets/images/onlyPng.txt");
+    ASSERT_TRUE(xmlOnly && xmlOnly->parent);
+    EXPECT_EQ(xmlOnly->parent->width, 4) << "the game's image";
+    EXPECT_EQ(xmlOnly->numFrames(), 2) << "cut by the mod's description";
+    auto pngOnly = Paths::getSparrowAtlas("onlyPng");
+    ASSERT_TRUE(pngOnly && pngOnly->parent);
+    EXPECT_EQ(pngOnly->parent->width, 8) << "the mod's image";
+    EXPECT_EQ(pngOnly->numFrames(), 1) << "cut by the game's description";
+    auto packed = Paths::getPackerAtlas("packed");
+    ASSERT_TRUE(packed);
+    EXPECT_EQ(packed->numFrames(), 3);
+    auto missing = Paths::getSparrowAtlas("none");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->numFrames(), 0);
 }
 
 TEST_F(PathsTest, ModImagesStayCachedByKeyUntilReleased) {
-    write("mods/first/images/icon.png", "");
-    write("mods/second/images/icon.png", "");
+    writePng("mods/first/images/icon.png", 1);
+    writePng("mods/second/images/icon.png", 2);
     Paths::currentModDirectory = "first";
-    EXPECT_EQ(Paths::image("icon"), "mods/first/images/icon.png");
+    auto first = Paths::image("icon");
+    ASSERT_TRUE(first);
     Paths::currentModDirectory = "second";
-    EXPECT_EQ(Paths::image("icon"), "mods/first/images/icon.png") << "cached by key, not by folder";
-    EXPECT_EQ(Paths::customImagesLoaded.count("icon"), 1u);
+    EXPECT_EQ(Paths::image("icon"), first) << "cached by key, not by folder";
+    FlxG::bitmap.clearCache();
+    EXPECT_EQ(FlxG::bitmap.get("icon"), first) << "the engine's own cache clearing keeps it";
 
     struct Case {
         bool persist;
@@ -121,15 +184,16 @@ TEST_F(PathsTest, ModImagesStayCachedByKeyUntilReleased) {
         bool released;
     };
     for (const Case c : {Case{true, false, false}, Case{true, true, true}, Case{false, false, true}}) {
-        Paths::currentModDirectory = "first";
-        Paths::image("icon");
+        auto graphic = Paths::image("icon");
         GameStatics::imagesPersist = c.persist;
         Paths::destroyLoadedImages(c.ignoreCheck);
         EXPECT_EQ(Paths::customImagesLoaded.empty(), c.released) << c.persist << c.ignoreCheck;
+        EXPECT_EQ(FlxG::bitmap.get("icon") == nullptr, c.released) << c.persist << c.ignoreCheck;
+        EXPECT_EQ(graphic->isDestroyed(), c.released) << c.persist << c.ignoreCheck;
     }
-    Paths::destroyLoadedImages(true);
-    Paths::currentModDirectory = "second";
-    EXPECT_EQ(Paths::image("icon"), "mods/second/images/icon.png");
+    auto second = Paths::image("icon");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->width, 2) << "after the release the current folder's image loads";
 }
 
 TEST_F(PathsTest, TextFromFileReadsTheTopOfModsOnly) {
@@ -160,11 +224,17 @@ TEST_F(PathsTest, FileExistsAnywhere) {
 }
 
 TEST_F(PathsTest, SoundRandomStaysInItsRange) {
+    for (int n = 0; n <= 4; ++n) writeOgg("assets/sounds/missnote" + std::to_string(n) + ".ogg");
+    scanAssets();
+    FlxG::random.setInitialSeed(7);
     std::set<std::string> seen;
-    // 300 draws of 3 values: missing one by chance is below 1e-50.
-    for (int i = 0; i < 300; ++i) seen.insert(Paths::soundRandom("missnote", 1, 3));
-    EXPECT_EQ(seen, (std::set<std::string>{"assets/sounds/missnote1.ogg", "assets/sounds/missnote2.ogg",
-                                           "assets/sounds/missnote3.ogg"}));
+    // 300 draws of 3 values: missing one is below 1e-50 for any seed.
+    for (int i = 0; i < 300; ++i) {
+        auto data = Paths::soundRandom("missnote", 1, 3);
+        ASSERT_TRUE(data);
+        seen.insert(data->path().substr(data->path().size() - 13));
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"missnote1.ogg", "missnote2.ogg", "missnote3.ogg"}));
 }
 
 TEST_F(PathsTest, UnsafeKeysGiveNoPath) {
@@ -173,7 +243,7 @@ TEST_F(PathsTest, UnsafeKeysGiveNoPath) {
     for (const char* key : {"../../secret", "../../../etc/passwd", "C:/Windows/x", "a/../../../b",
                             "a\\..\\..\\..\\b", "lib:x"}) {
         clearLog();
-        EXPECT_EQ(Paths::image(key), "") << key;
+        EXPECT_EQ(Paths::image(key), nullptr) << key;
         EXPECT_EQ(Paths::modFolders(key), "") << key;
         EXPECT_FALSE(Paths::fileExists(key, Type::TEXT)) << key;
         EXPECT_EQ(Paths::getTextFromFile(key), std::nullopt) << key;
@@ -186,7 +256,7 @@ TEST_F(PathsTest, UnsafeKeysGiveNoPath) {
     write("mods/x/images/y.png", "");
     EXPECT_EQ(Paths::modsImages("y"), "mods/images/y.png");
     // Names that only look odd, or stay inside their tree, are allowed.
-    EXPECT_EQ(Paths::image("../secret"), "assets/images/../secret.png");
+    EXPECT_EQ(Paths::getPath("images/../secret.png", Type::IMAGE), "assets/images/../secret.png");
     EXPECT_EQ(Paths::modFolders("weeks/.json"), "mods/weeks/.json");
     EXPECT_EQ(Paths::getPath("data//tutorial.json", Type::TEXT), "assets/data//tutorial.json");
     EXPECT_EQ(Paths::modFolders("a..b/c"), "mods/a..b/c");
