@@ -80,6 +80,15 @@ void AudioStream::setLoop(bool looped, int64_t loopFrame) {
     loopFrame_ = loopFrame;
 }
 
+void AudioStream::setActive(bool active) {
+    {
+        std::lock_guard lock(mutex_);
+        if (active_ == active) return;
+        active_ = active;
+    }
+    wake_.notify_all();
+}
+
 int AudioStream::bufferedFrames() const {
     uint32_t generation = generation_.load(std::memory_order_acquire);
     int total = 0;
@@ -172,7 +181,11 @@ void AudioStream::run() {
                 bool seekRequested = generation_.load(std::memory_order_acquire) != generation;
                 if (space && (seekRequested || !finished)) break;
                 ready_.notify_all();
-                wake_.wait_for(lock, REFILL_POLL);
+                if (!space && active_) {
+                    wake_.wait_for(lock, REFILL_POLL);  // the mixer frees chunks without signalling
+                } else {
+                    wake_.wait(lock);  // only a seek, a play or the end of the stream changes anything
+                }
             }
             uint32_t requested = generation_.load(std::memory_order_acquire);
             if (requested != generation) {

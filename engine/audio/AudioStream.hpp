@@ -45,6 +45,8 @@ public:
     void seek(int64_t frame);
     // Read by the worker when it reaches the end of the file.
     void setLoop(bool looped, int64_t loopFrame);
+    // Whether the mixer is consuming; an idle stream's worker sleeps until a seek or a play.
+    void setActive(bool active);
 
     // Pull-mode helper (tests, offline rendering; no device running): blocks until `frames` of
     // the current position are decoded, or the end of the file is, or `timeout` passed.
@@ -82,6 +84,7 @@ private:
     bool finished_ = false;  // the worker reached the end for handledGeneration_
     bool looped_ = false;
     int64_t loopFrame_ = 0;
+    bool active_ = false;
     bool quit_ = false;
 
     // Resampler state (worker thread only), for files not at the mixer's rate.

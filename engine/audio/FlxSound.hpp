@@ -21,6 +21,8 @@ class FlxSound : public FlxBasic {
 public:
     FlxSound();
     ~FlxSound() override;
+    FlxSound(const FlxSound&) = delete;  // one owner per playing channel
+    FlxSound& operator=(const FlxSound&) = delete;
 
     // Loads a sound asset: through the sound cache (FlxG::sound.cache), keeping short decoded
     // sounds there for the next use. False (the sound stays silent) when the file is missing

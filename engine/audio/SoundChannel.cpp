@@ -94,13 +94,16 @@ int SoundChannel::renderBuffer(float* out, int frames) {
 
 void SoundChannel::seekLocked(int64_t frame) {
     position_ = std::clamp<int64_t>(frame, 0, length_);
-    if (stream_) stream_->seek(position_);
+    if (stream_) {
+        stream_->seek(position_);
+        stream_->setActive(playing_);
+    }
 }
 
 uint32_t SoundChannel::start(int64_t frame) {
     std::lock_guard lock(mutex_);
-    seekLocked(frame);
     playing_ = true;
+    seekLocked(frame);
     appliedGain_ = gain_;  // a fresh start has nothing to ramp from
     return ends_;
 }
@@ -109,6 +112,7 @@ void SoundChannel::setPlaying(bool playing) {
     std::lock_guard lock(mutex_);
     if (playing && !playing_) appliedGain_ = gain_;
     playing_ = playing;
+    if (stream_) stream_->setActive(playing);
 }
 
 void SoundChannel::seek(int64_t frame) {
