@@ -42,6 +42,8 @@ bool FlxSound::loadFile(const std::string& path, bool looped, bool autoDestroy,
 bool FlxSound::attach(std::shared_ptr<SoundData> data, bool looped, bool autoDestroy,
                       std::function<void()> onComplete) {
     detach();
+    // A fade of the previous sound must not carry over to the new one (playMusic reuses `music`).
+    if (fadeTween) fadeTween->cancel();
     this->looped = looped;
     this->autoDestroy = autoDestroy;
     this->onComplete = std::move(onComplete);

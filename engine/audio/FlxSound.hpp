@@ -24,6 +24,8 @@ public:
     FlxSound(const FlxSound&) = delete;  // one owner per playing channel
     FlxSound& operator=(const FlxSound&) = delete;
 
+    // Loading replaces what was loaded and cancels a running fade; the volume is kept.
+    //
     // Loads a sound asset: through the sound cache (FlxG::sound.cache), keeping short decoded
     // sounds there for the next use. False (the sound stays silent) when the file is missing
     // or not Ogg Vorbis; the failure is traced.

@@ -127,6 +127,20 @@ TEST_P(FlxSoundTest, LoopRestartsAtLoopTime) {
     EXPECT_NEAR(sound->time(), 300.0, 1.0);
 }
 
+TEST_P(FlxSoundTest, LoopsWithoutAGap) {
+    auto sound = load({.seconds = 0.5}, true);
+    sound->play();
+    auto out = run(44100 * 3 / 2);  // three passes, two wraps
+    // A 440 Hz half-scale tone is never near zero for more than a frame or two; 32 frames
+    // (0.7 ms) of silence is an underrun at the wrap.
+    long run = 0, longest = 0;
+    for (size_t i = 0; i < out.size(); i += 2) {
+        run = std::fabs(out[i]) < 0.01f ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    EXPECT_LT(longest, 32);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sources, FlxSoundTest, ::testing::ValuesIn(SOURCES), [](const auto& info) {
     std::string name = info.param.name;
     std::replace(name.begin(), name.end(), '-', '_');

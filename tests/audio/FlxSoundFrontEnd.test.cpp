@@ -62,6 +62,17 @@ TEST_F(FrontEndTest, MusicEndHandlerMayStartTheMusicAgain) {
     EXPECT_FALSE(music->onComplete) << "loading clears the end handler";
 }
 
+TEST_F(FrontEndTest, NewMusicIsNotCaughtByTheOldMusicsFade) {
+    auto path = tone("menu.ogg", {.seconds = 2.0});
+    ASSERT_TRUE(FlxG::sound.playMusic(path));
+    FlxG::sound.music->fadeOut(1.0, 0.0);
+    FlxG::sound.update(0.5);
+    ASSERT_TRUE(FlxG::sound.playMusic(path, 0.7));
+    FlxG::sound.update(0.5);
+    FlxG::sound.update(0.5);
+    EXPECT_DOUBLE_EQ(FlxG::sound.music->volume(), 0.7);
+}
+
 TEST_F(FrontEndTest, FocusResumeRestartsOnlyWhatFocusLossPaused) {
     auto path = tone("a.ogg", {.seconds = 2.0});
     auto playingOne = FlxG::sound.load(path, 1.0, false, false, true);
