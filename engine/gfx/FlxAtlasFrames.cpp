@@ -36,7 +36,12 @@ std::optional<std::string> loadDescription(const std::string& description, bool 
     return buffer.str();
 }
 
-// A whole attribute read as a finite number; nullopt when absent, empty or not a number.
+// Coordinates beyond this are no real atlas (GL textures stop far below 16M pixels), and would
+// overflow the integer frame sizes.
+constexpr double MAX_ATLAS_COORD = 1 << 24;
+
+// A whole attribute read as a finite number; nullopt when absent, empty, not a number or beyond
+// MAX_ATLAS_COORD.
 std::optional<double> number(const pugi::xml_node& node, const char* name) {
     auto attr = node.attribute(name);
     if (!attr) return std::nullopt;
@@ -45,7 +50,7 @@ std::optional<double> number(const pugi::xml_node& node, const char* name) {
     double v = std::strtod(text, &end);
     if (end == text) return std::nullopt;
     while (*end == ' ' || *end == '\t') ++end;
-    if (*end != '\0' || !std::isfinite(v)) return std::nullopt;
+    if (*end != '\0' || !std::isfinite(v) || std::abs(v) > MAX_ATLAS_COORD) return std::nullopt;
     return v;
 }
 
@@ -54,7 +59,7 @@ std::optional<long> integerToken(std::string_view token) {
     std::string s(token);
     char* end = nullptr;
     long v = std::strtol(s.c_str(), &end, 10);
-    if (end == s.c_str() || *end != '\0') return std::nullopt;
+    if (end == s.c_str() || *end != '\0' || v > MAX_ATLAS_COORD || v < -MAX_ATLAS_COORD) return std::nullopt;
     return v;
 }
 

@@ -15,6 +15,11 @@
 namespace {
 // Space the engine's text fields keep between the text and the edge of the graphic, in pixels.
 constexpr int GUTTER = 2;
+// Largest side of a text graphic, in pixels: beyond three times the window nothing of it shows,
+// and it bounds the memory a script-made text can ask for.
+constexpr int MAX_TEXT_SIDE = 4096;
+// Largest font size, in pixels: a quarter of the largest graphic side.
+constexpr int MAX_FONT_SIZE = MAX_TEXT_SIDE / 4;
 
 std::atomic<int> textGraphicCounter{0};
 
@@ -103,7 +108,10 @@ void paintMask(std::vector<Rgba>& canvas, int cw, int ch, const std::vector<uint
 }  // namespace
 
 FlxText::FlxText(double x_, double y_, double fieldWidth, const std::string& text, int size)
-    : FlxSprite(x_, y_), text_(text), size_(std::max(size, 1)), fieldWidth_(std::max(fieldWidth, 0.0)) {
+    : FlxSprite(x_, y_),
+      text_(text),
+      size_(std::clamp(size, 1, MAX_FONT_SIZE)),
+      fieldWidth_(std::clamp(fieldWidth, 0.0, double(MAX_TEXT_SIDE))) {
     layout();
 }
 
@@ -118,7 +126,7 @@ FlxText& FlxText::setText(const std::string& text) {
 }
 
 FlxText& FlxText::setSize(int size) {
-    size = std::max(size, 1);
+    size = std::clamp(size, 1, MAX_FONT_SIZE);
     if (size != size_) {
         size_ = size;
         layout();
@@ -143,7 +151,7 @@ FlxText& FlxText::setAlignment(FlxTextAlign alignment) {
 }
 
 FlxText& FlxText::setFieldWidth(double fieldWidth) {
-    fieldWidth = std::max(fieldWidth, 0.0);
+    fieldWidth = std::clamp(fieldWidth, 0.0, double(MAX_TEXT_SIDE));
     if (fieldWidth != fieldWidth_) {
         fieldWidth_ = fieldWidth;
         layout();
@@ -197,7 +205,7 @@ FlxText& FlxText::setBorderQuality(double quality) {
 FlxText& FlxText::setFormat(const std::string& font, int size, FlxColor c, FlxTextAlign alignment,
                             FlxTextBorderStyle style, FlxColor borderColor) {
     font_ = font;
-    size_ = std::max(size, 1);
+    size_ = std::clamp(size, 1, MAX_FONT_SIZE);
     color = c;
     alignment_ = alignment;
     borderStyle_ = style;
@@ -247,8 +255,9 @@ void FlxText::layout() {
 
     int m = margin();
     int contentWidth = fieldWidth_ > 0 ? std::max(0, static_cast<int>(fieldWidth_) - 2 * GUTTER) : widest;
-    int newWidth = contentWidth + 2 * m;
-    int newHeight = static_cast<int>(std::ceil(textHeight_)) + 2 * m;
+    int newWidth = std::min(contentWidth + 2 * m, MAX_TEXT_SIDE);
+    int newHeight = std::min(
+        static_cast<int>(std::ceil(std::min(textHeight_, double(MAX_TEXT_SIDE)))) + 2 * m, MAX_TEXT_SIDE);
     if (newWidth != graphicWidth_ || newHeight != graphicHeight_) {
         // A new size resets the hitbox and origin, as a new graphic does for any sprite.
         graphicWidth_ = newWidth;
