@@ -1,0 +1,361 @@
+#include "game/FlxGame.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <thread>
+
+#include "core/FlxG.hpp"
+#include "core/FlxState.hpp"
+#include "core/Log.hpp"
+#include "gfx/FlxBitmapFrontEnd.hpp"
+#include "gfx/FlxCamera.hpp"
+#include "gfx/FlxCameraFrontEnd.hpp"
+#include "gfx/FpsCounter.hpp"
+#include "gfx/Renderer.hpp"
+#include "input/FlxInput.hpp"
+
+namespace {
+
+// Rates outside this range are taken as a mistake (a zero would stop the loop).
+constexpr int MIN_RATE = 1;
+constexpr int MAX_RATE = 1000;
+
+std::map<std::type_index, FlxGame::StateFactory>& stateFactories() {
+    static std::map<std::type_index, FlxGame::StateFactory> factories;
+    return factories;
+}
+
+FlxSignals& globalSignals() {
+    static FlxSignals signals;
+    return signals;
+}
+
+int clampRate(int rate) {
+    return std::clamp(rate, MIN_RATE, MAX_RATE);
+}
+
+}  // namespace
+
+// ---- FlxG members owned by the game layer ----
+
+FlxState* FlxG::state() {
+    return game ? game->state() : nullptr;
+}
+
+void FlxG::switchState(std::shared_ptr<FlxState> next) {
+    if (!game) {
+        Log::trace("switchState: no game is running; ignored");
+        return;
+    }
+    game->switchState(std::move(next));
+}
+
+void FlxG::resetState() {
+    if (game) game->resetState();
+}
+
+int64_t FlxG::getTicks() {
+    return game ? game->ticks() : 0;
+}
+bool FlxG::fullscreen() {
+    return game && game->isFullscreen();
+}
+void FlxG::setFullscreen(bool on) {
+    if (game) game->setFullscreen(on);
+}
+FlxSignals& FlxG::signals() {
+    return globalSignals();
+}
+
+// ---- FlxGame ----
+
+FlxGame::FlxGame(int gameWidth, int gameHeight, StateFactory initialState, int updateFramerate,
+                 int drawFramerate, bool /*skipSplash*/, bool startFullscreen)
+    : initialState_(std::move(initialState)),
+      startFullscreen_(startFullscreen),
+      fps_(std::make_unique<FpsCounter>()) {
+    FlxG::width = gameWidth > 0 ? gameWidth : 1280;
+    FlxG::height = gameHeight > 0 ? gameHeight : 720;
+    FlxG::updateFramerate = clampRate(updateFramerate);
+    FlxG::drawFramerate = clampRate(drawFramerate);
+}
+
+FlxGame::FlxGame(int gameWidth, int gameHeight, std::shared_ptr<FlxState> initialState, int updateFramerate,
+                 int drawFramerate, bool skipSplash, bool startFullscreen)
+    : FlxGame(gameWidth, gameHeight, StateFactory{}, updateFramerate, drawFramerate, skipSplash,
+              startFullscreen) {
+    initialInstance_ = std::move(initialState);
+}
+
+FlxGame::~FlxGame() {
+    if (state_) {
+        auto old = std::move(state_);
+        old->destroy();
+    }
+    pending_.reset();
+    // GL objects go while their context is still alive.
+    for (auto& camera : FlxG::cameras.list) camera->destroy();
+    FlxG::cameras.list.clear();
+    FlxG::cameras.defaults.clear();
+    FlxG::camera.reset();
+    FlxG::bitmap.reset();
+    fps_.reset();
+    renderer_.reset();
+    window_.close();
+    if (FlxG::game == this) FlxG::game = nullptr;
+}
+
+void FlxGame::registerStateFactory(std::type_index type, StateFactory factory) {
+    stateFactories()[type] = std::move(factory);
+}
+
+double FlxGame::now() const {
+    if (clock_) return clock_();
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+int64_t FlxGame::ticks() const {
+    return static_cast<int64_t>((now() - bootTime_) * 1000.0);
+}
+
+bool FlxGame::bootHeadless(Clock clock) {
+    BootOptions options;
+    options.mode = Window::Mode::HEADLESS;
+    options.clock = std::move(clock);
+    return boot(options);
+}
+
+bool FlxGame::boot(const BootOptions& options) {
+    if (booted_) return true;
+    if (FlxG::game && FlxG::game != this) {
+        Log::trace("FlxGame: another game is running; boot refused");
+        return false;
+    }
+    clock_ = options.clock;
+    bootTime_ = now();
+    WindowAttributes attributes = options.attributes;
+    if (startFullscreen_) attributes.fullscreen = true;
+    if (!window_.open(attributes, options.mode)) return false;
+    if (window_.hasGL()) {
+        renderer_ = std::make_unique<Renderer>();
+        if (!renderer_->init()) {
+            renderer_.reset();
+            window_.close();
+            return false;
+        }
+    }
+    if (!options.fpsFont.empty()) fps_->setFont(options.fpsFont);
+    FlxG::game = this;
+    booted_ = true;
+    focused_ = true;
+    FlxG::cameras.reset();
+    std::shared_ptr<FlxState> first = std::move(initialInstance_);
+    if (!first && initialState_) {
+        first = initialState_();
+        if (first && !stateFactories().count(typeid(*first)))
+            registerStateFactory(typeid(*first), initialState_);
+    }
+    if (first) enterState(std::move(first));
+    return true;
+}
+
+void FlxGame::quit(int exitCode) {
+    quitRequested_ = true;
+    exitCode_ = exitCode;
+}
+
+void FlxGame::switchState(std::shared_ptr<FlxState> next) {
+    if (!next) return;
+    const uint64_t request = ++switchRequest_;
+    auto apply = [this, request, next] {
+        if (request == switchRequest_) pending_ = next;  // a newer request wins over this outro
+    };
+    if (state_)
+        state_->startOutro(apply);
+    else
+        apply();
+}
+
+void FlxGame::resetState() {
+    if (!state_) return;
+    auto it = stateFactories().find(typeid(*state_));
+    if (it == stateFactories().end() || !it->second) {
+        Log::trace(std::string("resetState: no factory registered for ") + typeid(*state_).name() +
+                   "; ignored");
+        return;
+    }
+    switchState(it->second());
+}
+
+void FlxGame::enterState(std::shared_ptr<FlxState> next) {
+    // The new state starts with fresh cameras, like the engine's switch.
+    FlxG::cameras.reset();
+    FlxSignals::dispatch(FlxG::signals().preStateSwitch);
+    if (state_) {
+        auto old = std::move(state_);
+        old->destroy();
+    }
+    // After the old state let go of its graphics: what is not persist is released.
+    FlxG::bitmap.clearCache();
+    state_ = std::move(next);
+    if (FlxG::camera) FlxG::camera->bgColor = state_->bgColor;
+    if (!state_->created()) {
+        state_->markCreated();
+        state_->create();
+    }
+    FlxSignals::dispatch(FlxG::signals().postStateSwitch);
+}
+
+void FlxGame::applyPendingSwitch() {
+    if (!pending_) return;
+    auto next = std::move(pending_);
+    pending_.reset();
+    enterState(std::move(next));
+}
+
+void FlxGame::notifyFocus(bool gained) {
+    if (gained == focused_) return;
+    focused_ = gained;
+    FlxSignals::dispatch(gained ? FlxG::signals().focusGained : FlxG::signals().focusLost);
+    // The state and every open overlay on it hear about it.
+    for (FlxState* s = state_.get(); s; s = s->subState.get()) {
+        if (gained)
+            s->onFocus();
+        else
+            s->onFocusLost();
+    }
+}
+
+void FlxGame::notifyResize(int width, int height) {
+    for (auto& slot : std::vector(FlxG::signals().gameResized))
+        if (slot) slot(width, height);
+    for (FlxState* s = state_.get(); s; s = s->subState.get()) s->onResize(width, height);
+}
+
+bool FlxGame::isFullscreen() const {
+    return window_.isFullscreen();
+}
+void FlxGame::setFullscreen(bool on) {
+    window_.setFullscreen(on);
+}
+
+void FlxGame::pumpEvents() {
+    Window::Listener listener;
+    listener.onQuit = [this] { quit(0); };
+    listener.onFocusGained = [this] { notifyFocus(true); };
+    listener.onFocusLost = [this] { notifyFocus(false); };
+    listener.onResize = [this](int w, int h) { notifyResize(w, h); };
+    listener.onInput = [](const InputEvent& event) { FlxInput::handle(event); };
+    window_.pollEvents(listener);
+}
+
+void FlxGame::updateServices(double /*elapsed*/) {
+    FlxSignals::dispatch(FlxG::signals().preUpdate);
+    // The sound front end, tween manager and timer manager advance here, before the state,
+    // so that what the state reads this frame has already moved.
+}
+
+void FlxGame::step(double dt) {
+    frame(dt, true);
+}
+
+// The one place the order of a frame is written down.
+void FlxGame::frame(double dt, bool draw) {
+    if (!booted_) return;
+    // 1. Window events first: input, focus and quit that arrived since the last frame count now.
+    pumpEvents();
+    if (quitRequested_) return;
+    // 2. While unfocused the game holds still (the engine's autoPause): nothing moves, nothing is drawn.
+    if (FlxG::autoPause && !focused_) return;
+    ++frames_;
+    // 3. One elapsed for the whole frame, bounded so a stall does not make objects jump.
+    FlxG::elapsed = std::min(std::max(dt, 0.0), FlxG::maxElapsed) * FlxG::timeScale;
+    // 4. Just-pressed / just-released advance once, before anything reads input.
+    FlxInput::update();
+    // 5. Sound, tweens and timers, so the state sees this frame's values.
+    updateServices(FlxG::elapsed);
+    // 6. The state and its overlays (persistentUpdate decides who runs).
+    if (state_) {
+        auto current = state_;  // the update may request a switch; the state lives through the frame
+        current->tryUpdate(FlxG::elapsed);
+    }
+    // 7. Cameras follow their targets after they moved, then run flash, fade and shake.
+    FlxG::cameras.update(FlxG::elapsed);
+    // 8. Hooks that need the final positions of the frame.
+    FlxSignals::dispatch(FlxG::signals().postUpdate);
+    // 9. Draw what this frame produced.
+    if (draw) drawFrame();
+    // 10. A switch requested during the frame happens only now, so the whole frame ran on one state.
+    applyPendingSwitch();
+}
+
+void FlxGame::drawFrame() {
+    FlxSignals::dispatch(FlxG::signals().preDraw);
+    const auto cameras = FlxG::cameras.list;  // drawing may not change the list under us
+    const Window::Viewport viewport = window_.gameViewport(FlxG::width, FlxG::height);
+    if (renderer_) {
+        renderer_->beginFrame(window_.drawableWidth(), window_.drawableHeight(), viewport.scale);
+        for (auto& camera : cameras)
+            if (camera->exists && camera->visible) camera->beginFrame();
+    }
+    // Headless, the state still draws (its objects find no renderer), so draw logic is testable.
+    if (state_) {
+        auto current = state_;
+        current->drawChain();
+    }
+    if (renderer_) {
+        for (auto& camera : cameras)
+            if (camera->exists && camera->visible) camera->endFrame();
+        // Composite in list order over black bars (the letterbox).
+        renderer_->bindTarget(&renderer_->screen());
+        renderer_->clear(0xFF000000);
+        for (auto& camera : cameras) {
+            if (!camera->exists || !camera->visible || !camera->renderTarget()) continue;
+            const double s = viewport.scale;
+            const double w = camera->width * s, h = camera->height * s;
+            const CameraTarget& target = *camera->renderTarget();
+            // 1:1 texels need no filtering; a scaled picture is smoothed.
+            const bool scaled = std::abs(target.width() - w) > 0.5 || std::abs(target.height() - h) > 0.5;
+            renderer_->drawTarget(target, viewport.x + camera->x * s, viewport.y + camera->y * s, w, h,
+                                  camera->alpha, scaled);
+        }
+        fps_->frameDrawn(now());
+        fps_->draw(*renderer_);
+        renderer_->flush();
+        if (window_.mode() == Window::Mode::NORMAL) {
+            renderer_->present();
+            window_.swap();
+        }
+    } else {
+        fps_->frameDrawn(now());
+    }
+    FlxSignals::dispatch(FlxG::signals().postDraw);
+}
+
+bool FlxGame::readFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
+    return renderer_ && renderer_->readScreen(rgba, width, height);
+}
+
+int FlxGame::run() {
+    if (!booted_) return -1;
+    double last = now();
+    double lastDraw = -1e9;
+    while (!quitRequested_) {
+        const double frameStart = now();
+        const double real = frameStart - last;
+        last = frameStart;
+        const double updatePeriod = 1.0 / clampRate(FlxG::updateFramerate);
+        const double drawPeriod = 1.0 / clampRate(FlxG::drawFramerate);
+        // Half a millisecond of slack so a frame that wakes a little early still draws.
+        constexpr double DRAW_SLACK = 0.0005;
+        const bool drawNow = frameStart - lastDraw >= drawPeriod - DRAW_SLACK;
+        if (drawNow) lastDraw = frameStart;
+        frame(FlxG::fixedTimestep ? updatePeriod : real, drawNow);
+        // No vsync: pace the loop to the update rate.
+        const double wait = frameStart + updatePeriod - now();
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
+    return exitCode_;
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/Window.hpp"
+#include "platform/WindowAttributes.hpp"
+
+class FlxState;
+class Renderer;
+class FpsCounter;
+
+// The game object: owns the window, the renderer and the current state, and runs the frame loop.
+// One instance at a time (FlxG::game points at it). Main thread only.
+//
+// Time: the clock gives seconds (an injected clock in tests); FlxG::elapsed of a frame is
+// min(dt, FlxG::maxElapsed) * FlxG::timeScale.
+//
+// resetState: a fresh instance of the current state's class is made by the factory registered
+// for that class (registerState<T>() or registerStateFactory); an initial-state factory is
+// registered for the class it makes, unless that class has one already. A state class without a factory
+// cannot be reset (traced).
+class FlxGame {
+public:
+    using StateFactory = std::function<std::shared_ptr<FlxState>()>;
+    using Clock = std::function<double()>;
+
+    // skipSplash is accepted for the start-up call; this engine has no splash screen.
+    FlxGame(int gameWidth, int gameHeight, StateFactory initialState, int updateFramerate = 60,
+            int drawFramerate = 60, bool skipSplash = true, bool startFullscreen = false);
+    // With an instance as the first state; no factory is registered for its class.
+    FlxGame(int gameWidth, int gameHeight, std::shared_ptr<FlxState> initialState, int updateFramerate = 60,
+            int drawFramerate = 60, bool skipSplash = true, bool startFullscreen = false);
+    ~FlxGame();
+    FlxGame(const FlxGame&) = delete;
+    FlxGame& operator=(const FlxGame&) = delete;
+
+    struct BootOptions {
+        Window::Mode mode = Window::Mode::NORMAL;
+        WindowAttributes attributes;
+        Clock clock;          // seconds; steady wall clock when empty
+        std::string fpsFont;  // font file of the FPS counter; "" = the fallback font
+    };
+    // Opens the window (none when headless) and the renderer, then creates the initial state.
+    // false (and a trace) when the window or renderer cannot be made.
+    bool boot(const BootOptions& options);
+    // Boots with no window and no drawing, for logic tests.
+    bool bootHeadless(Clock clock = nullptr);
+
+    // The real loop: frames paced to the update and draw rates until quit; returns the exit code.
+    int run();
+    // Exactly one frame (update and draw) advancing by dt seconds.
+    void step(double dt);
+    void quit(int exitCode = 0);
+    bool quitRequested() const { return quitRequested_; }
+
+    FlxState* state() const { return state_.get(); }
+    std::shared_ptr<FlxState> stateShared() const { return state_; }
+    // Deferred: the current state's outro runs first; the switch happens at the end of the frame
+    // in which the outro completes. A later request replaces an earlier one.
+    void switchState(std::shared_ptr<FlxState> next);
+    void resetState();
+
+    template <typename T>
+    static void registerState() {
+        registerStateFactory(typeid(T), [] { return std::make_shared<T>(); });
+    }
+    static void registerStateFactory(std::type_index type, StateFactory factory);
+
+    // Window notifications (also callable by tests running headless).
+    void notifyFocus(bool gained);
+    void notifyResize(int width, int height);
+    bool hasFocus() const { return focused_; }
+
+    // Milliseconds since boot, from the game's clock.
+    int64_t ticks() const;
+
+    bool isFullscreen() const;
+    void setFullscreen(bool on);
+
+    Window& window() { return window_; }
+    Renderer* renderer() const { return renderer_.get(); }
+    FpsCounter& fpsCounter() { return *fps_; }
+    // The last composited frame (window pixels, RGBA rows top to bottom); false without a renderer.
+    bool readFrame(std::vector<uint8_t>& rgba, int& width, int& height);
+    // Frames stepped since boot.
+    uint64_t frameCount() const { return frames_; }
+
+private:
+    void frame(double dt, bool draw);
+    void pumpEvents();
+    // Managers that advance with the frame before the state (sound, tweens, timers).
+    void updateServices(double elapsed);
+    void drawFrame();
+    void applyPendingSwitch();
+    void enterState(std::shared_ptr<FlxState> next);
+    double now() const;
+
+    StateFactory initialState_;
+    std::shared_ptr<FlxState> initialInstance_;
+    std::shared_ptr<FlxState> state_;
+    std::shared_ptr<FlxState> pending_;
+    uint64_t switchRequest_ = 0;  // identifies the latest switch request, so a stale outro is ignored
+    bool startFullscreen_ = false;
+
+    Window window_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<FpsCounter> fps_;
+    Clock clock_;
+    double bootTime_ = 0.0;
+    bool booted_ = false;
+    bool focused_ = true;
+    bool quitRequested_ = false;
+    int exitCode_ = 0;
+    uint64_t frames_ = 0;
+};

@@ -1,0 +1,143 @@
+#include "gfx/Renderer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "DrawTestSupport.hpp"
+#include "core/FlxState.hpp"
+#include "gfx/FlxBitmapFrontEnd.hpp"
+
+namespace {
+
+// Draws one quad over a camera background and returns the composited pixel under it.
+uint32_t blendOver(uint32_t background, uint32_t color, BlendMode blend, double alpha = 1.0) {
+    Harness harness({true, 64, 64});
+    if (!harness.boot()) return 0xDEADBEEF;
+    FlxG::camera->bgColor = background;
+    auto drawer = std::make_shared<QuadDrawer>();
+    TestQuad q;
+    q.graphic = FlxGraphic::fromColor(16, 16, color);
+    q.blend = blend;
+    q.transform.alphaMultiplier = alpha;
+    drawer->quads.push_back(q);
+    FlxG::state()->add(drawer);
+    harness.step();
+    return harness.readFrame().pixel(8, 8);
+}
+
+}  // namespace
+
+TEST(Renderer, BlendModesCombineWithWhatIsBelow) {
+    REQUIRE_DISPLAY();
+    struct Case {
+        const char* name;
+        uint32_t background, color;
+        BlendMode blend;
+        double alpha;
+        uint32_t expected;
+    } cases[] = {
+        {"normal opaque", 0xFF204060, 0xFF808080, BlendMode::NORMAL, 1.0, 0xFF808080},
+        {"normal half alpha", 0xFF000000, 0xFFFF0000, BlendMode::NORMAL, 0.5, 0xFF800000},
+        {"normal texel alpha", 0xFF0000FF, 0x80FF0000, BlendMode::NORMAL, 1.0, 0xFF80007F},
+        {"add", 0xFF400000, 0xFF004020, BlendMode::ADD, 1.0, 0xFF404020},
+        {"add saturates", 0xFFC0C0C0, 0xFF808080, BlendMode::ADD, 1.0, 0xFFFFFFFF},
+        {"add half alpha", 0xFF000000, 0xFF80FF00, BlendMode::ADD, 0.5, 0xFF408000},
+        {"multiply", 0xFF80FF40, 0xFF808080, BlendMode::MULTIPLY, 1.0, 0xFF408020},
+        {"screen", 0xFF808000, 0xFF808080, BlendMode::SCREEN, 1.0, 0xFFC0C080},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(colorNear(blendOver(c.background, c.color, c.blend, c.alpha), c.expected, 3));
+    }
+}
+
+TEST(Renderer, ColorTransformMultipliesThenOffsets) {
+    REQUIRE_DISPLAY();
+    Harness harness({true, 64, 64});
+    ASSERT_TRUE(harness.boot());
+    auto drawer = std::make_shared<QuadDrawer>();
+    TestQuad q;
+    q.graphic = FlxGraphic::fromColor(16, 16, 0xFF808080);
+    q.transform.redMultiplier = 0.5;
+    q.transform.blueOffset = 64;
+    drawer->quads.push_back(q);
+    FlxG::state()->add(drawer);
+    harness.step();
+    EXPECT_TRUE(colorNear(harness.readFrame().pixel(8, 8), 0xFF4080C0, 3));
+}
+
+TEST(Renderer, QuadsShareADrawCallUntilTheTextureChanges) {
+    REQUIRE_DISPLAY();
+    Harness harness({true, 64, 64});
+    ASSERT_TRUE(harness.boot());
+    auto a = FlxGraphic::fromColor(2, 2, 0xFFFF0000);
+    auto b = FlxGraphic::fromColor(2, 2, 0xFF00FF00);
+    auto drawer = std::make_shared<QuadDrawer>();
+    FlxG::state()->add(drawer);
+
+    harness.step();
+    const int baseline = harness.game().renderer()->drawCalls();  // composite and overlays
+
+    for (int i = 0; i < 200; ++i) {
+        TestQuad q;
+        q.graphic = a;
+        q.x = i % 60;
+        drawer->quads.push_back(q);
+    }
+    harness.step();
+    EXPECT_EQ(harness.game().renderer()->drawCalls(), baseline + 1);
+
+    for (size_t i = 0; i < drawer->quads.size(); ++i) drawer->quads[i].graphic = i % 2 ? a : b;
+    harness.step();
+    EXPECT_EQ(harness.game().renderer()->drawCalls(), baseline + 200);
+
+    for (size_t i = 0; i < drawer->quads.size(); ++i) {
+        drawer->quads[i].graphic = a;
+        drawer->quads[i].blend = i < 100 ? BlendMode::NORMAL : BlendMode::ADD;
+    }
+    harness.step();
+    EXPECT_EQ(harness.game().renderer()->drawCalls(), baseline + 2);
+}
+
+TEST(Renderer, GraphicLoadedOnAWorkerThreadDrawsOnTheMainThread) {
+    REQUIRE_DISPLAY();
+    Harness harness({true, 64, 64});
+    ASSERT_TRUE(harness.boot());
+    std::shared_ptr<FlxGraphic> loaded;
+    std::thread worker([&] {
+        std::vector<uint8_t> rgba(8 * 8 * 4);
+        for (size_t i = 0; i < rgba.size(); i += 4) {
+            rgba[i + 1] = 255;  // green
+            rgba[i + 3] = 255;
+        }
+        loaded = FlxG::bitmap.add(FlxGraphic::fromPixels(8, 8, rgba, "worker"), "worker");
+    });
+    worker.join();
+    ASSERT_TRUE(loaded);
+    auto drawer = std::make_shared<QuadDrawer>();
+    TestQuad q;
+    q.graphic = FlxG::bitmap.get("worker");
+    drawer->quads.push_back(q);
+    FlxG::state()->add(drawer);
+    harness.step();
+    EXPECT_TRUE(colorNear(harness.readFrame().pixel(4, 4), 0xFF00FF00));
+}
+
+TEST(Renderer, PixelsChangedAfterTheFirstDrawReachTheScreen) {
+    REQUIRE_DISPLAY();
+    Harness harness({true, 64, 64});
+    ASSERT_TRUE(harness.boot());
+    auto graphic = FlxGraphic::fromColor(16, 16, 0xFFFF0000);
+    auto drawer = std::make_shared<QuadDrawer>();
+    TestQuad q;
+    q.graphic = graphic;
+    drawer->quads.push_back(q);
+    FlxG::state()->add(drawer);
+    harness.step();
+    graphic->fillRect(0, 0, 8, 16, 0xFF0000FF);
+    harness.step();
+    auto frame = harness.readFrame();
+    EXPECT_TRUE(colorNear(frame.pixel(4, 4), 0xFF0000FF));
+    EXPECT_TRUE(colorNear(frame.pixel(12, 4), 0xFFFF0000));
+}
