@@ -5,6 +5,8 @@
 #include "Section.hpp"
 #include "Song.hpp"
 #include "core/Log.hpp"
+#include "core/Std.hpp"
+#include "reflect/ClassBuilder.hpp"
 
 namespace {
 std::string number(double v) {
@@ -78,10 +80,43 @@ BPMChangeEvent Conductor::lastChangeAt(double position) {
 
 int Conductor::stepAt(double position, double noteOffset) {
     BPMChangeEvent change = lastChangeAt(position);
-    return change.stepTime +
-           static_cast<int>(std::floor((position - noteOffset - change.songTime) / stepCrochet));
+    // A script may have written a step length that is not positive; the clock then stands.
+    if (!(std::isfinite(stepCrochet) && stepCrochet > 0)) return change.stepTime;
+    return Std::toInt(change.stepTime + std::floor((position - noteOffset - change.songTime) / stepCrochet));
 }
 
 int Conductor::beatOfStep(int step) {
     return static_cast<int>(std::floor(step / 4.0));
+}
+
+void Conductor::registerMembers() {
+    static const bool registered = [] {
+        ClassBuilder<Conductor>("Conductor")
+            .staticField("bpm", &bpm)
+            .staticField("crochet", &crochet)
+            .staticField("stepCrochet", &stepCrochet)
+            .staticField("songPosition", &songPosition)
+            .staticField("lastSongPos", &lastSongPos)
+            .staticField("offset", &offset)
+            .staticField("safeFrames", &safeFrames)
+            .staticField("safeZoneOffset", &safeZoneOffset)
+            // A copy of the map as records {stepTime, songTime, bpm}; only mapBPMChanges rebuilds it.
+            .staticProperty("bpmChangeMap",
+                            [] {
+                                Value list = Value::array();
+                                for (const auto& change : bpmChangeMap) {
+                                    Value entry = Value::record();
+                                    entry.getRecord()->set("stepTime", change.stepTime);
+                                    entry.getRecord()->set("songTime", change.songTime);
+                                    entry.getRecord()->set("bpm", change.bpm);
+                                    list.getArray()->push_back(entry);
+                                }
+                                return list;
+                            })
+            .staticMethod("changeBPM", [](const std::vector<Value>& args) {
+                changeBPM(args.empty() ? 0.0 : args[0].toNumber());
+            });
+        return true;
+    }();
+    (void)registered;
 }

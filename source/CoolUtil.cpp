@@ -6,10 +6,12 @@
 #include <cctype>
 
 #include "GameStatics.hpp"
+#include "Paths.hpp"
 #include "assets/FileSystem.hpp"
 #include "assets/SafePath.hpp"
 #include "core/Log.hpp"
 #include "core/StringTools.hpp"
+#include "platform/Platform.hpp"
 
 namespace {
 // "^https?://", compiled once; case-sensitive, so "HTTP://" does not count as a scheme.
@@ -70,6 +72,11 @@ void CoolUtil::browserLoad(const std::string& site) {
     if (urlOpener) {
         urlOpener(url);
     } else {
-        Log::trace("CoolUtil.browserLoad: no URL opener for " + url);
+        Platform::openURL(url);
     }
+}
+
+void CoolUtil::precacheSound(const std::string& sound, const std::optional<std::string>& library) {
+    // Paths::sound caches what it loads; the result itself is not needed here.
+    Paths::sound(sound, library);
 }

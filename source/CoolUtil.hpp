@@ -31,6 +31,11 @@ public:
     // not start with either scheme gets "https://" in front.
     static void browserLoad(const std::string& site);
 
-    // Where browserLoad hands the address; the engine's URL opener by default.
+    // Loads a sound before it is needed: a mod sound into Paths' cache of mod sounds, a game
+    // sound into the engine's sound cache. Nothing is reported when there is none.
+    static void precacheSound(const std::string& sound,
+                              const std::optional<std::string>& library = std::nullopt);
+
+    // Where browserLoad hands the address; the engine's URL opener (Platform::openURL) when unset.
     static inline std::function<void(const std::string&)> urlOpener;
 };

@@ -14,6 +14,7 @@
 #include "gfx/FlxAtlasFrames.hpp"
 #include "gfx/FlxBitmapFrontEnd.hpp"
 #include "gfx/FlxGraphic.hpp"
+#include "reflect/ClassBuilder.hpp"
 
 namespace {
 bool fileOnDisk(const std::string& path) {
@@ -31,6 +32,13 @@ std::string fileOfId(const std::string& id) {
     }
     if (file.empty() || !FileSystem::exists(file) || FileSystem::isDirectory(file)) return "";
     return FileSystem::toUtf8(FileSystem::resolve(file));
+}
+
+// A name-to-flag map as a script record (a copy).
+Value flagRecord(const std::map<std::string, bool>& flags) {
+    Value record = Value::record();
+    for (const auto& [name, flag] : flags) record.getRecord()->set(name, flag);
+    return record;
 }
 
 std::string join(std::initializer_list<std::string_view> parts) {
@@ -329,4 +337,30 @@ void Paths::getModFolders() {
     for (const char* name : {"characters", "custom_events", "custom_notetypes", "data", "songs", "music",
                              "sounds", "videos", "images", "stages", "weeks"})
         ignoreModFolders[name] = true;
+}
+
+void Paths::registerMembers() {
+    static const bool registered = [] {
+        ClassBuilder<Paths>("Paths")
+            .staticField("currentModDirectory", &currentModDirectory)
+            .staticProperty(
+                "currentLevel", [] { return currentLevel ? Value(*currentLevel) : Value(); },
+                [](const Value& level) {
+                    if (level.isNull()) {
+                        currentLevel.reset();
+                    } else {
+                        currentLevel = level.toString();
+                    }
+                })
+            // The two maps are filled and emptied by the operations above; scripts read copies.
+            .staticProperty("ignoreModFolders", [] { return flagRecord(ignoreModFolders); })
+            .staticProperty("customImagesLoaded", [] { return flagRecord(customImagesLoaded); })
+            .staticProperty("customSoundsLoaded", [] {
+                Value record = Value::record();
+                for (const auto& [path, sound] : customSoundsLoaded) record.getRecord()->set(path, true);
+                return record;
+            });
+        return true;
+    }();
+    (void)registered;
 }

@@ -114,6 +114,9 @@ public:
     // them.
     static void getModFolders();
 
+    // Makes the statics reachable by name ("Paths") for scripts. Idempotent.
+    static void registerMembers();
+
     // The path-safety check applied to every key: no absolute path, drive letter, ".." segment
     // or NUL byte. Logs the refusal.
     static bool isSafeKey(std::string_view key);

@@ -8,6 +8,7 @@
 #include "assets/SafePath.hpp"
 #include "core/Log.hpp"
 #include "core/Std.hpp"
+#include "reflect/ClassBuilder.hpp"
 
 namespace {
 // Content paths are checked before they reach the disk.
@@ -69,4 +70,22 @@ void StageData::loadDirectory(const SongFile& song) {
     } else {
         forceNextDirectory = Std::string(*directory);
     }
+}
+
+void StageData::registerMembers() {
+    static const bool registered = [] {
+        ClassBuilder<StageData>("StageData")
+            .staticProperty(
+                "forceNextDirectory",
+                [] { return forceNextDirectory ? Value(*forceNextDirectory) : Value(); },
+                [](const Value& directory) {
+                    if (directory.isNull()) {
+                        forceNextDirectory.reset();
+                    } else {
+                        forceNextDirectory = directory.toString();
+                    }
+                });
+        return true;
+    }();
+    (void)registered;
 }

@@ -18,6 +18,9 @@ public:
     // None after a stage file without "directory"; empty when the stage has no file.
     static inline std::optional<std::string> forceNextDirectory;
 
+    // Makes forceNextDirectory reachable by name ("StageData") for scripts. Idempotent.
+    static void registerMembers();
+
     // The stage file from the current mod folder, the top of `mods`, then `assets`. None when
     // there is no file, or when it is unsafe to open or malformed (both logged).
     static std::optional<StageFile> getStageFile(const std::string& stage);

@@ -7,6 +7,7 @@
 #include "assets/SafePath.hpp"
 #include "core/Log.hpp"
 #include "core/StringTools.hpp"
+#include "reflect/ClassBuilder.hpp"
 
 namespace {
 // The first two search directories are the tops of `mods` and `assets`; the rest are mod folders.
@@ -33,6 +34,42 @@ bool flagOf(const Json::Value& week, const char* key) {
     if (value->is_boolean()) return value->get<bool>();
     if (value->is_number()) return value->get<double>() != 0;
     return false;
+}
+
+// A JSON value as a script value (a copy).
+Value scriptValue(const Json::Value& json) {
+    if (json.is_boolean()) return json.get<bool>();
+    if (json.is_number_integer()) return json.get<int64_t>();
+    if (json.is_number()) return json.get<double>();
+    if (json.is_string()) return json.get<std::string>();
+    if (json.is_array()) {
+        Value list = Value::array();
+        for (const auto& element : json) list.getArray()->push_back(scriptValue(element));
+        return list;
+    }
+    if (json.is_object()) {
+        Value record = Value::record();
+        for (const auto& [key, element] : json.items()) record.getRecord()->set(key, scriptValue(element));
+        return record;
+    }
+    return {};
+}
+
+Value weekRecord(const WeekData& week) {
+    Value record = Value::record();
+    auto& fields = *record.getRecord();
+    fields.set("folder", week.folder);
+    fields.set("songs", scriptValue(week.songs));
+    fields.set("weekCharacters", ValueConvert<std::vector<std::string>>::to(week.weekCharacters));
+    fields.set("weekBackground", week.weekBackground);
+    fields.set("weekBefore", week.weekBefore);
+    fields.set("storyName", week.storyName);
+    fields.set("weekName", week.weekName);
+    fields.set("freeplayColor", ValueConvert<std::vector<int>>::to(week.freeplayColor));
+    fields.set("startUnlocked", week.startUnlocked);
+    fields.set("hideStoryMode", week.hideStoryMode);
+    fields.set("hideFreeplay", week.hideFreeplay);
+    return record;
 }
 
 // "mods/<folder>/" gives "<folder>".
@@ -159,4 +196,18 @@ std::shared_ptr<WeekData> WeekData::getCurrentWeek() {
 void WeekData::setDirectoryFromWeek(const std::shared_ptr<WeekData>& week) {
     Paths::currentModDirectory = "";
     if (week && !week->folder.empty()) Paths::currentModDirectory = week->folder;
+}
+
+void WeekData::registerMembers() {
+    static const bool registered = [] {
+        ClassBuilder<WeekData>("WeekData")
+            .staticField("weeksList", &weeksList, Access::ReadOnly)
+            .staticProperty("weeksLoaded", [] {
+                Value record = Value::record();
+                for (const auto& [name, week] : weeksLoaded) record.getRecord()->set(name, weekRecord(*week));
+                return record;
+            });
+        return true;
+    }();
+    (void)registered;
 }

@@ -52,6 +52,10 @@ public:
     // Makes the week's mod folder the current one; a week without a folder leaves none.
     static void setDirectoryFromWeek(const std::shared_ptr<WeekData>& week = nullptr);
 
+    // Makes the week list reachable by name ("WeekData") for scripts, read-only: only
+    // reloadWeekFiles changes it. Idempotent.
+    static void registerMembers();
+
 private:
     static bool passes(const WeekData& week, bool isStoryMode);
 };

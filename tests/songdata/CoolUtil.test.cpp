@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ContentTree.hpp"
+#include "audio/FlxSoundFrontEnd.hpp"
 
 namespace {
 class CoolUtilTest : public ContentTree {};
@@ -79,4 +80,17 @@ TEST(CoolUtil, DifficultyString) {
         EXPECT_EQ(CoolUtil::difficultyString(), name) << difficulty;
     }
     GameStatics::storyDifficulty = 1;
+}
+
+TEST_F(CoolUtilTest, PrecacheSoundKeepsTheLoadedSound) {
+    writeOgg("assets/sounds/dialogue.ogg");
+    writeOgg("mods/sounds/modded.ogg");
+    scanAssets();
+    FlxG::sound.clearCache();
+    CoolUtil::precacheSound("dialogue");
+    EXPECT_TRUE(FlxG::sound.isCached(FileSystem::toUtf8(FileSystem::resolve("assets/sounds/dialogue.ogg"))));
+    CoolUtil::precacheSound("modded");
+    EXPECT_TRUE(Paths::customSoundsLoaded.count("mods/sounds/modded.ogg"));
+    CoolUtil::precacheSound("missing");
+    FlxG::sound.clearCache();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ContentTree.hpp"
+#include "reflect/Reflect.hpp"
 
 namespace {
 class WeekDataTest : public ContentTree {
@@ -152,4 +153,28 @@ TEST(WeekFileDefaults, EachCallIsANewRecord) {
     EXPECT_FALSE(week.hideStoryMode);
     EXPECT_FALSE(week.hideFreeplay);
     EXPECT_EQ(week.folder, "");
+}
+
+TEST_F(WeekDataTest, ScriptsReadTheWeekListByName) {
+    week("mods/mymod/weeks/w.json", "Story");
+    WeekData::reloadWeekFiles(true);
+    WeekData::registerMembers();
+    StageData::registerMembers();
+    Paths::registerMembers();
+    EXPECT_EQ(Reflect::getStatic("WeekData", "weeksList.0").toString(), "w");
+    EXPECT_EQ(Reflect::getStatic("WeekData", "weeksLoaded.w.folder").toString(), "mymod");
+    EXPECT_EQ(Reflect::getStatic("WeekData", "weeksLoaded.w.songs.0.2.1").toNumber(), 2);
+    Reflect::setStatic("WeekData", "weeksList", Value::array());
+    EXPECT_EQ(WeekData::weeksList, std::vector<std::string>{"w"}) << "read-only for scripts";
+
+    ASSERT_TRUE(Reflect::setStatic("Paths", "currentModDirectory", Value("mymod")).ok());
+    EXPECT_EQ(Paths::currentModDirectory, "mymod");
+    EXPECT_TRUE(Reflect::getStatic("Paths", "currentLevel").isNull());
+    ASSERT_TRUE(Reflect::setStatic("Paths", "currentLevel", Value("week2")).ok());
+    EXPECT_EQ(Paths::currentLevel, "week2");
+    EXPECT_TRUE(Reflect::getStatic("Paths", "ignoreModFolders.weeks").toBool());
+    ASSERT_TRUE(Reflect::setStatic("StageData", "forceNextDirectory", Value("week4")).ok());
+    EXPECT_EQ(StageData::forceNextDirectory, "week4");
+    ASSERT_TRUE(Reflect::setStatic("StageData", "forceNextDirectory", Value()).ok());
+    EXPECT_EQ(StageData::forceNextDirectory, std::nullopt);
 }
