@@ -1,6 +1,7 @@
 #include "Paths.hpp"
 
 #include <cctype>
+#include <mutex>
 
 #include "GameStatics.hpp"
 #include "assets/Assets.hpp"
@@ -17,6 +18,10 @@
 #include "reflect/ClassBuilder.hpp"
 
 namespace {
+// Guards customImagesLoaded and customSoundsLoaded: the preload screen loads images on its
+// loading thread.
+std::mutex cacheMutex;
+
 bool fileOnDisk(const std::string& path) {
     return !path.empty() && FileSystem::exists(path) && !FileSystem::isDirectory(path);
 }
@@ -200,7 +205,13 @@ std::shared_ptr<FlxGraphic> Paths::addCustomGraphic(std::string_view key) {
     auto path = modsImages(key);
     if (!fileOnDisk(path)) return nullptr;
     std::string k(key);
-    if (!customImagesLoaded.count(k)) {
+    bool loaded = false;
+    {
+        std::lock_guard lock(cacheMutex);
+        loaded = customImagesLoaded.count(k) > 0;
+    }
+    if (!loaded) {
+        // Decoded outside the lock; if two threads race, the bitmap cache keeps the first.
         auto graphic = FlxGraphic::fromFile(FileSystem::toUtf8(FileSystem::resolve(path)), k);
         if (!graphic) return nullptr;
         // Kept through the engine's cache clearing between screens; released by
@@ -208,6 +219,7 @@ std::shared_ptr<FlxGraphic> Paths::addCustomGraphic(std::string_view key) {
         graphic->persist = true;
         graphic->destroyOnNoUse = false;
         FlxG::bitmap.add(graphic, k);
+        std::lock_guard lock(cacheMutex);
         customImagesLoaded[k] = true;
     }
     return FlxG::bitmap.get(k);
@@ -220,6 +232,7 @@ std::shared_ptr<FlxGraphic> Paths::image(std::string_view key, const std::option
 
 void Paths::destroyLoadedImages(bool ignoreCheck) {
     if (!ignoreCheck && GameStatics::imagesPersist) return;
+    std::lock_guard lock(cacheMutex);
     for (const auto& [key, loaded] : customImagesLoaded)
         if (FlxG::bitmap.get(key)) FlxG::bitmap.removeByKey(key);
     customImagesLoaded.clear();
@@ -269,8 +282,8 @@ std::shared_ptr<SoundData> Paths::returnSongFile(const std::string& path) {
         Log::trace(path + ": cannot be decoded; using the game's copy");
         return nullptr;
     }
-    customSoundsLoaded[path] = data;
-    return data;
+    std::lock_guard lock(cacheMutex);
+    return customSoundsLoaded.emplace(path, data).first->second;
 }
 
 std::shared_ptr<SoundData> Paths::modSound(const std::string& modPath, const std::string& assetId) {

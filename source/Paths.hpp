@@ -21,7 +21,8 @@ class SoundData;
 // passes the path-safety check first; a refused key is logged and gives the empty path, which no
 // loader finds.
 //
-// Main thread only.
+// Main thread, except that image(), the atlases and the sounds may also run on a loading thread
+// (the preload screen's) while the main thread leaves the mod folder and level alone.
 class Paths {
 public:
     using AssetType = ::AssetType;

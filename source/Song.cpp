@@ -10,7 +10,10 @@
 
 namespace {
 // Content paths are checked before they reach the disk.
+// A chart is read as a file: an asset id of a level or the shared library ("week2:assets/...")
+// names no file, so it reads as missing.
 std::optional<std::string> readTextFile(const std::string& path) {
+    if (path.find(':') != std::string::npos) return std::nullopt;
     auto safe = SafePath::check(path);
     if (!safe) return std::nullopt;
     return FileSystem::getContent(*safe);
