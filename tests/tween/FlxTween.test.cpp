@@ -4,6 +4,8 @@
 
 #include "core/FlxObject.hpp"
 #include "core/FlxObjectMembers.hpp"
+#include "gfx/FlxSprite.hpp"
+#include "gfx/FlxSpriteMembers.hpp"
 #include "reflect/ClassBuilder.hpp"
 #include "tween/ColorTween.hpp"
 #include "tween/NumTween.hpp"
@@ -242,4 +244,20 @@ TEST_F(FlxTweenTest, CompleteAllFinishesRunsThatWouldEndAndLeavesLoops) {
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(FlxTween::globalManager.size(), 1u);
     EXPECT_TRUE(FlxTween::globalManager.contains(*loop));
+}
+
+TEST_F(FlxTweenTest, DrivesARealSpritesScaleAlphaAndColour) {
+    registerFlxSpriteMembers();
+    auto sprite = std::make_shared<FlxSprite>();
+    sprite->alpha = 0.0;
+    FlxTween::tween(sprite, {{"scale.x", 3}, {"alpha", 1}}, 1.0);
+    FlxTween::color(sprite, 1.0, 0xFF000000, 0xFF00FF00);
+    step(0.5);
+    EXPECT_DOUBLE_EQ(sprite->scale.x, 2);
+    EXPECT_DOUBLE_EQ(sprite->alpha, 0.5);
+    EXPECT_EQ(static_cast<uint32_t>(sprite->color), 0xFF007F00u);
+    step(0.5);
+    EXPECT_DOUBLE_EQ(sprite->scale.x, 3);
+    EXPECT_EQ(static_cast<uint32_t>(sprite->color), 0xFF00FF00u);
+    EXPECT_EQ(FlxTween::globalManager.size(), 0u);
 }
