@@ -14,8 +14,8 @@ std::string_view baseName(std::string_view path) {
 }  // namespace
 
 namespace Log {
-void trace(std::string_view message, std::source_location where) {
-    std::string line = std::string(baseName(where.file_name())) + ":" + std::to_string(where.line()) + ": ";
+void trace(std::string_view message, SourceLocation where) {
+    std::string line = std::string(baseName(where.file)) + ":" + std::to_string(where.line) + ": ";
     line += message;
     std::lock_guard lock(sinkMutex);
     if (currentSink) {
