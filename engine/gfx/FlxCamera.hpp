@@ -39,7 +39,9 @@ public:
     double alpha = 1.0;                  // 0..1, applied when compositing
     uint32_t bgColor = FlxColor::BLACK;  // cleared to every frame; may be transparent
     FlxPoint scroll;
-    bool antialiasing = false;  // smoothing when compositing a zoomed or rotated view
+    // Kept for the game's settings. Zoom and angle are applied while drawing into the camera's
+    // target, which is already at window resolution, so compositing needs no smoothing of its own.
+    bool antialiasing = false;
 
     // Follow: the target's midpoint (plus targetOffset) is kept at the centre of the view.
     std::weak_ptr<FlxObject> target;
