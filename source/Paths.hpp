@@ -16,10 +16,10 @@ class SoundData;
 // operation says so: the current mod folder wins over the top of `mods`, which wins over `assets`.
 //
 // Two kinds of path come out of here: asset ids for the asset system ("assets/<file>" or the
-// library form "<lib>:assets/<lib>/<file>") and file-system paths relative to the working folder
+// library form "<lib>:assets/<lib>/<file>") and file-system paths relative to the game's folder
 // ("mods/<file>", "mods/<folder>/<file>"). Every key may come from content or scripts, so each one
-// passes the path-safety check first; a refused key is logged and gives the empty path, which no
-// loader finds.
+// passes the path-safety check first; a refused key is logged and gives the empty path (or no
+// object), which no loader finds.
 //
 // Main thread, except that image(), the atlases and the sounds may also run on a loading thread
 // (the preload screen's) while the main thread leaves the mod folder and level alone.

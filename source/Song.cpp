@@ -9,9 +9,8 @@
 #include "core/StringTools.hpp"
 
 namespace {
-// Content paths are checked before they reach the disk.
-// A chart is read as a file: an asset id of a level or the shared library ("week2:assets/...")
-// names no file, so it reads as missing.
+// Content paths are checked before they reach the disk. A chart is read as a file: an asset id of a level or
+// the shared library ("week2:assets/...") names no file, so it reads as missing.
 std::optional<std::string> readTextFile(const std::string& path) {
     if (path.find(':') != std::string::npos) return std::nullopt;
     auto safe = SafePath::check(path);

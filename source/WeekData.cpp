@@ -13,10 +13,6 @@ namespace {
 // The first two search directories are the tops of `mods` and `assets`; the rest are mod folders.
 constexpr size_t BASE_DIRECTORIES = 2;
 
-bool isDirectory(const std::string& path) {
-    return FileSystem::isDirectory(path);
-}
-
 // Content paths are checked before they reach the disk.
 std::optional<std::string> readTextFile(const std::string& path) {
     auto safe = SafePath::check(path);
@@ -112,7 +108,6 @@ WeekFile WeekData::createWeekFile() {
 }
 
 std::optional<WeekFile> WeekData::getWeekFile(const std::string& path) {
-    if (!Paths::isSafeKey(path)) return std::nullopt;
     auto text = readTextFile(path);
     if (!text || text->empty()) return std::nullopt;
     auto week = Json::parse(*text, path);
@@ -138,23 +133,23 @@ void WeekData::reloadWeekFiles(std::optional<bool> isStoryMode) {
     weeksLoaded.clear();
 
     std::vector<std::string> directories = {"mods/", "assets/"};
-    if (isDirectory("mods/")) {
+    if (FileSystem::isDirectory("mods/")) {
         for (const auto& name : FileSystem::readDirectory("mods/")) {
             std::string path = "mods/" + name;
-            if (isDirectory(path) && !Paths::ignoreModFolders.count(name)) directories.push_back(path + "/");
+            if (FileSystem::isDirectory(path) && !Paths::ignoreModFolders.count(name))
+                directories.push_back(path + "/");
         }
     }
 
-    // Loads one candidate file; true when it was recorded under `name`.
+    // Records the week of one candidate file under `name` when it loads and is visible.
     auto tryWeek = [&](const std::string& name, const std::string& path, size_t directoryIndex) {
         auto file = getWeekFile(path);
-        if (!file) return false;
+        if (!file) return;
         auto week = std::make_shared<WeekData>(*file);
         if (directoryIndex >= BASE_DIRECTORIES) week->folder = folderOf(directories[directoryIndex]);
-        if (!passes(*week, storyMode)) return false;
+        if (!passes(*week, storyMode)) return;
         weeksLoaded[name] = week;
         weeksList.push_back(name);
-        return true;
     };
 
     // Weeks named in the built-in list first, in its order; the first directory that yields a
@@ -169,10 +164,10 @@ void WeekData::reloadWeekFiles(std::optional<bool> isStoryMode) {
     // Then every other week file, directory by directory, in listing order.
     for (size_t i = 0; i < directories.size(); ++i) {
         const std::string weeksDirectory = directories[i] + "weeks/";
-        if (!isDirectory(weeksDirectory)) continue;
+        if (!FileSystem::isDirectory(weeksDirectory)) continue;
         for (const auto& entry : FileSystem::readDirectory(weeksDirectory)) {
             const std::string path = weeksDirectory + entry;
-            if (isDirectory(path) || !StringTools::endsWith(entry, ".json")) continue;
+            if (FileSystem::isDirectory(path) || !StringTools::endsWith(entry, ".json")) continue;
             const std::string name = entry.substr(0, entry.size() - 5);
             if (weeksLoaded.count(name)) continue;
             tryWeek(name, path, i);
