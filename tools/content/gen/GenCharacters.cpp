@@ -1,0 +1,332 @@
+// GenCharacters <assetsDir>: the singers' atlases (player, opponent, girlfriend and the player's
+// death animations), their health icons, the story-menu characters and the preloaded copies.
+// Every frame of a character has the same size and the figure the same anchor, so the character
+// files need no per-animation offsets.
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AtlasBuilder.hpp"
+#include "Canvas.hpp"
+#include "Figure.hpp"
+
+namespace {
+
+using content::Eyes;
+using content::Look;
+using content::Pose;
+constexpr double PI = 3.14159265358979323846;
+
+double ease(double t) { return 1 - (1 - t) * (1 - t); }
+double progress(int f, int n) { return n > 1 ? double(f) / (n - 1) : 1.0; }
+
+enum Dir { LEFT, DOWN, UP, RIGHT };
+
+// Where each sing pose reaches, in screen terms: arms and lean follow the arrow.
+Pose singTarget(const Pose& idle, Dir d) {
+    Pose p = idle;
+    p.mouth = 0.85;
+    switch (d) {
+        case LEFT:
+            p.lean = -0.18, p.x = -14, p.armL = -1.75, p.elbowL = -0.1, p.armR = -1.1, p.elbowR = -0.7, p.headTilt = -0.1;
+            break;
+        case DOWN:
+            p.crouch = 0.45, p.lean = 0.04, p.armL = -0.75, p.elbowL = 0.3, p.armR = 0.75, p.elbowR = -0.3;
+            p.headTilt = 0.28, p.stance = 1.5;
+            break;
+        case UP:
+            p.y = -18, p.armL = -2.6, p.elbowL = -0.2, p.armR = 2.6, p.elbowR = 0.2, p.headTilt = -0.22;
+            break;
+        case RIGHT:
+            p.lean = 0.18, p.x = 14, p.armL = 1.1, p.elbowL = 0.7, p.armR = 1.75, p.elbowR = 0.1, p.headTilt = 0.1;
+            break;
+    }
+    return p;
+}
+
+// A sing animation: hits past the pose, then settles onto it.
+Pose singFrame(const Pose& idle, Dir d, int f, int n) {
+    const Pose target = singTarget(idle, d);
+    const Pose hit = content::lerp(idle, target, 1.3);
+    return content::lerp(hit, target, ease(progress(f, n)));
+}
+
+Pose missFrame(const Pose& idle, Dir d, int f, int) {
+    Pose p = content::lerp(idle, singTarget(idle, d), 0.55);
+    p.tint = 1, p.frown = true, p.sweat = 1, p.eyes = Eyes::Wide, p.mouth = 0;
+    p.x += (f % 2 ? 5 : -5);
+    return p;
+}
+
+Pose idleFrame(const Pose& idle, int f, int n) {
+    Pose p = idle;
+    const double t = progress(f, n);
+    // One bob per beat: dip at the start, back up by the end.
+    const double dip = std::sin(PI * std::min(1.0, t * 1.6));
+    p.y += 8 * dip, p.crouch += 0.08 * dip;
+    p.armL -= 0.08 * dip, p.headTilt += 0.04 * dip;
+    p.hairSwing = 0.3 * dip;
+    return p;
+}
+
+struct Character {
+    Look look;
+    Pose idle;
+    int w, h;
+    double cx, groundY;
+    bool speaker = false;
+};
+
+void addAnim(content::AtlasBuilder& atlas, const Character& c, const std::string& prefix, int count,
+             const std::function<Pose(int, int)>& pose, const std::function<double(int, int)>& beat = nullptr) {
+    atlas.addAnimation(prefix, count, c.w, c.h, [&](cairo_t* cr, int f, int n) {
+        if (c.speaker) content::drawSpeaker(cr, c.cx - 170, c.groundY - 60, 340, 200, beat ? beat(f, n) : 0.0);
+        content::drawFigure(cr, c.look, pose(f, n), c.cx, c.groundY);
+    });
+}
+
+Character player() {
+    Character c{content::boyLook(), {}, 420, 440, 210, 425};
+    c.idle.armL = -0.25, c.idle.elbowL = -0.3, c.idle.armR = 0.35, c.idle.elbowR = 2.4;
+    return c;
+}
+
+Character opponent() {
+    Character c{content::tallLook(), {}, 480, 600, 240, 585};
+    c.idle.armL = -0.3, c.idle.elbowL = 2.3, c.idle.armR = 0.2, c.idle.elbowR = -0.2, c.idle.mouth = 0.05;
+    return c;
+}
+
+Character girl() {
+    Character c{content::girlLook(), {}, 560, 600, 280, 452};
+    c.idle.crouch = 1, c.idle.armL = -0.55, c.idle.elbowL = 0.9, c.idle.armR = 0.55, c.idle.elbowR = -0.9;
+    c.idle.holdsMic = false, c.idle.stance = 1.3;
+    c.speaker = true;
+    return c;
+}
+
+Pose kneel(const Pose& idle) {
+    Pose p = idle;
+    p.crouch = 1, p.y = 38, p.lean = -0.35, p.headTilt = -0.35, p.armL = -0.15, p.elbowL = 0, p.armR = 0.1;
+    p.elbowR = 0, p.eyes = Eyes::Crossed, p.holdsMic = false, p.mouth = 0.3, p.stance = 1.3;
+    return p;
+}
+
+void playerAtlas(const std::string& images) {
+    const Character c = player();
+    content::AtlasBuilder atlas(true);
+    const Pose& i = c.idle;
+    addAnim(atlas, c, "BF idle dance", 12, [&](int f, int n) { return idleFrame(i, f, n); });
+    const char* names[4] = {"left", "down", "up", "right"};
+    for (int d = 0; d < 4; ++d) {
+        addAnim(atlas, c, std::string("bf sing ") + names[d], 5, [&, d](int f, int n) { return singFrame(i, Dir(d), f, n); });
+        addAnim(atlas, c, std::string("bf miss ") + names[d], 4,
+                [&, d](int f, int n) { return missFrame(i, Dir(d), f, n); });
+    }
+    addAnim(atlas, c, "bf hey", 6, [&](int f, int n) {
+        Pose p = i;
+        p.armL = -2.75, p.elbowL = -0.35, p.mouth = 0.7, p.eyes = Eyes::Closed;
+        p.y = -12 * std::sin(PI * progress(f, n));
+        return p;
+    });
+    addAnim(atlas, c, "bf scared", 4, [&](int f, int) {
+        Pose p = i;
+        p.armL = -1.0, p.elbowL = -1.9, p.armR = 1.0, p.elbowR = 1.9, p.eyes = Eyes::Wide, p.frown = true;
+        p.sweat = 0.8, p.crouch = 0.2, p.x = (f % 2 ? 5 : -5);
+        return p;
+    });
+    addAnim(atlas, c, "bf hurt", 6, [&](int f, int n) {
+        const double t = progress(f, n);
+        Pose hit = i;
+        hit.lean = 0.3, hit.x = 22, hit.armL = -1.4, hit.armR = 1.6, hit.frown = true, hit.tint = 0.35;
+        Pose p = content::lerp(hit, i, ease(t));
+        p.eyes = t < 0.5 ? Eyes::Crossed : Eyes::Open, p.frown = t < 0.8;
+        return p;
+    });
+    const Pose down = kneel(i);
+    addAnim(atlas, c, "bf death start", 16, [&](int f, int n) {
+        const double t = progress(f, n);
+        if (t < 0.25) {
+            Pose jolt = i;
+            jolt.lean = 0.2, jolt.armL = -2.2, jolt.armR = 2.3, jolt.eyes = Eyes::Wide, jolt.mouth = 0.9;
+            return content::lerp(i, jolt, t / 0.25);
+        }
+        Pose jolt = i;
+        jolt.lean = 0.2, jolt.armL = -2.2, jolt.armR = 2.3, jolt.eyes = Eyes::Wide, jolt.holdsMic = false;
+        Pose p = content::lerp(jolt, down, ease((t - 0.25) / 0.75));
+        return p;
+    });
+    addAnim(atlas, c, "bf death loop", 10, [&](int f, int n) {
+        Pose p = down;
+        p.y += 3 * std::sin(2 * PI * f / n);
+        p.headTilt += 0.03 * std::sin(2 * PI * f / n);
+        return p;
+    });
+    addAnim(atlas, c, "bf death confirm", 12, [&](int f, int n) {
+        const double t = progress(f, n);
+        Pose up = i;
+        up.armL = -1.9, up.armR = 1.9, up.elbowL = up.elbowR = 0, up.eyes = Eyes::Closed, up.holdsMic = false;
+        up.mouth = 0.5;
+        Pose p = content::lerp(down, up, ease(std::min(1.0, t * 1.5)));
+        p.glow = t;
+        p.eyes = t < 0.3 ? Eyes::Crossed : Eyes::Closed;
+        return p;
+    });
+    atlas.write(images + "characters/BOYFRIEND");
+}
+
+void opponentAtlas(const std::string& images, const std::string& sharedImages) {
+    const Character c = opponent();
+    content::AtlasBuilder atlas(true);
+    const Pose& i = c.idle;
+    addAnim(atlas, c, "dad idle", 12, [&](int f, int n) { return idleFrame(i, f, n); });
+    const char* names[4] = {"left", "down", "up", "right"};
+    for (int d = 0; d < 4; ++d)
+        addAnim(atlas, c, std::string("dad sing ") + names[d], 5,
+                [&, d](int f, int n) { return singFrame(i, Dir(d), f, n); });
+    addAnim(atlas, c, "dad hey", 6, [&](int f, int n) {
+        Pose p = i;
+        p.armR = 2.7, p.elbowR = 0.3, p.mouth = 0.7, p.eyes = Eyes::Closed;
+        p.y = -10 * std::sin(PI * progress(f, n));
+        return p;
+    });
+    atlas.write(images + "characters/dad");
+    // The preload screen caches the opponent's sheet under the shared library's name for it.
+    atlas.write(sharedImages + "characters/quelmor");
+}
+
+void girlAtlas(const std::string& images) {
+    const Character c = girl();
+    content::AtlasBuilder atlas(true);
+    const Pose& i = c.idle;
+    for (int side = -1; side <= 1; side += 2) {
+        addAnim(
+            atlas, c, side < 0 ? "gf dance left" : "gf dance right", 15,
+            [&, side](int f, int n) {
+                Pose p = idleFrame(i, f, n);
+                const double sway = std::sin(PI * progress(f, n));
+                p.headTilt = side * 0.22 * sway, p.lean = side * 0.06 * sway;
+                p.hairSwing = -side * sway;
+                p.armL = -0.55 - 0.35 * sway * (side < 0), p.armR = 0.55 + 0.35 * sway * (side > 0);
+                return p;
+            },
+            [](int f, int n) { return 1.0 - progress(f, n); });
+    }
+    addAnim(atlas, c, "gf cheer", 8, [&](int f, int n) {
+        Pose p = i;
+        p.armL = -2.6, p.armR = 2.6, p.elbowL = -0.3, p.elbowR = 0.3, p.mouth = 0.9, p.eyes = Eyes::Closed;
+        p.y = -14 * std::sin(PI * progress(f, n));
+        return p;
+    });
+    addAnim(atlas, c, "gf sad", 8, [&](int f, int n) {
+        Pose p = i;
+        p.headTilt = 0.35, p.tears = 0.4 + 0.6 * progress(f, n), p.frown = true, p.eyes = Eyes::Closed;
+        p.y = 2 * (f % 2);
+        return p;
+    });
+    addAnim(atlas, c, "gf scared", 4, [&](int f, int) {
+        Pose p = i;
+        p.armL = -1.2, p.elbowL = -1.8, p.armR = 1.2, p.elbowR = 1.8, p.eyes = Eyes::Wide, p.frown = true;
+        p.sweat = 0.8, p.x = (f % 2 ? 4 : -4);
+        return p;
+    });
+    const char* names[4] = {"gf sing left", "gf sing down", "gf sing up", "gf sing right"};
+    for (int d = 0; d < 4; ++d) {
+        addAnim(atlas, c, names[d], 5, [&, d](int f, int n) {
+            Pose p = singFrame(i, Dir(d), f, n);
+            p.crouch = 1, p.x *= 0.5, p.y = std::min(0.0, p.y) * 0.5, p.stance = i.stance;
+            return p;
+        });
+    }
+    atlas.write(images + "characters/gf");
+}
+
+void icon(const std::string& path, const Look& look) {
+    // Two 150 x 150 cells side by side: the normal look, then the losing one.
+    cairo_surface_t* img = content::newImage(300, 150);
+    cairo_t* cr = cairo_create(img);
+    Pose normal;
+    normal.mouth = 0.1;
+    Pose losing;
+    losing.frown = true, losing.sweat = 1, losing.eyes = Eyes::Wide, losing.tint = 0.25, losing.headTilt = 0.12;
+    content::drawHead(cr, look, normal, 75, 80, 52);
+    content::drawHead(cr, look, losing, 225, 80, 52);
+    cairo_destroy(cr);
+    content::writePng(img, path);
+    cairo_surface_destroy(img);
+}
+
+void menuCharacters(const std::string& images) {
+    // Story-menu characters: smaller figures with one idle loop (and the player's confirm).
+    Character bf = player();
+    bf.look.size = 0.85;
+    content::AtlasBuilder bfAtlas(true);
+    addAnim(bfAtlas, bf, "bf menu idle", 12, [&](int f, int n) { return idleFrame(bf.idle, f, n); });
+    addAnim(bfAtlas, bf, "bf menu confirm", 6, [&](int f, int n) {
+        Pose p = bf.idle;
+        p.armL = -2.75, p.elbowL = -0.35, p.mouth = 0.7, p.eyes = Eyes::Closed;
+        p.y = -12 * std::sin(PI * progress(f, n));
+        return p;
+    });
+    bfAtlas.write(images + "menucharacters/menu_bf");
+
+    Character gf = girl();
+    content::AtlasBuilder gfAtlas(true);
+    addAnim(
+        gfAtlas, gf, "gf menu idle", 14,
+        [&](int f, int n) {
+            Pose p = idleFrame(gf.idle, f % 7, 7);
+            const double side = f < 7 ? -1 : 1;
+            p.headTilt = side * 0.2 * std::sin(PI * (f % 7) / 6.0);
+            p.hairSwing = -side * std::sin(PI * (f % 7) / 6.0);
+            (void)n;
+            return p;
+        },
+        [](int f, int) { return 1.0 - (f % 7) / 6.0; });
+    gfAtlas.write(images + "menucharacters/menu_gf");
+
+    Character dad = opponent();
+    dad.look.size = 1.0;
+    content::AtlasBuilder dadAtlas(true);
+    addAnim(dadAtlas, dad, "M Dad Idle", 12, [&](int f, int n) { return idleFrame(dad.idle, f, n); });
+    dadAtlas.write(images + "menucharacters/Menu_Dad");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: GenCharacters <assetsDir>\n");
+        return 2;
+    }
+    const std::string images = std::string(argv[1]) + "/images/";
+    const std::string shared = std::string(argv[1]) + "/shared/images/";
+    std::vector<std::thread> jobs;
+    jobs.emplace_back([&] {
+        playerAtlas(images);
+        // The preload screen caches the player's sheet from the shared library.
+        cairo_surface_t* sheet = cairo_image_surface_create_from_png((images + "characters/BOYFRIEND.png").c_str());
+        content::writePng(sheet, shared + "characters/bf.png");
+        cairo_surface_destroy(sheet);
+    });
+    jobs.emplace_back([&] { opponentAtlas(images, shared); });
+    jobs.emplace_back([&] { girlAtlas(images); });
+    jobs.emplace_back([&] { menuCharacters(images); });
+    jobs.emplace_back([&] {
+        icon(images + "icons/icon-bf.png", content::boyLook());
+        icon(images + "icons/icon-dad.png", content::tallLook());
+        icon(images + "icons/icon-gf.png", content::girlLook());
+        Look old = content::boyLook();
+        old.cap = content::Rgb::hex(0x8FA37A), old.hair = content::Rgb::hex(0x6B6B52);
+        icon(images + "icons/icon-bf-old.png", old);
+        Look face;
+        face.skin = content::Rgb::hex(0xD9D9D9), face.hair = content::Rgb::hex(0x7F7F7F);
+        face.eyeColour = content::Rgb::hex(0x222222), face.faceSide = 0;
+        icon(images + "icons/icon-face.png", face);
+    });
+    for (auto& j : jobs) j.join();
+    return 0;
+}
