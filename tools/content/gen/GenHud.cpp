@@ -8,6 +8,7 @@
 #include "AtlasBuilder.hpp"
 #include "Canvas.hpp"
 #include "FontFace.hpp"
+#include "Lettering.hpp"
 
 namespace {
 
@@ -148,40 +149,9 @@ void splashAtlas(const std::string& base, bool hurt) {
     atlas.write(base);
 }
 
-// A word or number in the game's outlined lettering on a clear image of its own size.
 void wordImage(const content::FontFace& font, const std::string& path, const std::string& text, double size,
                const Rgb& top, const Rgb& bottom, double tilt = 0) {
-    cairo_surface_t* probe = content::newImage(4, 4);
-    cairo_t* m = cairo_create(probe);
-    font.use(m, size);
-    cairo_text_extents_t ext;
-    cairo_text_extents(m, text.c_str(), &ext);
-    cairo_destroy(m);
-    cairo_surface_destroy(probe);
-    const double ink = size * 0.12;
-    const int w = int(ext.width + ink * 2 + 24), h = int(ext.height + ink * 2 + 24 + std::abs(tilt) * ext.width);
-    cairo_surface_t* img = content::newImage(w, h);
-    cairo_t* cr = cairo_create(img);
-    cairo_translate(cr, w / 2.0, h / 2.0);
-    cairo_rotate(cr, tilt);
-    cairo_translate(cr, -w / 2.0, -h / 2.0);
-    const double x = (w - ext.width) / 2 - ext.x_bearing, y = (h - ext.height) / 2 - ext.y_bearing;
-    font.use(cr, size);
-    cairo_move_to(cr, x, y);
-    cairo_text_path(cr, text.c_str());
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_width(cr, ink * 2);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_stroke_preserve(cr);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, y + ext.y_bearing, 0, y);
-    cairo_pattern_add_color_stop_rgb(p, 0, top.r, top.g, top.b);
-    cairo_pattern_add_color_stop_rgb(p, 1, bottom.r, bottom.g, bottom.b);
-    cairo_set_source(cr, p);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
-    cairo_destroy(cr);
-    content::writePng(img, path);
-    cairo_surface_destroy(img);
+    content::writeWord(font, path, text, size, top, bottom, tilt);
 }
 
 void barImage(const std::string& path, int w, int h, const Rgb& fill, const Rgb& edge) {

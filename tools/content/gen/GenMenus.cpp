@@ -1,0 +1,287 @@
+// GenMenus <assetsDir>: title, main menu, story menu, options and loading pictures: backgrounds,
+// the bumping logo, menu item and story-menu atlases, difficulty and week titles, and the
+// achievement icons.
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "AtlasBuilder.hpp"
+#include "Canvas.hpp"
+#include "Figure.hpp"
+#include "FontFace.hpp"
+#include "Lettering.hpp"
+#include "Score.hpp"
+
+namespace {
+
+using content::Look;
+using content::Pose;
+using content::Rgb;
+constexpr double PI = 3.14159265358979323846;
+
+void save(cairo_surface_t* img, const std::string& path) {
+    content::writePng(img, path);
+    cairo_surface_destroy(img);
+}
+
+// A backdrop of diagonal stripes and a glow: the look shared by the menu screens.
+void backdrop(cairo_t* cr, int w, int h, const Rgb& a, const Rgb& b, unsigned long long seed) {
+    content::vGradient(cr, 0, 0, w, h, a, b);
+    content::Dice dice(seed);
+    cairo_save(cr);
+    cairo_rotate(cr, -0.35);
+    for (int i = -w; i < w * 2; i += 140) {
+        cairo_rectangle(cr, i, -h, 60, h * 3);
+        content::setColour(cr, Rgb{1, 1, 1, 0.04 + 0.03 * dice.unit()});
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+    cairo_pattern_t* g = cairo_pattern_create_radial(w * 0.5, h * 0.45, 20, w * 0.5, h * 0.45, w * 0.6);
+    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.18);
+    cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+}
+
+void plainBackdrop(const std::string& path, int w, int h, const Rgb& a, const Rgb& b, unsigned long long seed) {
+    cairo_surface_t* img = content::newImage(w, h);
+    cairo_t* cr = cairo_create(img);
+    backdrop(cr, w, h, a, b, seed);
+    cairo_destroy(cr);
+    save(img, path);
+}
+
+void titleLogo(cairo_t* cr, const content::FontFace& font, double cx, double cy, double scale) {
+    content::drawOutlinedWord(cr, font, "MIDWEEK GROOVE", 92 * scale, cx, cy - 170 * scale, Rgb::hex(0xFFF3A0),
+                              Rgb::hex(0xFF8A3D));
+    content::drawOutlinedWord(cr, font, "STOMPIN'", 150 * scale, cx, cy - 20 * scale, Rgb::hex(0xFFFFFF),
+                              Rgb::hex(0x5CD6FF));
+    content::drawOutlinedWord(cr, font, "VS QUELMOR", 110 * scale, cx, cy + 150 * scale, Rgb::hex(0xE3B5FF),
+                              Rgb::hex(0x8E3CCF));
+}
+
+void title(const std::string& shared, const std::string& images, const content::FontFace& font) {
+    // Drawn at 0.68 of its width, centred: 1883 px wide fills the 1280 px window.
+    plainBackdrop(shared + "quelmor/intro/bg.png", 1883, 1059, Rgb::hex(0x2B1050), Rgb::hex(0xC2467A), 3);
+    // Drawn at 2/3 of its width from the top left corner.
+    {
+        cairo_surface_t* img = content::newImage(1920, 1080);
+        cairo_t* cr = cairo_create(img);
+        backdrop(cr, 1920, 1080, Rgb::hex(0x10122A), Rgb::hex(0x3D1F5C), 4);
+        titleLogo(cr, font, 960, 470, 1.2);
+        cairo_destroy(cr);
+        save(img, shared + "quelmor/intro/loadingBG.png");
+    }
+    // The logo bumps once per beat: squashed at the beat, springing back over the frames.
+    content::AtlasBuilder logo(true);
+    logo.addAnimation("logo bumpin", 10, 900, 640, [&](cairo_t* cr, int f, int n) {
+        const double t = double(f) / (n - 1);
+        const double s = 1.0 - 0.07 * (1 - t) * (1 - t);
+        cairo_translate(cr, 450, 320);
+        cairo_scale(cr, s, s);
+        cairo_rotate(cr, -0.05);
+        titleLogo(cr, font, 0, 0, 1.0);
+    });
+    logo.write(shared + "quelmor/intro/logoBumpin");
+    {
+        cairo_surface_t* img = content::newImage(900, 640);
+        cairo_t* cr = cairo_create(img);
+        titleLogo(cr, font, 450, 320, 1.0);
+        cairo_destroy(cr);
+        save(img, images + "titlelogo.png");
+    }
+}
+
+void mainMenu(const std::string& shared, const std::string& images, const content::FontFace& font) {
+    // Drawn at (150, 0) at 0.75 of its width: 1500 x 960 covers the window's right side.
+    {
+        cairo_surface_t* img = content::newImage(1500, 960);
+        cairo_t* cr = cairo_create(img);
+        backdrop(cr, 1500, 960, Rgb::hex(0xFFB35C), Rgb::hex(0xE0457B), 6);
+        Pose pose;
+        pose.armR = 0.35, pose.elbowR = 2.4, pose.armL = -2.6, pose.mouth = 0.6;
+        content::drawFigure(cr, content::tallLook(), pose, 1050, 900);
+        cairo_destroy(cr);
+        save(img, shared + "quelmor/mmenu/Edited_Menu.png");
+    }
+    {
+        cairo_surface_t* img = content::newImage(1280, 720);
+        cairo_t* cr = cairo_create(img);
+        cairo_pattern_t* g = cairo_pattern_create_radial(640, 360, 300, 640, 360, 800);
+        cairo_pattern_add_color_stop_rgba(g, 0, 0, 0, 0, 0);
+        cairo_pattern_add_color_stop_rgba(g, 1, 0, 0, 0, 0.75);
+        cairo_set_source(cr, g);
+        cairo_paint(cr);
+        cairo_pattern_destroy(g);
+        cairo_destroy(cr);
+        save(img, shared + "quelmor/mmenu/menu_vignette.png");
+    }
+    const std::pair<const char*, const char*> items[] = {
+        {"story_mode", "STORY MODE"}, {"options", "OPTIONS"}, {"credits", "CREDITS"}, {"donate", "DONATE"}};
+    for (const auto& [id, label] : items) {
+        content::AtlasBuilder atlas;
+        const std::string text = label;
+        atlas.addAnimation(std::string(id) + " basic", 3, 720, 170, [&](cairo_t* cr, int f, int) {
+            cairo_translate(cr, 360, 85 + (f == 1 ? -2 : 0));
+            content::drawOutlinedWord(cr, font, text, 100, 0, 0, Rgb::hex(0xFFD95C), Rgb::hex(0xFF8A3D));
+        });
+        atlas.addAnimation(std::string(id) + " white", 3, 720, 170, [&](cairo_t* cr, int f, int) {
+            cairo_translate(cr, 360, 85);
+            const double s = 1.04 + 0.01 * f;
+            cairo_scale(cr, s, s);
+            for (int ring = 3; ring >= 1; --ring) {
+                content::drawOutlinedWord(cr, font, text, 100, 0, 0, Rgb{1, 1, 1, 0.15}, Rgb{1, 1, 1, 0.15},
+                                          1 + ring * 0.8);
+            }
+            content::drawOutlinedWord(cr, font, text, 100, 0, 0, Rgb::hex(0xFFFFFF), Rgb::hex(0xFFFFFF));
+        });
+        atlas.write(images + "mainmenu/menu_" + id);
+    }
+}
+
+void storyMenu(const std::string& shared, const std::string& images, const content::FontFace& font) {
+    // The level art plays "lvl2 intro" then "lvl2 shake"; drawn at 0.75 of its width.
+    content::AtlasBuilder lvl(true);
+    auto scene = [&](cairo_t* cr, double reveal, double shake) {
+        cairo_translate(cr, shake, 0);
+        backdrop(cr, 1000, 560, Rgb::hex(0x3C1D6B), Rgb::hex(0xF2A65A), 8);
+        cairo_rectangle(cr, 0, 0, 1000 * reveal, 560);
+        cairo_clip(cr);
+        Pose bf;
+        bf.armR = 0.35, bf.elbowR = 2.4, bf.mouth = 0.5;
+        Look small = content::boyLook();
+        small.size = 0.8;
+        content::drawFigure(cr, small, bf, 690, 520);
+        Look tall = content::tallLook();
+        tall.size = 1.0;
+        content::drawFigure(cr, tall, bf, 300, 520);
+        cairo_reset_clip(cr);
+    };
+    lvl.addAnimation("lvl2 intro", 8, 1000, 560, [&](cairo_t* cr, int f, int n) {
+        scene(cr, std::min(1.0, (f + 1.0) / n * 1.2), 0);
+    });
+    lvl.addAnimation("lvl2 shake", 6, 1000, 560, [&](cairo_t* cr, int f, int) {
+        scene(cr, 1.0, (f % 2 ? 6 : -6));
+    });
+    lvl.write(shared + "quelmor/storymenu/lvl2");
+    {
+        // The frame around the level art: drawn at 0.9 of the art's width.
+        cairo_surface_t* img = content::newImage(1000, 600);
+        cairo_t* cr = cairo_create(img);
+        cairo_rectangle(cr, 0, 0, 1000, 600);
+        content::roundedRect(cr, 40, 40, 920, 520, 30);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        content::setColour(cr, Rgb::hex(0x1A1030, 0.92));
+        cairo_fill(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        content::roundedRect(cr, 40, 40, 920, 520, 30);
+        cairo_set_line_width(cr, 10);
+        content::setColour(cr, Rgb::hex(0xFFD95C));
+        cairo_stroke(cr);
+        cairo_destroy(cr);
+        save(img, shared + "quelmor/storymenu/Level_selection_asset.png");
+    }
+
+    content::AtlasBuilder ui;
+    ui.addAnimation("lock", 1, 70, 90, [](cairo_t* cr, int, int) {
+        cairo_arc(cr, 35, 38, 20, PI, 2 * PI);
+        cairo_set_line_width(cr, 16);
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_stroke(cr);
+        cairo_arc(cr, 35, 38, 20, PI, 2 * PI);
+        cairo_set_line_width(cr, 8);
+        content::setColour(cr, Rgb::hex(0xB8B8C8));
+        cairo_stroke(cr);
+        content::roundedRect(cr, 8, 38, 54, 44, 8);
+        content::fillAndInk(cr, Rgb::hex(0xF2C232), Rgb::hex(0x000000), 6);
+    });
+    auto arrow = [](cairo_t* cr, double side, double s, const Rgb& fill) {
+        cairo_translate(cr, 35, 45);
+        cairo_scale(cr, s * side, s);
+        cairo_move_to(cr, -22, 0);
+        cairo_line_to(cr, 18, -34);
+        cairo_line_to(cr, 18, 34);
+        cairo_close_path(cr);
+        content::fillAndInk(cr, fill, Rgb::hex(0x000000), 7);
+    };
+    ui.addAnimation("arrow left", 1, 70, 90, [&](cairo_t* cr, int, int) { arrow(cr, 1, 1, Rgb::hex(0xFFFFFF)); });
+    ui.addAnimation("arrow push left", 1, 70, 90, [&](cairo_t* cr, int, int) { arrow(cr, 1, 0.85, Rgb::hex(0xFFD95C)); });
+    ui.addAnimation("arrow right", 1, 70, 90, [&](cairo_t* cr, int, int) { arrow(cr, -1, 1, Rgb::hex(0xFFFFFF)); });
+    ui.addAnimation("arrow push right", 1, 70, 90, [&](cairo_t* cr, int, int) { arrow(cr, -1, 0.85, Rgb::hex(0xFFD95C)); });
+    ui.write(images + "campaign_menu_UI_assets");
+
+    // Difficulty names are centred in a 308 px slot between the arrows.
+    content::writeWord(font, images + "menudifficulties/hard.png", "HARD", 70, Rgb::hex(0xFFB3B3), Rgb::hex(0xFF3D3D));
+    content::writeWord(font, images + "menudifficulties/wretched.png", "WRETCHED", 56, Rgb::hex(0xD9A3FF),
+                       Rgb::hex(0x7A1FB8));
+    content::writeWord(font, images + "storymenu/tutorial.png", "TUTORIAL", 64, Rgb::hex(0xFFFFFF), Rgb::hex(0x9FE3FF));
+    content::writeWord(font, images + "storymenu/week1.png", "WEEK 1", 64, Rgb::hex(0xFFFFFF), Rgb::hex(0xFFD95C));
+    content::writeWord(font, images + "Menu_Tracks.png", "TRACKS", 48, Rgb::hex(0xE55777), Rgb::hex(0xE55777));
+    {
+        // The week background strip behind the story-menu characters.
+        cairo_surface_t* img = content::newImage(1280, 400);
+        cairo_t* cr = cairo_create(img);
+        backdrop(cr, 1280, 400, Rgb::hex(0xF9CF51), Rgb::hex(0xF2A33A), 10);
+        cairo_destroy(cr);
+        save(img, images + "menubackgrounds/menu_stage.png");
+    }
+}
+
+void achievements(const std::string& images, const content::FontFace& font) {
+    // One 150 x 150 icon per row of the achievement table, in table order.
+    constexpr int CELLS = 17, CELL = 150;
+    cairo_surface_t* grid = content::newImage(CELL * CELLS, CELL);
+    cairo_t* cr = cairo_create(grid);
+    for (int i = 0; i < CELLS; ++i) {
+        const Rgb col = Rgb{0.5 + 0.5 * std::sin(i * 0.9), 0.5 + 0.5 * std::sin(i * 0.9 + 2.1),
+                            0.5 + 0.5 * std::sin(i * 0.9 + 4.2)};
+        cairo_save(cr);
+        cairo_translate(cr, i * CELL, 0);
+        content::roundedRect(cr, 10, 10, 130, 130, 24);
+        content::fillAndInk(cr, col, Rgb::hex(0x000000), 8);
+        content::drawOutlinedWord(cr, font, std::to_string(i + 1), 60, 75, 75, Rgb::hex(0xFFFFFF), Rgb::hex(0xFFFFFF));
+        cairo_restore(cr);
+    }
+    cairo_destroy(cr);
+    save(grid, images + "achievementgrid.png");
+    cairo_surface_t* locked = content::newImage(CELL, CELL);
+    cr = cairo_create(locked);
+    content::roundedRect(cr, 10, 10, 130, 130, 24);
+    content::fillAndInk(cr, Rgb::hex(0x555560), Rgb::hex(0x000000), 8);
+    content::drawOutlinedWord(cr, font, "?", 80, 75, 75, Rgb::hex(0xBBBBBB), Rgb::hex(0x888888));
+    cairo_destroy(cr);
+    save(locked, images + "lockedachievement.png");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: GenMenus <assetsDir>\n");
+        return 2;
+    }
+    const std::string images = std::string(argv[1]) + "/images/";
+    const std::string shared = std::string(argv[1]) + "/shared/images/";
+    content::FontFace font(content::boldSansPath());
+    if (!font.ok()) return 1;
+    title(shared, images, font);
+    mainMenu(shared, images, font);
+    storyMenu(shared, images, font);
+    achievements(images, font);
+    // Free play and the editors tint this grey picture; the achievements list uses the blue one.
+    plainBackdrop(images + "menuDesat.png", 1286, 730, Rgb::hex(0x8C8C8C), Rgb::hex(0xD0D0D0), 11);
+    plainBackdrop(images + "menuBGBlue.png", 1286, 730, Rgb::hex(0x2F4DB3), Rgb::hex(0x7EA6FF), 12);
+    plainBackdrop(shared + "quelmor/optionsmenu/optionsBG.png", 1280, 720, Rgb::hex(0x1E4D3A), Rgb::hex(0x6FC98F), 13);
+    plainBackdrop(shared + "midmevent.png", 1280, 720, Rgb::hex(0x4A1A3A), Rgb::hex(0xF06A4A), 14);
+    {
+        // The loading step's picture, scaled to the window height.
+        cairo_surface_t* img = content::newImage(1280, 720);
+        cairo_t* cr = cairo_create(img);
+        backdrop(cr, 1280, 720, Rgb::hex(0x10122A), Rgb::hex(0x3D1F5C), 15);
+        content::drawOutlinedWord(cr, font, "LOADING...", 90, 640, 360, Rgb::hex(0xFFFFFF), Rgb::hex(0x9FE3FF));
+        cairo_destroy(cr);
+        save(img, images + "groovy.png");
+    }
+    return 0;
+}
