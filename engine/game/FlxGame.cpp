@@ -13,7 +13,23 @@
 #include "gfx/FlxCameraFrontEnd.hpp"
 #include "gfx/FpsCounter.hpp"
 #include "gfx/Renderer.hpp"
+#include "audio/AudioMixer.hpp"
+#include "audio/FlxSoundFrontEnd.hpp"
+#include "audio/FlxSoundMembers.hpp"
+#include "core/FlxBasicMembers.hpp"
+#include "core/FlxGMembers.hpp"
+#include "core/FlxObjectMembers.hpp"
+#include "core/MainThreadQueue.hpp"
+#include "gfx/FlxCameraMembers.hpp"
+#include "gfx/FlxSpriteMembers.hpp"
+#include "gfx/FlxTextMembers.hpp"
 #include "input/FlxInput.hpp"
+#include "input/FlxKeyboard.hpp"
+#include "input/FlxMouse.hpp"
+#include "tween/FlxTimer.hpp"
+#include "tween/FlxTimerManager.hpp"
+#include "tween/FlxTween.hpp"
+#include "tween/FlxTweenManager.hpp"
 
 namespace {
 
@@ -94,6 +110,10 @@ FlxGame::~FlxGame() {
         old->destroy();
     }
     pending_.reset();
+    FlxTween::globalManager.clear();
+    FlxTimer::globalManager.clear();
+    FlxG::sound.destroy(true);
+    AudioMixer::instance().closeDevice();
     // GL objects go while their context is still alive.
     for (auto& camera : FlxG::cameras.list) camera->destroy();
     FlxG::cameras.list.clear();
@@ -147,10 +167,15 @@ bool FlxGame::boot(const BootOptions& options) {
         }
     }
     if (!options.fpsFont.empty()) fps_->setFont(options.fpsFont);
+    registerEngineMembers();
     FlxG::game = this;
     booted_ = true;
     focused_ = true;
     FlxG::cameras.reset();
+    updateMouseTransform();
+    FlxG::mouse.setMainCameraView([] {
+        return FlxG::camera ? FlxMouse::viewOf(*FlxG::camera) : FlxMouse::CameraView{};
+    });
     std::shared_ptr<FlxState> first = std::move(initialInstance_);
     if (!first && initialState_) {
         first = initialState_();
@@ -193,6 +218,10 @@ void FlxGame::enterState(std::shared_ptr<FlxState> next) {
     // The new state starts with fresh cameras, like the engine's switch.
     FlxG::cameras.reset();
     FlxSignals::dispatch(FlxG::signals().preStateSwitch);
+    // Tweens, timers and sounds of the old state end with it; persistent sounds (music) stay.
+    FlxTween::globalManager.clear();
+    FlxTimer::globalManager.clear();
+    FlxG::sound.destroy(false);
     if (state_) {
         auto old = std::move(state_);
         old->destroy();
@@ -218,6 +247,13 @@ void FlxGame::applyPendingSwitch() {
 void FlxGame::notifyFocus(bool gained) {
     if (gained == focused_) return;
     focused_ = gained;
+    // Sounds hold still while the game does (autoPause), and only those the focus loss paused resume.
+    if (FlxG::autoPause) {
+        if (gained)
+            FlxG::sound.resume();
+        else
+            FlxG::sound.pause();
+    }
     FlxSignals::dispatch(gained ? FlxG::signals().focusGained : FlxG::signals().focusLost);
     // The state and every open overlay on it hear about it.
     for (FlxState* s = state_.get(); s; s = s->subState.get()) {
@@ -229,6 +265,7 @@ void FlxGame::notifyFocus(bool gained) {
 }
 
 void FlxGame::notifyResize(int width, int height) {
+    updateMouseTransform();
     for (auto& slot : std::vector(FlxG::signals().gameResized))
         if (slot) slot(width, height);
     for (FlxState* s = state_.get(); s; s = s->subState.get()) s->onResize(width, height);
@@ -251,10 +288,52 @@ void FlxGame::pumpEvents() {
     window_.pollEvents(listener);
 }
 
-void FlxGame::updateServices(double /*elapsed*/) {
+void FlxGame::updateServices(double elapsed) {
+    // Work that loader threads handed to the main thread (uploads, sprite creation).
+    MainThreadQueue::drain();
     FlxSignals::dispatch(FlxG::signals().preUpdate);
-    // The sound front end, tween manager and timer manager advance here, before the state,
-    // so that what the state reads this frame has already moved.
+    handleVolumeKeys();
+    // Sound, tweens and timers advance before the state, so what it reads this frame has moved.
+    FlxG::sound.update(elapsed);
+    FlxTween::globalManager.update(elapsed);
+    FlxTimer::globalManager.update(elapsed);
+}
+
+void FlxGame::handleVolumeKeys() {
+    auto& sound = FlxG::sound;
+    bool changed = false;
+    if (!sound.muteKeys.empty() && FlxG::keys.anyJustReleased(sound.muteKeys)) {
+        sound.toggleMuted();
+        changed = true;
+    }
+    if (!sound.volumeDownKeys.empty() && FlxG::keys.anyJustReleased(sound.volumeDownKeys)) {
+        sound.changeVolume(-VOLUME_STEP);
+        changed = true;
+    }
+    if (!sound.volumeUpKeys.empty() && FlxG::keys.anyJustReleased(sound.volumeUpKeys)) {
+        sound.changeVolume(VOLUME_STEP);
+        changed = true;
+    }
+    if (changed && onVolumeChanged) onVolumeChanged();
+}
+
+void FlxGame::updateMouseTransform() {
+    if (!window_.hasGL() && window_.mode() == Window::Mode::HEADLESS) {
+        FlxG::mouse.setWindowTransform(1.0, 0.0, 0.0);
+        return;
+    }
+    const Window::Viewport viewport = window_.gameViewport(FlxG::width, FlxG::height);
+    FlxG::mouse.setWindowTransform(viewport.scale, viewport.x, viewport.y);
+}
+
+void FlxGame::registerEngineMembers() {
+    registerFlxBasicMembers();
+    registerFlxObjectMembers();
+    registerFlxGMembers();
+    registerFlxSpriteMembers();
+    registerFlxCameraMembers();
+    registerFlxTextMembers();
+    registerFlxSoundMembers();
 }
 
 void FlxGame::step(double dt) {

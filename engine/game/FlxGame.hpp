@@ -58,6 +58,11 @@ public:
     void quit(int exitCode = 0);
     bool quitRequested() const { return quitRequested_; }
 
+    // Called after a volume or mute key changed the global volume (the volume display hooks in here).
+    static inline std::function<void()> onVolumeChanged;
+    // One press of a volume key moves the global volume by a tenth, as the engine's keys do.
+    static constexpr double VOLUME_STEP = 0.1;
+
     FlxState* state() const { return state_.get(); }
     std::shared_ptr<FlxState> stateShared() const { return state_; }
     // Deferred: the current state's outro runs first; the switch happens at the end of the frame
@@ -94,6 +99,9 @@ private:
     void frame(double dt, bool draw);
     void pumpEvents();
     // Managers that advance with the frame before the state (sound, tweens, timers).
+    void handleVolumeKeys();
+    void updateMouseTransform();
+    static void registerEngineMembers();
     void updateServices(double elapsed);
     void drawFrame();
     void applyPendingSwitch();

@@ -123,7 +123,6 @@ bool Renderer::init() {
         return false;
     }
     white_ = FlxGraphic::fromColor(1, 1, 0xFFFFFFFF, "");
-    vertices_.reserve(MAX_QUADS * 4);
     return true;
 }
 
@@ -157,17 +156,31 @@ void Renderer::beginFrame(int drawableWidth, int drawableHeight, double scale) {
 }
 
 void Renderer::bindTarget(CameraTarget* target) {
-    if (target == boundTarget_) return;
-    flush();
+    if (target == boundTarget_ && (batch_ || !target)) return;
     boundTarget_ = target;
-    if (!target) return;
+    batch_ = target ? &batches_[target] : nullptr;
+}
+
+void Renderer::bindFramebuffer(const CameraTarget* target) {
+    if (target == glTarget_) return;
+    glTarget_ = target;
     glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer());
     glViewport(0, 0, target->width(), target->height());
 }
 
+void Renderer::targetReleased(const CameraTarget* target) {
+    batches_.erase(target);
+    if (boundTarget_ == target) {
+        boundTarget_ = nullptr;
+        batch_ = nullptr;
+    }
+    if (glTarget_ == target) glTarget_ = nullptr;
+}
+
 void Renderer::clear(uint32_t argb) {
     if (!boundTarget_) return;
-    flush();
+    flushTarget(boundTarget_);
+    bindFramebuffer(boundTarget_);
     float a = ((argb >> 24) & 0xFF) / 255.0f;
     glClearColor(((argb >> 16) & 0xFF) / 255.0f * a, ((argb >> 8) & 0xFF) / 255.0f * a,
                  (argb & 0xFF) / 255.0f * a, a);
@@ -215,18 +228,20 @@ GLShaderProgram* Renderer::programFor(FlxShader* shader) {
 void Renderer::pushQuad(unsigned int texture, int texWidth, int texHeight, const float xy[8],
                         const float uv[8], const float multiplier[4], const float offset[4], BlendMode blend,
                         bool smoothing, FlxShader* shader) {
-    if (!boundTarget_ || !texture) return;
+    if (!boundTarget_ || !batch_ || !texture) return;
     // A shader that failed draws exactly like the default one, so it may join its batches.
     if (shader && shader->failed()) shader = nullptr;
-    if (!vertices_.empty() && (texture != batchTexture_ || shader != batchShader_ || blend != batchBlend_ ||
-                               smoothing != batchSmoothing_ || vertices_.size() >= MAX_QUADS * 4))
-        flush();
-    batchTexture_ = texture;
-    batchTexWidth_ = texWidth;
-    batchTexHeight_ = texHeight;
-    batchShader_ = shader;
-    batchBlend_ = blend;
-    batchSmoothing_ = smoothing;
+    Batch& b = *batch_;
+    if (!b.vertices.empty() && (texture != b.texture || shader != b.shader || blend != b.blend ||
+                                smoothing != b.smoothing || b.vertices.size() >= MAX_QUADS * 4))
+        drawBatch(boundTarget_, b);
+    if (b.vertices.capacity() == 0) b.vertices.reserve(MAX_QUADS * 4);
+    b.texture = texture;
+    b.texWidth = texWidth;
+    b.texHeight = texHeight;
+    b.shader = shader;
+    b.blend = blend;
+    b.smoothing = smoothing;
     for (int i = 0; i < 4; ++i) {
         Vertex v;
         v.x = xy[i * 2];
@@ -235,7 +250,7 @@ void Renderer::pushQuad(unsigned int texture, int texWidth, int texHeight, const
         v.v = uv[i * 2 + 1];
         std::copy(multiplier, multiplier + 4, v.multiplier);
         std::copy(offset, offset + 4, v.offset);
-        vertices_.push_back(v);
+        b.vertices.push_back(v);
     }
 }
 
@@ -257,6 +272,7 @@ void Renderer::drawSolid(const float xy[8], uint32_t argb, BlendMode blend) {
 void Renderer::drawTarget(const CameraTarget& source, double x, double y, double w, double h, double alpha,
                           bool smoothing) {
     if (!source.texture()) return;
+    flushTarget(&source);  // its own pending quads must be in its picture first
     const float fx = static_cast<float>(x), fy = static_cast<float>(y);
     const float fr = static_cast<float>(x + w), fb = static_cast<float>(y + h);
     const float xy[8] = {fx, fy, fr, fy, fr, fb, fx, fb};
@@ -302,35 +318,48 @@ void Renderer::applyBlend(BlendMode blend) {
 }
 
 void Renderer::flush() {
-    if (vertices_.empty() || !boundTarget_) {
-        vertices_.clear();
+    for (auto& [target, batch] : batches_)
+        if (target != &screen_) drawBatch(target, batch);
+    auto screen = batches_.find(&screen_);
+    if (screen != batches_.end()) drawBatch(&screen_, screen->second);
+}
+
+void Renderer::flushTarget(const CameraTarget* target) {
+    auto it = batches_.find(target);
+    if (it != batches_.end()) drawBatch(target, it->second);
+}
+
+void Renderer::drawBatch(const CameraTarget* target, Batch& batch) {
+    if (batch.vertices.empty()) return;
+    if (!target->framebuffer()) {
+        batch.vertices.clear();
         return;
     }
-    GLShaderProgram* program = programFor(batchShader_);
+    bindFramebuffer(target);
+    GLShaderProgram* program = programFor(batch.shader);
     glUseProgram(program->id());
-    if (batchShader_ && batchShader_->program() == program) batchShader_->uploadUniforms();
-    glUniform2f(program->uniformLocation("vsq_targetSize"), static_cast<float>(boundTarget_->width()),
-                static_cast<float>(boundTarget_->height()));
+    if (batch.shader && batch.shader->program() == program) batch.shader->uploadUniforms();
+    glUniform2f(program->uniformLocation("vsq_targetSize"), static_cast<float>(target->width()),
+                static_cast<float>(target->height()));
     int sizeLocation = program->uniformLocation("openfl_TextureSize");
     if (sizeLocation >= 0)
-        glUniform2f(sizeLocation, static_cast<float>(batchTexWidth_), static_cast<float>(batchTexHeight_));
+        glUniform2f(sizeLocation, static_cast<float>(batch.texWidth), static_cast<float>(batch.texHeight));
     int bitmapLocation = program->uniformLocation("bitmap");
     if (bitmapLocation >= 0) glUniform1i(bitmapLocation, 0);
 
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, batchTexture_);
-    glBindSampler(0, batchSmoothing_ ? samplerLinear_ : samplerNearest_);
-    applyBlend(batchBlend_);
+    glBindTexture(GL_TEXTURE_2D, batch.texture);
+    glBindSampler(0, batch.smoothing ? samplerLinear_ : samplerNearest_);
+    applyBlend(batch.blend);
 
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, MAX_QUADS * 4 * sizeof(Vertex), nullptr,
-                 GL_STREAM_DRAW);  // orphan the old data
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-                    vertices_.data());
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_INT, nullptr);
+    const auto bytes = static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(Vertex));
+    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);  // orphan the old data
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, batch.vertices.data());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.vertices.size() / 4 * 6), GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;
-    vertices_.clear();
+    batch.vertices.clear();
 }
 
 void Renderer::present() {
@@ -341,7 +370,7 @@ void Renderer::present() {
     glBlitFramebuffer(0, 0, screen_.width(), screen_.height(), 0, 0, screen_.width(), screen_.height(),
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    boundTarget_ = nullptr;
+    forgetBoundTarget();
 }
 
 bool Renderer::readScreen(std::vector<uint8_t>& rgba, int& width, int& height) {
@@ -353,7 +382,7 @@ bool Renderer::readScreen(std::vector<uint8_t>& rgba, int& width, int& height) {
     glBindFramebuffer(GL_FRAMEBUFFER, screen_.framebuffer());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-    boundTarget_ = nullptr;
+    forgetBoundTarget();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     // GL rows run bottom-up.
     rgba.resize(raw.size());

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "gfx/BlendMode.hpp"
@@ -14,7 +15,9 @@ class FlxShader;
 class GLShaderProgram;
 
 // The GL 3.3 core sprite renderer: textured quads batched into one draw call until the texture,
-// shader, blend mode, smoothing or target changes. Colours are premultiplied alpha everywhere
+// shader, blend mode or smoothing changes. Each target keeps a batch of its own, so a sprite drawn
+// to several cameras in turn does not break the batches up; a target's batch lands before the
+// target is cleared, read, composited or freed. Colours are premultiplied alpha everywhere
 // inside (textures are premultiplied on upload, targets hold premultiplied pixels).
 //
 // One instance per GL context, made by the game after the window opens; main thread only,
@@ -36,15 +39,16 @@ public:
     void beginFrame(int drawableWidth, int drawableHeight, double scale);
     double presentationScale() const { return scale_; }
 
-    // Binds the target all following quads go to (flushing first when it changes).
+    // Selects the target all following quads go to.
     void bindTarget(CameraTarget* target);
-    void forgetBoundTarget() { boundTarget_ = nullptr; }
-    // A target is being freed: drop anything still aimed at it.
-    void targetReleased(const CameraTarget* target) {
-        if (boundTarget_ != target) return;
-        vertices_.clear();
+    // Someone bound another framebuffer behind our back: bind ours again before the next draw.
+    void forgetBoundTarget() {
         boundTarget_ = nullptr;
+        batch_ = nullptr;
+        glTarget_ = nullptr;
     }
+    // A target is being freed: drop anything still aimed at it.
+    void targetReleased(const CameraTarget* target);
     // Clears the bound target to a straight-alpha colour (0xAARRGGBB).
     void clear(uint32_t argb);
 
@@ -59,7 +63,10 @@ public:
     void drawTarget(const CameraTarget& source, double x, double y, double w, double h, double alpha,
                     bool smoothing);
 
+    // Draws every pending batch (offscreen targets first, then the screen).
     void flush();
+    // Draws the pending batch of one target.
+    void flushTarget(const CameraTarget* target);
 
     // The window-sized target the cameras are composited into.
     CameraTarget& screen() { return screen_; }
@@ -88,6 +95,16 @@ private:
     void pushQuad(unsigned int texture, int texWidth, int texHeight, const float xy[8], const float uv[8],
                   const float multiplier[4], const float offset[4], BlendMode blend, bool smoothing,
                   FlxShader* shader);
+    struct Batch {
+        std::vector<Vertex> vertices;
+        unsigned int texture = 0;
+        int texWidth = 1, texHeight = 1;
+        FlxShader* shader = nullptr;
+        BlendMode blend = BlendMode::NORMAL;
+        bool smoothing = false;
+    };
+    void drawBatch(const CameraTarget* target, Batch& batch);
+    void bindFramebuffer(const CameraTarget* target);
     void applyBlend(BlendMode blend);
     GLShaderProgram* programFor(FlxShader* shader);
     void deleteReleasedTextures();
@@ -108,14 +125,11 @@ private:
     std::shared_ptr<FlxGraphic> white_;
     CameraTarget screen_;
     CameraTarget* boundTarget_ = nullptr;
+    Batch* batch_ = nullptr;                    // the bound target's batch
+    const CameraTarget* glTarget_ = nullptr;    // framebuffer bound in GL
     double scale_ = 1.0;
     int drawCalls_ = 0;
 
-    // The batch being gathered and what it is drawn with.
-    std::vector<Vertex> vertices_;
-    unsigned int batchTexture_ = 0;
-    int batchTexWidth_ = 1, batchTexHeight_ = 1;
-    FlxShader* batchShader_ = nullptr;
-    BlendMode batchBlend_ = BlendMode::NORMAL;
-    bool batchSmoothing_ = false;
+    // Pending quads per target, in the order they were drawn.
+    std::unordered_map<const CameraTarget*, Batch> batches_;
 };
