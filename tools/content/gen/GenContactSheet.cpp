@@ -1,0 +1,214 @@
+// GenContactSheet <assetsDir> <out.png>: one picture with every frame of the character, note,
+// splash, check box and letter atlases (each animation labelled with its prefix), the health
+// icons and a mock-up of the stage, for looking the art over. Not shipped.
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Canvas.hpp"
+#include "FontFace.hpp"
+
+namespace {
+
+using content::Rgb;
+
+struct Frame {
+    std::string name;
+    int x, y, w, h, fx, fy, fw, fh;
+};
+
+std::string prefixOf(const std::string& name) { return name.size() > 4 ? name.substr(0, name.size() - 4) : name; }
+
+constexpr int SHEET_W = 3000;
+constexpr int MARGIN = 20;
+
+class Sheet {
+public:
+    explicit Sheet(const content::FontFace& font) : font_(font) {}
+    // Every item is drawn twice: once to measure (cr null), once to paint.
+    void atlas(cairo_t* cr, const std::string& base, double cell, int& y) {
+        cairo_surface_t* img = cairo_image_surface_create_from_png((base + ".png").c_str());
+        pugi::xml_document doc;
+        if (cairo_surface_status(img) != CAIRO_STATUS_SUCCESS || !doc.load_file((base + ".xml").c_str())) {
+            std::fprintf(stderr, "%s: missing atlas\n", base.c_str());
+            cairo_surface_destroy(img);
+            return;
+        }
+        std::vector<Frame> frames;
+        for (auto st : doc.child("TextureAtlas").children("SubTexture")) {
+            Frame f{st.attribute("name").value(), st.attribute("x").as_int(), st.attribute("y").as_int(),
+                    st.attribute("width").as_int(), st.attribute("height").as_int(), st.attribute("frameX").as_int(),
+                    st.attribute("frameY").as_int(), st.attribute("frameWidth").as_int(),
+                    st.attribute("frameHeight").as_int()};
+            if (f.fw == 0) f.fw = f.w, f.fh = f.h;
+            frames.push_back(f);
+        }
+        title(cr, base.substr(base.find("/images/") + 8), y);
+        int x = MARGIN;
+        std::string last;
+        for (const auto& f : frames) {
+            const double s = cell / f.fh;
+            const int w = int(f.fw * s) + 6;
+            const bool starts = prefixOf(f.name) != last;
+            if (x + w > SHEET_W - MARGIN || (starts && x + w + 200 > SHEET_W - MARGIN)) x = MARGIN, y += int(cell) + 40;
+            if (cr) {
+                cairo_save(cr);
+                cairo_rectangle(cr, x, y, f.fw * s, cell);
+                content::setColour(cr, Rgb::hex(0xDDE3EA));
+                cairo_fill(cr);
+                cairo_translate(cr, x, y);
+                cairo_scale(cr, s, s);
+                cairo_rectangle(cr, -f.fx, -f.fy, f.w, f.h);
+                cairo_clip(cr);
+                cairo_set_source_surface(cr, img, -f.fx - f.x, -f.fy - f.y);
+                cairo_paint(cr);
+                cairo_restore(cr);
+                if (starts) label(cr, prefixOf(f.name), x, y + cell + 22);
+            }
+            last = prefixOf(f.name);
+            x += w;
+        }
+        y += int(cell) + 60;
+        cairo_surface_destroy(img);
+    }
+
+    void images(cairo_t* cr, const std::vector<std::string>& paths, double height, int& y) {
+        int x = MARGIN;
+        for (const auto& p : paths) {
+            cairo_surface_t* img = cairo_image_surface_create_from_png(p.c_str());
+            if (cairo_surface_status(img) != CAIRO_STATUS_SUCCESS) {
+                cairo_surface_destroy(img);
+                continue;
+            }
+            const double s = height / cairo_image_surface_get_height(img);
+            const int w = int(cairo_image_surface_get_width(img) * s) + 10;
+            if (x + w > SHEET_W - MARGIN) x = MARGIN, y += int(height) + 40;
+            if (cr) {
+                cairo_save(cr);
+                cairo_translate(cr, x, y);
+                cairo_scale(cr, s, s);
+                cairo_set_source_surface(cr, img, 0, 0);
+                cairo_paint(cr);
+                cairo_restore(cr);
+                label(cr, p.substr(p.find_last_of('/') + 1), x, y + height + 22);
+            }
+            x += w;
+            cairo_surface_destroy(img);
+        }
+        y += int(height) + 60;
+    }
+
+    // The "stage" stage as the play screen lays it out, at half size around the camera.
+    void stage(cairo_t* cr, const std::string& images, int& y) {
+        const double s = 0.5, ox = 700, oy = 200;
+        if (cr) {
+            struct Prop {
+                const char* file;
+                double x, y, widthScale;
+                bool mirror;
+            };
+            const Prop props[] = {{"stageback", -600, -200, 1, false}, {"stagefront", -650, 600, 1.1, false},
+                                  {"characters/dad", 100, 250, 1, false}, {"characters/BOYFRIEND", 770, 450, 1, false},
+                                  {"stage_light", -125, -100, 1.1, false}, {"stage_light", 1225, -100, 1.1, true},
+                                  {"stagecurtains", -500, -300, 0.9, false}};
+            cairo_save(cr);
+            cairo_rectangle(cr, MARGIN, y, SHEET_W - 2 * MARGIN, 1100 * s);
+            cairo_clip(cr);
+            for (const auto& p : props) {
+                cairo_surface_t* img = cairo_image_surface_create_from_png((images + p.file + ".png").c_str());
+                if (cairo_surface_status(img) == CAIRO_STATUS_SUCCESS) {
+                    const bool sheet = std::string(p.file).rfind("characters/", 0) == 0;
+                    cairo_save(cr);
+                    cairo_translate(cr, MARGIN + (p.x + ox) * s, y + (p.y + oy) * s);
+                    cairo_scale(cr, s * p.widthScale, s * p.widthScale);
+                    if (p.mirror) {
+                        cairo_translate(cr, cairo_image_surface_get_width(img), 0);
+                        cairo_scale(cr, -1, 1);
+                    }
+                    if (sheet) {
+                        // First frame of the sheet only: the idle pose sits at its top left.
+                        pugi::xml_document doc;
+                        doc.load_file((images + p.file + ".xml").c_str());
+                        auto st = doc.child("TextureAtlas").child("SubTexture");
+                        cairo_rectangle(cr, -st.attribute("frameX").as_int(), -st.attribute("frameY").as_int(),
+                                        st.attribute("width").as_int(), st.attribute("height").as_int());
+                        cairo_clip(cr);
+                        cairo_set_source_surface(cr, img, -st.attribute("frameX").as_int() - st.attribute("x").as_int(),
+                                                 -st.attribute("frameY").as_int() - st.attribute("y").as_int());
+                    } else {
+                        cairo_set_source_surface(cr, img, 0, 0);
+                    }
+                    cairo_paint(cr);
+                    cairo_restore(cr);
+                }
+                cairo_surface_destroy(img);
+            }
+            cairo_restore(cr);
+        }
+        y += int(1100 * s) + 40;
+    }
+
+    void title(cairo_t* cr, const std::string& text, int& y) {
+        if (cr) {
+            font_.use(cr, 34);
+            cairo_move_to(cr, MARGIN, y + 30);
+            cairo_set_source_rgb(cr, 0.1, 0.1, 0.15);
+            cairo_show_text(cr, text.c_str());
+        }
+        y += 48;
+    }
+
+private:
+    void label(cairo_t* cr, const std::string& text, double x, double y) {
+        font_.use(cr, 16);
+        cairo_move_to(cr, x, y);
+        cairo_set_source_rgb(cr, 0.15, 0.15, 0.25);
+        cairo_show_text(cr, text.c_str());
+    }
+    const content::FontFace& font_;
+};
+
+void layout(Sheet& sheet, cairo_t* cr, const std::string& images, int& y) {
+    y = MARGIN;
+    sheet.atlas(cr, images + "characters/BOYFRIEND", 200, y);
+    sheet.atlas(cr, images + "characters/dad", 220, y);
+    sheet.atlas(cr, images + "characters/gf", 200, y);
+    sheet.title(cr, "icons", y);
+    sheet.images(cr, {images + "icons/icon-bf.png", images + "icons/icon-dad.png", images + "icons/icon-gf.png",
+                      images + "icons/icon-face.png", images + "icons/icon-bf-old.png"},
+                 120, y);
+    sheet.atlas(cr, images + "purpleNOTE_assets", 110, y);
+    sheet.atlas(cr, images + "noteSplashes", 110, y);
+    sheet.atlas(cr, images + "checkboxThingie", 100, y);
+    sheet.atlas(cr, images + "alphabet", 60, y);
+    sheet.title(cr, "stage", y);
+    sheet.stage(cr, images, y);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: GenContactSheet <assetsDir> <out.png>\n");
+        return 2;
+    }
+    content::FontFace font(content::boldSansPath());
+    if (!font.ok()) return 1;
+    const std::string images = std::string(argv[1]) + "/images/";
+    Sheet sheet(font);
+    int height = 0;
+    layout(sheet, nullptr, images, height);
+    cairo_surface_t* img = content::newImage(SHEET_W, height);
+    cairo_t* cr = cairo_create(img);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    int y = 0;
+    layout(sheet, cr, images, y);
+    cairo_destroy(cr);
+    const bool ok = content::writePng(img, argv[2]);
+    cairo_surface_destroy(img);
+    return ok ? 0 : 1;
+}
