@@ -1,0 +1,122 @@
+#include "ApplicationMain.hpp"
+
+#include <exception>
+#include <stdexcept>
+
+#include "ClientPrefs.hpp"
+#include "Conductor.hpp"
+#include "CustomFadeTransition.hpp"
+#include "FlashingState.hpp"
+#include "Main.hpp"
+#include "ManifestResources.hpp"
+#include "MusicBeatState.hpp"
+#include "OutdatedState.hpp"
+#include "Paths.hpp"
+#include "StageData.hpp"
+#include "TitleState.hpp"
+#include "audio/FlxSoundFrontEnd.hpp"
+#include "core/FlxG.hpp"
+#include "core/Log.hpp"
+#include "core/MainThreadQueue.hpp"
+#include "game/FlxGame.hpp"
+#include "platform/Platform.hpp"
+#include "tween/FlxTimer.hpp"
+#include "tween/FlxTween.hpp"
+
+std::string ApplicationMain::metaValue(const std::string& key) {
+    for (const auto& [k, v] : meta)
+        if (k == key) return v;
+    return "";
+}
+
+int ApplicationMain::main(int argc, char** argv) {
+    const auto args = WindowAttributes::argumentsFrom(argc, argv);
+    return guard([&] { return create(args); });
+}
+
+int ApplicationMain::guard(const std::function<int()>& body) {
+    std::string message;
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        message = e.what();
+    } catch (...) {
+        message = "null";
+    }
+    Log::trace(message);
+    if (showError)
+        showError("Error", message);
+    else
+        Platform::showMessageBox("Error", message);
+    return FATAL_EXIT_CODE;
+}
+
+WindowAttributes ApplicationMain::windowAttributes(const std::vector<std::string>& args) {
+    // The defaults of WindowAttributes are the game's record: 1280 x 720, resizable, titled,
+    // hardware context with depth and stencil, no antialiasing, no vertical sync.
+    WindowAttributes attributes;
+    attributes.applyArguments(args);
+    return attributes;
+}
+
+int ApplicationMain::create(const std::vector<std::string>& args) {
+    ManifestResources::init();
+    ManifestResources::loadLibraries();
+
+    meta = {{"build", "8"},
+            {"company", "Tamsinvale"},
+            {"file", "VsQuelmor"},
+            {"name", "Midweek Groove Stompin' Vs Quelmor"},
+            {"packageName", "com.tamsinvale.vsquelmor"},
+            {"version", "0.2.7"}};
+
+    const WindowAttributes attributes = windowAttributes(args);
+    installFrameServices();
+    registerClasses();
+
+    Main root;
+    root.setupGame(attributes.width, attributes.height);
+    FlxGame::BootOptions options;
+    options.attributes = attributes;
+    if (!root.game()->boot(options)) throw std::runtime_error("The window could not be opened.");
+    return root.game()->run();
+}
+
+void ApplicationMain::installFrameServices() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    FlxG::signals().preUpdate.push_back([] {
+        MainThreadQueue::drain();
+        // The pass counts the managers had when this hook last left them. Any other advance
+        // means the frame loop drives them now; from then on it alone does, sounds included.
+        static bool loopDrives = false;
+        static uint64_t tweenPass = FlxTween::globalManager.pass();
+        static uint64_t timerPass = FlxTimer::globalManager.pass();
+        if (loopDrives) return;
+        if (FlxTween::globalManager.pass() != tweenPass || FlxTimer::globalManager.pass() != timerPass) {
+            loopDrives = true;
+            return;
+        }
+        FlxG::sound.update(FlxG::elapsed);
+        FlxTween::globalManager.update(FlxG::elapsed);
+        FlxTimer::globalManager.update(FlxG::elapsed);
+        tweenPass = FlxTween::globalManager.pass();
+        timerPass = FlxTimer::globalManager.pass();
+    });
+}
+
+void ApplicationMain::registerClasses() {
+    static const bool registered = [] {
+        FlxGame::registerState<TitleState>();
+        FlxGame::registerState<FlashingState>();
+        FlxGame::registerState<OutdatedState>();
+        MusicBeatState::registerMembers();
+        CustomFadeTransition::registerMembers();
+        Conductor::registerMembers();
+        Paths::registerMembers();
+        StageData::registerMembers();
+        return true;
+    }();
+    (void)registered;
+}

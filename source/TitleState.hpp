@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "MusicBeatState.hpp"
+
+class FlxText;
+
+// The title screen, for now its least: the player set-up, the stored preferences and scores, and
+// the game's name over the title music. The menus replace it.
+class TitleState : public MusicBeatState {
+public:
+    TitleState();
+
+    // The newer edition version the outdated notice shows; nothing assigns it.
+    static inline std::string updateVersion;
+
+    void create() override;
+
+    // Music key of the title screen.
+    static inline const std::string MUSIC = "quelmorMenu";
+
+private:
+    std::shared_ptr<FlxText> titleText_;
+};
