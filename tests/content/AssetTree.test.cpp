@@ -134,6 +134,11 @@ TEST(AssetTree, AtlasesHoldEveryPrefixTheGameLooksUp) {
         {"mainmenu/menu_credits", {"credits basic", "credits white"}},
         {"mainmenu/menu_donate", {"donate basic", "donate white"}},
         {"menucharacters/Menu_Dad", {"M Dad Idle"}, 2},
+        {"speech_bubble",
+         {"speech bubble normal", "Speech Bubble Normal Open", "AHH speech bubble", "speech bubble loud open",
+          "speech bubble middle", "Speech Bubble Middle Open", "AHH Speech Bubble middle",
+          "speech bubble Middle loud open"},
+         2},
         {"../shared/images/quelmor/intro/logoBumpin", {"logo bumpin"}, 2},
         {"../shared/images/quelmor/storymenu/lvl2", {"lvl2 intro", "lvl2 shake"}, 2},
     };
@@ -189,6 +194,20 @@ TEST(AssetTree, MenuCharactersNameTheirAtlasPrefixes) {
         EXPECT_GT(framesMatching(atlas, file["idle_anim"]), 0);
         EXPECT_GT(framesMatching(atlas, file["confirm_anim"]), 0);
     }
+}
+
+TEST(AssetTree, DefaultDialoguePortraitNamesItsAtlasPrefixes) {
+    const auto file = readJson(ASSETS / "images/dialogue/bf.json");
+    ASSERT_TRUE(file.is_object());
+    EXPECT_TRUE(file.contains("dialogue_pos"));
+    const auto atlas = prefixes(ASSETS / "images/dialogue" / (file["image"].get<std::string>() + ".xml"));
+    bool talks = false;
+    for (const auto& a : file["animations"]) {
+        talks = talks || a["anim"] == "talk";
+        EXPECT_GT(framesMatching(atlas, a["idle_name"]), 0);
+        EXPECT_GT(framesMatching(atlas, a["loop_name"]), 0);
+    }
+    EXPECT_TRUE(talks) << "the dialogue editor starts on the expression \"talk\"";
 }
 
 TEST(AssetTree, EveryJsonFileParses) {

@@ -3,6 +3,7 @@
 // achievement icons.
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "AtlasBuilder.hpp"
@@ -254,6 +255,48 @@ void achievements(const std::string& images, const content::FontFace& font) {
     save(locked, images + "lockedachievement.png");
 }
 
+// The editors' widget skins, cut as 9-slices by the UI kit: a 15 px box (grid 1,1,14,14), a
+// three-state 18 px button stacked vertically, the drop-down mark, and 4 px row highlights.
+void widgetSkins(const std::string& images) {
+    const std::string dir = images + "flixel/flixel-ui/img/";
+    auto image = [](int w, int h, const std::function<void(cairo_t*)>& draw, const std::string& path) {
+        cairo_surface_t* img = content::newImage(w, h);
+        cairo_t* cr = cairo_create(img);
+        draw(cr);
+        cairo_destroy(cr);
+        save(img, path);
+    };
+    image(15, 15, [](cairo_t* cr) {
+        cairo_rectangle(cr, 0, 0, 15, 15);
+        content::setColour(cr, Rgb::hex(0x000000));
+        cairo_fill(cr);
+        cairo_rectangle(cr, 1, 1, 13, 13);
+        content::setColour(cr, Rgb::hex(0xF0F0F0));
+        cairo_fill(cr);
+    }, dir + "box.png");
+    image(18, 54, [](cairo_t* cr) {
+        const uint32_t faces[3] = {0xDADADA, 0xF4F4F4, 0xB8B8B8};  // normal, hover, pressed
+        for (int i = 0; i < 3; ++i) {
+            content::roundedRect(cr, 0.5, i * 18 + 0.5, 17, 17, 4);
+            content::fillAndInk(cr, Rgb::hex(faces[i]), Rgb::hex(0x404040), 1);
+        }
+    }, dir + "button_thin.png");
+    image(10, 10, [](cairo_t* cr) {
+        cairo_move_to(cr, 1, 3);
+        cairo_line_to(cr, 9, 3);
+        cairo_line_to(cr, 5, 8);
+        cairo_close_path(cr);
+        content::setColour(cr, Rgb::hex(0x202020));
+        cairo_fill(cr);
+    }, dir + "dropdown_mark.png");
+    image(4, 4, [](cairo_t*) {}, dir + "invis.png");
+    image(4, 4, [](cairo_t* cr) {
+        cairo_rectangle(cr, 0, 0, 4, 4);
+        content::setColour(cr, Rgb::hex(0x4FA3FF, 0.5));
+        cairo_fill(cr);
+    }, dir + "hilight.png");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -269,6 +312,7 @@ int main(int argc, char** argv) {
     mainMenu(shared, images, font);
     storyMenu(shared, images, font);
     achievements(images, font);
+    widgetSkins(images);
     // Free play and the editors tint this grey picture; the achievements list uses the blue one.
     plainBackdrop(images + "menuDesat.png", 1286, 730, Rgb::hex(0x8C8C8C), Rgb::hex(0xD0D0D0), 11);
     plainBackdrop(images + "menuBGBlue.png", 1286, 730, Rgb::hex(0x2F4DB3), Rgb::hex(0x7EA6FF), 12);
