@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -50,6 +52,8 @@ struct OggInfo {
     int channels = 0;
     long rate = 0;
     double seconds = 0;
+    double peak = 0;     // largest sample, full scale = 1
+    long clipped = 0;    // samples at full scale
 };
 
 OggInfo probeOgg(const fs::path& p) {
@@ -60,10 +64,16 @@ OggInfo probeOgg(const fs::path& p) {
     info.channels = vi->channels, info.rate = vi->rate;
     info.seconds = double(ov_pcm_total(&vf, -1)) / vi->rate;
     // Decode it all: a file that stops decoding part way is as broken as one that will not open.
-    char buf[8192];
+    float** pcm = nullptr;
     int section = 0;
     long got;
-    while ((got = ov_read(&vf, buf, sizeof buf, 0, 2, 1, &section)) > 0) {
+    while ((got = ov_read_float(&vf, &pcm, 4096, &section)) > 0) {
+        for (int c = 0; c < info.channels; ++c)
+            for (long i = 0; i < got; ++i) {
+                const double v = std::fabs(pcm[c][i]);
+                info.peak = std::max(info.peak, v);
+                info.clipped += v >= 0.999;
+            }
     }
     info.ok = got == 0;
     ov_clear(&vf);
@@ -254,6 +264,8 @@ TEST(AssetTree, SoundsAndMusicDecode) {
         const auto info = probeOgg(ASSETS / "music" / (name + ".ogg"));
         EXPECT_TRUE(info.ok) << name;
         EXPECT_NEAR(info.seconds, content::composeMusic(name)->length, 0.001) << name;
+        EXPECT_GT(info.peak, 0.1) << name << " is nearly silent";
+        EXPECT_EQ(info.clipped, 0) << name;
     }
     // The title counts 102 BPM steps up to step 130 before its intro ends.
     EXPECT_GE(probeOgg(ASSETS / "music/quelmorMenu.ogg").seconds, 20.0);
@@ -269,6 +281,10 @@ TEST(AssetTree, SongsHaveTracksOfTheirLengthAndChartsInsideThem) {
         ASSERT_TRUE(inst.ok && voices.ok);
         EXPECT_NEAR(inst.seconds, plan->inst.length, 0.001);
         EXPECT_NEAR(voices.seconds, inst.seconds, 0.001);
+        for (const auto* track : {&inst, &voices}) {
+            EXPECT_GT(track->peak, 0.1) << "a track is nearly silent";
+            EXPECT_EQ(track->clipped, 0);
+        }
         EXPECT_GE(inst.seconds, 60.0);
         EXPECT_LE(inst.seconds, 120.0);
         for (const char* suffix : {"-hard", "-wretched"}) {

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
         workers.emplace_back([&, i] {
             const auto score = content::composeMusic(names[i]);
             content::StereoBuffer audio;
-            ok[i] = score && content::renderScore(*score, audio, 0.55) &&
+            ok[i] = score && content::renderScore(*score, audio, 0.75) &&
                     content::writeOgg(std::string(argv[1]) + "/music/" + names[i] + ".ogg", audio);
         });
     }

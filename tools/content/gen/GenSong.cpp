@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
         voicesOk = content::renderScore(plan->voices, audio, 0.9) && content::writeOgg(folder + "Voices.ogg", audio);
     });
     content::StereoBuffer audio;
-    instOk = content::renderScore(plan->inst, audio, 0.55) && content::writeOgg(folder + "Inst.ogg", audio);
+    instOk = content::renderScore(plan->inst, audio, 0.8) && content::writeOgg(folder + "Inst.ogg", audio);
     voices.join();
     return instOk && voicesOk ? 0 : 1;
 }
