@@ -144,6 +144,8 @@ TEST(AssetTree, AtlasesHoldEveryPrefixTheGameLooksUp) {
         {"mainmenu/menu_credits", {"credits basic", "credits white"}},
         {"mainmenu/menu_donate", {"donate basic", "donate white"}},
         {"menucharacters/Menu_Dad", {"M Dad Idle"}, 2},
+        {"pauseAlt/bfLol", {"funnyThing"}, 2},
+        {"pauseAlt/pauseUI", {"bluereplay", "yellowreplay", "bluecancel", "cancelyellow"}},
         {"speech_bubble",
          {"speech bubble normal", "Speech Bubble Normal Open", "AHH speech bubble", "speech bubble loud open",
           "speech bubble middle", "Speech Bubble Middle Open", "AHH Speech Bubble middle",
@@ -235,7 +237,8 @@ TEST(AssetTree, NamedImagesExist) {
                             "combo", "ready", "set", "go", "healthBar", "timeBar", "menuDesat", "menuBGBlue",
                             "titlelogo", "groovy", "eventArrow", "menudifficulties/hard", "menudifficulties/wretched",
                             "storymenu/tutorial", "storymenu/week1", "menubackgrounds/menu_stage", "Menu_Tracks",
-                            "achievementgrid", "lockedachievement", "num0", "num9"})
+                            "achievementgrid", "lockedachievement", "num0", "num9", "pauseAlt/pauseBG",
+                            "speech_bubble", "flixel/flixel-ui/img/box"})
         EXPECT_GT(pngSize(ASSETS / "images" / (std::string(key) + ".png")).w, 0) << key;
     for (const char* key : {"quelmor/intro/loadingBG", "quelmor/intro/bg", "quelmor/storymenu/lvl2",
                             "quelmor/storymenu/Level_selection_asset", "quelmor/mmenu/Edited_Menu",

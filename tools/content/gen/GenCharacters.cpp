@@ -295,6 +295,21 @@ void menuCharacters(const std::string& images) {
     dadAtlas.write(images + "menucharacters/Menu_Dad");
 }
 
+// The gag pause screen's dancer: the player doing a silly wiggle, 13 frames a second.
+void gagDancer(const std::string& images) {
+    Character c = player();
+    content::AtlasBuilder atlas(true);
+    addAnim(atlas, c, "funnyThing", 13, [&](int f, int n) {
+        const double a = 2 * PI * f / n;
+        Pose p = c.idle;
+        p.lean = 0.2 * std::sin(a), p.x = 18 * std::sin(a), p.y = -10 * std::abs(std::sin(a));
+        p.armL = -2.2 + 0.6 * std::sin(a), p.armR = 2.2 + 0.6 * std::sin(a + PI), p.elbowL = p.elbowR = 0;
+        p.holdsMic = false, p.mouth = 0.8, p.eyes = f % 4 < 2 ? Eyes::Closed : Eyes::Open, p.stance = 1.4;
+        return p;
+    });
+    atlas.write(images + "pauseAlt/bfLol");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -314,7 +329,10 @@ int main(int argc, char** argv) {
     });
     jobs.emplace_back([&] { opponentAtlas(images, shared); });
     jobs.emplace_back([&] { girlAtlas(images); });
-    jobs.emplace_back([&] { menuCharacters(images); });
+    jobs.emplace_back([&] {
+        menuCharacters(images);
+        gagDancer(images);
+    });
     jobs.emplace_back([&] {
         icon(images + "icons/icon-bf.png", content::boyLook());
         icon(images + "icons/icon-dad.png", content::tallLook());

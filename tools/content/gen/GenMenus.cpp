@@ -297,6 +297,25 @@ void widgetSkins(const std::string& images) {
     }, dir + "hilight.png");
 }
 
+// The gag pause screen: its backdrop and the replay / cancel buttons, blue when idle and yellow
+// when chosen (one frame each).
+void gagPause(const std::string& images, const content::FontFace& font) {
+    plainBackdrop(images + "pauseAlt/pauseBG.png", 1280, 720, Rgb::hex(0x14203F), Rgb::hex(0x5E2A6E), 16);
+    content::AtlasBuilder ui;
+    const std::pair<const char*, const char*> buttons[] = {
+        {"bluereplay", "REPLAY"}, {"yellowreplay", "REPLAY"}, {"bluecancel", "CANCEL"}, {"cancelyellow", "CANCEL"}};
+    for (const auto& [prefix, label] : buttons) {
+        const bool yellow = std::string(prefix).find("yellow") != std::string::npos;
+        const std::string text = label;
+        ui.addAnimation(prefix, 1, 360, 140, [&](cairo_t* cr, int, int) {
+            content::roundedRect(cr, 10, 10, 340, 120, 30);
+            content::fillAndInk(cr, yellow ? Rgb::hex(0xFFD23F) : Rgb::hex(0x3F7BFF), Rgb::hex(0x000000), 8);
+            content::drawOutlinedWord(cr, font, text, 64, 180, 70, Rgb::hex(0xFFFFFF), Rgb::hex(0xE0E0E0), 0.6);
+        });
+    }
+    ui.write(images + "pauseAlt/pauseUI");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -313,6 +332,7 @@ int main(int argc, char** argv) {
     storyMenu(shared, images, font);
     achievements(images, font);
     widgetSkins(images);
+    gagPause(images, font);
     // Free play and the editors tint this grey picture; the achievements list uses the blue one.
     plainBackdrop(images + "menuDesat.png", 1286, 730, Rgb::hex(0x8C8C8C), Rgb::hex(0xD0D0D0), 11);
     plainBackdrop(images + "menuBGBlue.png", 1286, 730, Rgb::hex(0x2F4DB3), Rgb::hex(0x7EA6FF), 12);
