@@ -52,8 +52,8 @@ struct OggInfo {
     int channels = 0;
     long rate = 0;
     double seconds = 0;
-    double peak = 0;     // largest sample, full scale = 1
-    long clipped = 0;    // samples at full scale
+    double peak = 0;   // largest sample, full scale = 1
+    long clipped = 0;  // samples at full scale
 };
 
 OggInfo probeOgg(const fs::path& p) {
@@ -101,23 +101,70 @@ struct AtlasNeed {
 std::vector<std::string> alphabetPrefixes() {
     std::vector<std::string> out;
     for (char c = 'a'; c <= 'z'; ++c) out.push_back(std::string(1, c) + " lowercase");
-    for (char c = 'A'; c <= 'Z'; ++c) out.push_back(std::string(1, c) + " capital"), out.push_back(std::string(1, c) + " bold");
-    for (char c = '0'; c <= '9'; ++c) out.push_back(std::string(1, c)), out.push_back("bold" + std::string(1, c));
-    for (const char* s : {"|", "~", "hashtag", "$", "%", "(", ")", "*", "+", "-", ":", ";", "<", "=", ">", "@", "[",
-                          "]", "^", "_", "period", "comma", "apostraphie", "exclamation point", "question mark",
-                          "bold |", "bold ~", "bold #", "bold $", "bold %", "bold (", "bold )", "bold *", "bold +",
-                          "bold -", "bold :", "bold ;", "bold <", "bold =", "bold >", "bold @", "bold [", "bold ]",
-                          "bold ^", "bold ,", "PERIOD bold", "APOSTRAPHIE bold", "EXCLAMATION POINT bold",
+    for (char c = 'A'; c <= 'Z'; ++c)
+        out.push_back(std::string(1, c) + " capital"), out.push_back(std::string(1, c) + " bold");
+    for (char c = '0'; c <= '9'; ++c)
+        out.push_back(std::string(1, c)), out.push_back("bold" + std::string(1, c));
+    for (const char* s : {"|",
+                          "~",
+                          "hashtag",
+                          "$",
+                          "%",
+                          "(",
+                          ")",
+                          "*",
+                          "+",
+                          "-",
+                          ":",
+                          ";",
+                          "<",
+                          "=",
+                          ">",
+                          "@",
+                          "[",
+                          "]",
+                          "^",
+                          "_",
+                          "period",
+                          "comma",
+                          "apostraphie",
+                          "exclamation point",
+                          "question mark",
+                          "bold |",
+                          "bold ~",
+                          "bold #",
+                          "bold $",
+                          "bold %",
+                          "bold (",
+                          "bold )",
+                          "bold *",
+                          "bold +",
+                          "bold -",
+                          "bold :",
+                          "bold ;",
+                          "bold <",
+                          "bold =",
+                          "bold >",
+                          "bold @",
+                          "bold [",
+                          "bold ]",
+                          "bold ^",
+                          "bold ,",
+                          "PERIOD bold",
+                          "APOSTRAPHIE bold",
+                          "EXCLAMATION POINT bold",
                           "QUESTION MARK bold"})
         out.push_back(s);
     return out;
 }
 
 std::vector<std::string> noteSkinPrefixes() {
-    return {"purple0", "blue0", "green0", "red0", "pruple end hold", "blue hold end", "green hold end", "red hold end",
-            "purple hold piece", "blue hold piece", "green hold piece", "red hold piece", "arrowLEFT", "arrowDOWN",
-            "arrowUP", "arrowRIGHT", "left press", "down press", "up press", "right press", "left confirm",
-            "down confirm", "up confirm", "right confirm"};
+    return {"purple0",           "blue0",           "green0",           "red0",
+            "pruple end hold",   "blue hold end",   "green hold end",   "red hold end",
+            "purple hold piece", "blue hold piece", "green hold piece", "red hold piece",
+            "arrowLEFT",         "arrowDOWN",       "arrowUP",          "arrowRIGHT",
+            "left press",        "down press",      "up press",         "right press",
+            "left confirm",      "down confirm",    "up confirm",       "right confirm"};
 }
 
 std::vector<std::string> splashPrefixes() {
@@ -138,7 +185,8 @@ TEST(AssetTree, AtlasesHoldEveryPrefixTheGameLooksUp) {
         {"NOTE_assets", {"purple0", "blue0", "green0", "red0"}},
         {"noteSplashes", splashPrefixes(), 2},
         {"HURTnoteSplashes", splashPrefixes(), 2},
-        {"campaign_menu_UI_assets", {"lock", "arrow left", "arrow push left", "arrow right", "arrow push right"}},
+        {"campaign_menu_UI_assets",
+         {"lock", "arrow left", "arrow push left", "arrow right", "arrow push right"}},
         {"mainmenu/menu_story_mode", {"story_mode basic", "story_mode white"}},
         {"mainmenu/menu_options", {"options basic", "options white"}},
         {"mainmenu/menu_credits", {"credits basic", "credits white"}},
@@ -167,11 +215,30 @@ TEST(AssetTree, CharacterFilesNameAnimationsTheirAtlasHas) {
     // Animation, minimum frames: the game-over needs 13 frames of dying, and a player's miss
     // returns to the idle at its eleventh frame.
     const std::map<std::string, std::map<std::string, int>> required = {
-        {"bf", {{"idle", 11}, {"singLEFT", 2}, {"singDOWN", 2}, {"singUP", 2}, {"singRIGHT", 2}, {"singLEFTmiss", 2},
-                {"singDOWNmiss", 2}, {"singUPmiss", 2}, {"singRIGHTmiss", 2}, {"hey", 2}, {"scared", 2}, {"hurt", 2}}},
+        {"bf",
+         {{"idle", 11},
+          {"singLEFT", 2},
+          {"singDOWN", 2},
+          {"singUP", 2},
+          {"singRIGHT", 2},
+          {"singLEFTmiss", 2},
+          {"singDOWNmiss", 2},
+          {"singUPmiss", 2},
+          {"singRIGHTmiss", 2},
+          {"hey", 2},
+          {"scared", 2},
+          {"hurt", 2}}},
         {"bfquelmor", {{"firstDeath", 13}, {"deathLoop", 2}, {"deathConfirm", 2}}},
-        {"gf", {{"danceLeft", 2}, {"danceRight", 2}, {"cheer", 2}, {"sad", 2}, {"scared", 2}, {"singLEFT", 2},
-                {"singDOWN", 2}, {"singUP", 2}, {"singRIGHT", 2}}},
+        {"gf",
+         {{"danceLeft", 2},
+          {"danceRight", 2},
+          {"cheer", 2},
+          {"sad", 2},
+          {"scared", 2},
+          {"singLEFT", 2},
+          {"singDOWN", 2},
+          {"singUP", 2},
+          {"singRIGHT", 2}}},
         {"dad", {{"idle", 2}, {"singLEFT", 2}, {"singDOWN", 2}, {"singUP", 2}, {"singRIGHT", 2}}},
     };
     for (const auto& [name, anims] : required) {
@@ -189,7 +256,8 @@ TEST(AssetTree, CharacterFilesNameAnimationsTheirAtlasHas) {
             frames[a["anim"]] = n;
         }
         for (const auto& [anim, minimum] : anims) EXPECT_GE(frames[anim], minimum) << anim;
-        const auto icon = pngSize(ASSETS / "images" / "icons" / ("icon-" + file["healthicon"].get<std::string>() + ".png"));
+        const auto icon =
+            pngSize(ASSETS / "images" / "icons" / ("icon-" + file["healthicon"].get<std::string>() + ".png"));
         EXPECT_EQ(icon.w, 300);
         EXPECT_EQ(icon.h, 150);
         EXPECT_EQ(file["healthbar_colors"].size(), 3u);
@@ -202,7 +270,8 @@ TEST(AssetTree, MenuCharactersNameTheirAtlasPrefixes) {
         SCOPED_TRACE(name);
         const auto file = readJson(ASSETS / "images/menucharacters" / (std::string(name) + ".json"));
         ASSERT_TRUE(file.is_object());
-        const auto atlas = prefixes(ASSETS / "images/menucharacters" / (file["image"].get<std::string>() + ".xml"));
+        const auto atlas =
+            prefixes(ASSETS / "images/menucharacters" / (file["image"].get<std::string>() + ".xml"));
         EXPECT_GT(framesMatching(atlas, file["idle_anim"]), 0);
         EXPECT_GT(framesMatching(atlas, file["confirm_anim"]), 0);
     }
@@ -233,12 +302,38 @@ TEST(AssetTree, EveryJsonFileParses) {
 }
 
 TEST(AssetTree, NamedImagesExist) {
-    for (const char* key : {"stageback", "stagefront", "stage_light", "stagecurtains", "sick", "good", "bad", "shit",
-                            "combo", "ready", "set", "go", "healthBar", "timeBar", "menuDesat", "menuBGBlue",
-                            "titlelogo", "groovy", "eventArrow", "menudifficulties/hard", "menudifficulties/wretched",
-                            "storymenu/tutorial", "storymenu/week1", "menubackgrounds/menu_stage", "Menu_Tracks",
-                            "achievementgrid", "lockedachievement", "num0", "num9", "pauseAlt/pauseBG",
-                            "speech_bubble", "flixel/flixel-ui/img/box"})
+    for (const char* key : {"stageback",
+                            "stagefront",
+                            "stage_light",
+                            "stagecurtains",
+                            "sick",
+                            "good",
+                            "bad",
+                            "shit",
+                            "combo",
+                            "ready",
+                            "set",
+                            "go",
+                            "healthBar",
+                            "timeBar",
+                            "menuDesat",
+                            "menuBGBlue",
+                            "titlelogo",
+                            "groovy",
+                            "eventArrow",
+                            "menudifficulties/hard",
+                            "menudifficulties/wretched",
+                            "storymenu/tutorial",
+                            "storymenu/week1",
+                            "menubackgrounds/menu_stage",
+                            "Menu_Tracks",
+                            "achievementgrid",
+                            "lockedachievement",
+                            "num0",
+                            "num9",
+                            "pauseAlt/pauseBG",
+                            "speech_bubble",
+                            "flixel/flixel-ui/img/box"})
         EXPECT_GT(pngSize(ASSETS / "images" / (std::string(key) + ".png")).w, 0) << key;
     for (const char* key : {"quelmor/intro/loadingBG", "quelmor/intro/bg", "quelmor/storymenu/lvl2",
                             "quelmor/storymenu/Level_selection_asset", "quelmor/mmenu/Edited_Menu",
@@ -254,8 +349,8 @@ TEST(AssetTree, NamedImagesExist) {
 }
 
 TEST(AssetTree, SoundsAndMusicDecode) {
-    for (const char* name : {"scrollMenu", "confirmMenu", "cancelMenu", "missnote1", "missnote2", "missnote3", "intro3",
-                             "intro2", "intro1", "introGo", "dialogue", "dialogueClose"}) {
+    for (const char* name : {"scrollMenu", "confirmMenu", "cancelMenu", "missnote1", "missnote2", "missnote3",
+                             "intro3", "intro2", "intro1", "introGo", "dialogue", "dialogueClose"}) {
         const auto info = probeOgg(ASSETS / "sounds" / (std::string(name) + ".ogg"));
         EXPECT_TRUE(info.ok) << name;
         EXPECT_EQ(info.channels, 2) << name;

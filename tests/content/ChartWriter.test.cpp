@@ -27,7 +27,8 @@ TEST(ChartWriter, RegeneratingReproducesTheCommittedCharts) {
     for (const auto& c : charts) {
         const fs::path committed = fs::path(VSQ_SOURCE_DIR) / "assets" / c.relativePath;
         ASSERT_TRUE(fs::exists(committed)) << c.relativePath << " (build the `charts` target)";
-        EXPECT_TRUE(readFile(committed) == c.text) << c.relativePath << " is stale: build the `charts` target";
+        EXPECT_TRUE(readFile(committed) == c.text)
+            << c.relativePath << " is stale: build the `charts` target";
     }
 }
 

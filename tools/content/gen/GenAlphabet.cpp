@@ -32,28 +32,62 @@ struct Glyph {
 
 std::vector<Glyph> glyphs() {
     std::vector<Glyph> list;
-    for (char c = 'a'; c <= 'z'; ++c) list.push_back({std::string(1, c) + " lowercase", std::string(1, c), false});
-    for (char c = 'A'; c <= 'Z'; ++c) list.push_back({std::string(1, c) + " capital", std::string(1, c), false});
+    for (char c = 'a'; c <= 'z'; ++c)
+        list.push_back({std::string(1, c) + " lowercase", std::string(1, c), false});
+    for (char c = 'A'; c <= 'Z'; ++c)
+        list.push_back({std::string(1, c) + " capital", std::string(1, c), false});
     for (char c = 'A'; c <= 'Z'; ++c) list.push_back({std::string(1, c) + " bold", std::string(1, c), true});
     for (char c = '0'; c <= '9'; ++c) {
         list.push_back({std::string(1, c), std::string(1, c), false});
         list.push_back({"bold" + std::string(1, c), std::string(1, c), true});
     }
-    const std::vector<std::pair<std::string, std::string>> normal = {
-        {"|", "|"}, {"~", "~"}, {"hashtag", "#"}, {"$", "$"}, {"%", "%"}, {"(", "("}, {")", ")"}, {"*", "*"},
-        {"+", "+"}, {":", ":"}, {";", ";"}, {"<", "<"}, {"=", "="}, {">", ">"}, {"@", "@"}, {"[", "["},
-        {"]", "]"}, {"^", "^"}, {"_", "_"}, {"period", "."}, {"comma", ","}, {"exclamation point", "!"},
-        {"question mark", "?"}};
+    const std::vector<std::pair<std::string, std::string>> normal = {{"|", "|"},
+                                                                     {"~", "~"},
+                                                                     {"hashtag", "#"},
+                                                                     {"$", "$"},
+                                                                     {"%", "%"},
+                                                                     {"(", "("},
+                                                                     {")", ")"},
+                                                                     {"*", "*"},
+                                                                     {"+", "+"},
+                                                                     {":", ":"},
+                                                                     {";", ";"},
+                                                                     {"<", "<"},
+                                                                     {"=", "="},
+                                                                     {">", ">"},
+                                                                     {"@", "@"},
+                                                                     {"[", "["},
+                                                                     {"]", "]"},
+                                                                     {"^", "^"},
+                                                                     {"_", "_"},
+                                                                     {"period", "."},
+                                                                     {"comma", ","},
+                                                                     {"exclamation point", "!"},
+                                                                     {"question mark", "?"}};
     for (const auto& [prefix, text] : normal) list.push_back({prefix, text, false});
     // Normal "-" and "'" are raised 16 and 20 px after bottom alignment.
     list.push_back({"-", "-", false, 0, 16});
     list.push_back({"apostraphie", "'", false, 0, 20});
 
-    const std::vector<std::pair<std::string, std::string>> bold = {
-        {"bold |", "|"}, {"bold ~", "~"}, {"bold #", "#"}, {"bold $", "$"}, {"bold %", "%"}, {"bold *", "*"},
-        {"bold +", "+"}, {"bold :", ":"}, {"bold ;", ";"}, {"bold <", "<"}, {"bold =", "="}, {"bold >", ">"},
-        {"bold @", "@"}, {"bold [", "["}, {"bold ]", "]"}, {"bold ^", "^"}, {"bold ,", ","},
-        {"EXCLAMATION POINT bold", "!"}, {"QUESTION MARK bold", "?"}};
+    const std::vector<std::pair<std::string, std::string>> bold = {{"bold |", "|"},
+                                                                   {"bold ~", "~"},
+                                                                   {"bold #", "#"},
+                                                                   {"bold $", "$"},
+                                                                   {"bold %", "%"},
+                                                                   {"bold *", "*"},
+                                                                   {"bold +", "+"},
+                                                                   {"bold :", ":"},
+                                                                   {"bold ;", ";"},
+                                                                   {"bold <", "<"},
+                                                                   {"bold =", "="},
+                                                                   {"bold >", ">"},
+                                                                   {"bold @", "@"},
+                                                                   {"bold [", "["},
+                                                                   {"bold ]", "]"},
+                                                                   {"bold ^", "^"},
+                                                                   {"bold ,", ","},
+                                                                   {"EXCLAMATION POINT bold", "!"},
+                                                                   {"QUESTION MARK bold", "?"}};
     for (const auto& [prefix, text] : bold) list.push_back({prefix, text, true});
     // Bold corrections: "-" moves down 20, "." down 45, "'" up 20, "(" and ")" up 5 and sideways.
     list.push_back({"bold -", "-", true, 20});

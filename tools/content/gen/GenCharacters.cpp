@@ -20,8 +20,12 @@ using content::Look;
 using content::Pose;
 constexpr double PI = 3.14159265358979323846;
 
-double ease(double t) { return 1 - (1 - t) * (1 - t); }
-double progress(int f, int n) { return n > 1 ? double(f) / (n - 1) : 1.0; }
+double ease(double t) {
+    return 1 - (1 - t) * (1 - t);
+}
+double progress(int f, int n) {
+    return n > 1 ? double(f) / (n - 1) : 1.0;
+}
 
 enum Dir { LEFT, DOWN, UP, RIGHT };
 
@@ -31,7 +35,8 @@ Pose singTarget(const Pose& idle, Dir d) {
     p.mouth = 0.85;
     switch (d) {
         case LEFT:
-            p.lean = -0.18, p.x = -14, p.armL = -1.75, p.elbowL = -0.1, p.armR = -1.1, p.elbowR = -0.7, p.headTilt = -0.1;
+            p.lean = -0.18, p.x = -14, p.armL = -1.75, p.elbowL = -0.1, p.armR = -1.1, p.elbowR = -0.7,
+            p.headTilt = -0.1;
             break;
         case DOWN:
             p.crouch = 0.45, p.lean = 0.04, p.armL = -0.75, p.elbowL = 0.3, p.armR = 0.75, p.elbowR = -0.3;
@@ -41,7 +46,8 @@ Pose singTarget(const Pose& idle, Dir d) {
             p.y = -18, p.armL = -2.6, p.elbowL = -0.2, p.armR = 2.6, p.elbowR = 0.2, p.headTilt = -0.22;
             break;
         case RIGHT:
-            p.lean = 0.18, p.x = 14, p.armL = 1.1, p.elbowL = 0.7, p.armR = 1.75, p.elbowR = 0.1, p.headTilt = 0.1;
+            p.lean = 0.18, p.x = 14, p.armL = 1.1, p.elbowL = 0.7, p.armR = 1.75, p.elbowR = 0.1,
+            p.headTilt = 0.1;
             break;
     }
     return p;
@@ -81,9 +87,11 @@ struct Character {
 };
 
 void addAnim(content::AtlasBuilder& atlas, const Character& c, const std::string& prefix, int count,
-             const std::function<Pose(int, int)>& pose, const std::function<double(int, int)>& beat = nullptr) {
+             const std::function<Pose(int, int)>& pose,
+             const std::function<double(int, int)>& beat = nullptr) {
     atlas.addAnimation(prefix, count, c.w, c.h, [&](cairo_t* cr, int f, int n) {
-        if (c.speaker) content::drawSpeaker(cr, c.cx - 170, c.groundY - 60, 340, 200, beat ? beat(f, n) : 0.0);
+        if (c.speaker)
+            content::drawSpeaker(cr, c.cx - 170, c.groundY - 60, 340, 200, beat ? beat(f, n) : 0.0);
         content::drawFigure(cr, c.look, pose(f, n), c.cx, c.groundY);
     });
 }
@@ -122,7 +130,8 @@ void playerAtlas(const std::string& images) {
     addAnim(atlas, c, "BF idle dance", 12, [&](int f, int n) { return idleFrame(i, f, n); });
     const char* names[4] = {"left", "down", "up", "right"};
     for (int d = 0; d < 4; ++d) {
-        addAnim(atlas, c, std::string("bf sing ") + names[d], 5, [&, d](int f, int n) { return singFrame(i, Dir(d), f, n); });
+        addAnim(atlas, c, std::string("bf sing ") + names[d], 5,
+                [&, d](int f, int n) { return singFrame(i, Dir(d), f, n); });
         addAnim(atlas, c, std::string("bf miss ") + names[d], 4,
                 [&, d](int f, int n) { return missFrame(i, Dir(d), f, n); });
     }
@@ -251,7 +260,8 @@ void icon(const std::string& path, const Look& look) {
     Pose normal;
     normal.mouth = 0.1;
     Pose losing;
-    losing.frown = true, losing.sweat = 1, losing.eyes = Eyes::Wide, losing.tint = 0.25, losing.headTilt = 0.12;
+    losing.frown = true, losing.sweat = 1, losing.eyes = Eyes::Wide, losing.tint = 0.25,
+    losing.headTilt = 0.12;
     content::drawHead(cr, look, normal, 75, 80, 52);
     content::drawHead(cr, look, losing, 225, 80, 52);
     cairo_destroy(cr);
@@ -323,7 +333,8 @@ int main(int argc, char** argv) {
     jobs.emplace_back([&] {
         playerAtlas(images);
         // The preload screen caches the player's sheet from the shared library.
-        cairo_surface_t* sheet = cairo_image_surface_create_from_png((images + "characters/BOYFRIEND.png").c_str());
+        cairo_surface_t* sheet =
+            cairo_image_surface_create_from_png((images + "characters/BOYFRIEND.png").c_str());
         content::writePng(sheet, shared + "characters/bf.png");
         cairo_surface_destroy(sheet);
     });

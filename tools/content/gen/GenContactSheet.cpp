@@ -1,10 +1,9 @@
 // GenContactSheet <assetsDir> <out.png>: one picture with every frame of the character, note,
 // splash, check box and letter atlases (each animation labelled with its prefix), the health
 // icons and a mock-up of the stage, for looking the art over. Not shipped.
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cstdio>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
@@ -20,7 +19,9 @@ struct Frame {
     int x, y, w, h, fx, fy, fw, fh;
 };
 
-std::string prefixOf(const std::string& name) { return name.size() > 4 ? name.substr(0, name.size() - 4) : name; }
+std::string prefixOf(const std::string& name) {
+    return name.size() > 4 ? name.substr(0, name.size() - 4) : name;
+}
 
 constexpr int SHEET_W = 3000;
 constexpr int MARGIN = 20;
@@ -39,9 +40,10 @@ public:
         }
         std::vector<Frame> frames;
         for (auto st : doc.child("TextureAtlas").children("SubTexture")) {
-            Frame f{st.attribute("name").value(), st.attribute("x").as_int(), st.attribute("y").as_int(),
-                    st.attribute("width").as_int(), st.attribute("height").as_int(), st.attribute("frameX").as_int(),
-                    st.attribute("frameY").as_int(), st.attribute("frameWidth").as_int(),
+            Frame f{st.attribute("name").value(),        st.attribute("x").as_int(),
+                    st.attribute("y").as_int(),          st.attribute("width").as_int(),
+                    st.attribute("height").as_int(),     st.attribute("frameX").as_int(),
+                    st.attribute("frameY").as_int(),     st.attribute("frameWidth").as_int(),
                     st.attribute("frameHeight").as_int()};
             if (f.fw == 0) f.fw = f.w, f.fh = f.h;
             frames.push_back(f);
@@ -53,7 +55,8 @@ public:
             const double s = cell / f.fh;
             const int w = int(f.fw * s) + 6;
             const bool starts = prefixOf(f.name) != last;
-            if (x + w > SHEET_W - MARGIN || (starts && x + w + 200 > SHEET_W - MARGIN)) x = MARGIN, y += int(cell) + 40;
+            if (x + w > SHEET_W - MARGIN || (starts && x + w + 200 > SHEET_W - MARGIN))
+                x = MARGIN, y += int(cell) + 40;
             if (cr) {
                 cairo_save(cr);
                 cairo_rectangle(cr, x, y, f.fw * s, cell);
@@ -110,15 +113,17 @@ public:
                 double x, y, widthScale;
                 bool mirror;
             };
-            const Prop props[] = {{"stageback", -600, -200, 1, false}, {"stagefront", -650, 600, 1.1, false},
-                                  {"characters/dad", 100, 250, 1, false}, {"characters/BOYFRIEND", 770, 450, 1, false},
-                                  {"stage_light", -125, -100, 1.1, false}, {"stage_light", 1225, -100, 1.1, true},
-                                  {"stagecurtains", -500, -300, 0.9, false}};
+            const Prop props[] = {
+                {"stageback", -600, -200, 1, false},      {"stagefront", -650, 600, 1.1, false},
+                {"characters/dad", 100, 250, 1, false},   {"characters/BOYFRIEND", 770, 450, 1, false},
+                {"stage_light", -125, -100, 1.1, false},  {"stage_light", 1225, -100, 1.1, true},
+                {"stagecurtains", -500, -300, 0.9, false}};
             cairo_save(cr);
             cairo_rectangle(cr, MARGIN, y, SHEET_W - 2 * MARGIN, 1100 * s);
             cairo_clip(cr);
             for (const auto& p : props) {
-                cairo_surface_t* img = cairo_image_surface_create_from_png((images + p.file + ".png").c_str());
+                cairo_surface_t* img =
+                    cairo_image_surface_create_from_png((images + p.file + ".png").c_str());
                 if (cairo_surface_status(img) == CAIRO_STATUS_SUCCESS) {
                     const bool sheet = std::string(p.file).rfind("characters/", 0) == 0;
                     cairo_save(cr);
@@ -133,11 +138,13 @@ public:
                         pugi::xml_document doc;
                         doc.load_file((images + p.file + ".xml").c_str());
                         auto st = doc.child("TextureAtlas").child("SubTexture");
-                        cairo_rectangle(cr, -st.attribute("frameX").as_int(), -st.attribute("frameY").as_int(),
-                                        st.attribute("width").as_int(), st.attribute("height").as_int());
+                        cairo_rectangle(cr, -st.attribute("frameX").as_int(),
+                                        -st.attribute("frameY").as_int(), st.attribute("width").as_int(),
+                                        st.attribute("height").as_int());
                         cairo_clip(cr);
-                        cairo_set_source_surface(cr, img, -st.attribute("frameX").as_int() - st.attribute("x").as_int(),
-                                                 -st.attribute("frameY").as_int() - st.attribute("y").as_int());
+                        cairo_set_source_surface(
+                            cr, img, -st.attribute("frameX").as_int() - st.attribute("x").as_int(),
+                            -st.attribute("frameY").as_int() - st.attribute("y").as_int());
                     } else {
                         cairo_set_source_surface(cr, img, 0, 0);
                     }
@@ -177,8 +184,9 @@ void layout(Sheet& sheet, cairo_t* cr, const std::string& images, int& y) {
     sheet.atlas(cr, images + "characters/dad", 220, y);
     sheet.atlas(cr, images + "characters/gf", 200, y);
     sheet.title(cr, "icons", y);
-    sheet.images(cr, {images + "icons/icon-bf.png", images + "icons/icon-dad.png", images + "icons/icon-gf.png",
-                      images + "icons/icon-face.png", images + "icons/icon-bf-old.png"},
+    sheet.images(cr,
+                 {images + "icons/icon-bf.png", images + "icons/icon-dad.png", images + "icons/icon-gf.png",
+                  images + "icons/icon-face.png", images + "icons/icon-bf-old.png"},
                  120, y);
     sheet.atlas(cr, images + "purpleNOTE_assets", 110, y);
     sheet.atlas(cr, images + "noteSplashes", 110, y);

@@ -63,9 +63,11 @@ void speechBubble(const std::string& base) {
             cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
             cairo_set_line_width(cr, 20);
             cairo_set_source_rgb(cr, 0, 0, 0);
-            for (bool tail : {false, true}) bubblePath(cr, k.angry, k.middle, grow, wobble, tail), cairo_stroke(cr);
+            for (bool tail : {false, true})
+                bubblePath(cr, k.angry, k.middle, grow, wobble, tail), cairo_stroke(cr);
             cairo_set_source_rgb(cr, 1, 1, 1);
-            for (bool tail : {false, true}) bubblePath(cr, k.angry, k.middle, grow, wobble, tail), cairo_fill(cr);
+            for (bool tail : {false, true})
+                bubblePath(cr, k.angry, k.middle, grow, wobble, tail), cairo_fill(cr);
         };
         atlas.addAnimation(k.open, 6, BUBBLE_W, BUBBLE_H, [&](cairo_t* cr, int f, int n) {
             const double t = double(f + 1) / n;
@@ -93,9 +95,8 @@ void portrait(const std::string& base) {
         cairo_restore(cr);
     };
     atlas.addAnimation("bf portrait idle", 2, W, H, [&](cairo_t* cr, int f, int) { bust(cr, 0.05, f); });
-    atlas.addAnimation("bf portrait talk", 6, W, H, [&](cairo_t* cr, int f, int) {
-        bust(cr, (f % 3) * 0.4 + 0.1, (f % 2) * 2);
-    });
+    atlas.addAnimation("bf portrait talk", 6, W, H,
+                       [&](cairo_t* cr, int f, int) { bust(cr, (f % 3) * 0.4 + 0.1, (f % 2) * 2); });
     atlas.write(base);
 }
 

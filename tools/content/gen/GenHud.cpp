@@ -63,18 +63,20 @@ void noteAtlas(const std::string& base, const NoteSkin& skin) {
     for (int lane = 0; lane < 4; ++lane) {
         const Rgb col = Rgb::hex(LANE_RGB[lane]);
         const double ang = LANE_ANGLE[lane];
-        atlas.addAnimation(std::string(COLOUR[lane]) + "0", 1, NOTE_FRAME, NOTE_FRAME, [&](cairo_t* cr, int, int) {
-            drawArrow(cr, NOTE_FRAME / 2.0, NOTE_FRAME / 2.0, 1.0, ang, col, skin.ink, skin.inkWidth);
-        });
+        atlas.addAnimation(
+            std::string(COLOUR[lane]) + "0", 1, NOTE_FRAME, NOTE_FRAME, [&](cairo_t* cr, int, int) {
+                drawArrow(cr, NOTE_FRAME / 2.0, NOTE_FRAME / 2.0, 1.0, ang, col, skin.ink, skin.inkWidth);
+            });
         // Hold pieces tile vertically once stretched, so only their sides are inked.
-        atlas.addAnimation(std::string(COLOUR[lane]) + " hold piece", 1, HOLD_W, HOLD_PIECE_H, [&](cairo_t* cr, int, int) {
-            cairo_rectangle(cr, 6, 0, HOLD_W - 12, HOLD_PIECE_H);
-            content::setColour(cr, skin.ink);
-            cairo_fill(cr);
-            cairo_rectangle(cr, 11, 0, HOLD_W - 22, HOLD_PIECE_H);
-            content::setColour(cr, col);
-            cairo_fill(cr);
-        });
+        atlas.addAnimation(std::string(COLOUR[lane]) + " hold piece", 1, HOLD_W, HOLD_PIECE_H,
+                           [&](cairo_t* cr, int, int) {
+                               cairo_rectangle(cr, 6, 0, HOLD_W - 12, HOLD_PIECE_H);
+                               content::setColour(cr, skin.ink);
+                               cairo_fill(cr);
+                               cairo_rectangle(cr, 11, 0, HOLD_W - 22, HOLD_PIECE_H);
+                               content::setColour(cr, col);
+                               cairo_fill(cr);
+                           });
         // The purple end's prefix is spelled as the note code asks for it.
         const std::string endPrefix = lane == 0 ? "pruple end hold" : std::string(COLOUR[lane]) + " hold end";
         atlas.addAnimation(endPrefix, 1, HOLD_W, HOLD_END_H, [&](cairo_t* cr, int, int) {
@@ -90,15 +92,17 @@ void noteAtlas(const std::string& base, const NoteSkin& skin) {
     for (int lane = 0; lane < 4; ++lane) {
         const Rgb col = Rgb::hex(LANE_RGB[lane]);
         const double ang = LANE_ANGLE[lane];
-        atlas.addAnimation(std::string("arrow") + DIR_UPPER[lane], 1, NOTE_FRAME, NOTE_FRAME, [&](cairo_t* cr, int, int) {
-            drawArrow(cr, NOTE_FRAME / 2.0, NOTE_FRAME / 2.0, 1.0, ang, grey, skin.ink, skin.inkWidth);
-        });
-        atlas.addAnimation(std::string(DIR_LOWER[lane]) + " press", 4, NOTE_FRAME, NOTE_FRAME, [&](cairo_t* cr, int f, int n) {
-            const double t = double(f) / (n - 1);
-            const double s = 0.86 + 0.06 * t;  // squashed by the press, springing back
-            drawArrow(cr, NOTE_FRAME / 2.0, NOTE_FRAME / 2.0, s, ang, col.mixed(grey, 0.45).scaled(0.85), skin.ink,
-                      skin.inkWidth);
-        });
+        atlas.addAnimation(
+            std::string("arrow") + DIR_UPPER[lane], 1, NOTE_FRAME, NOTE_FRAME, [&](cairo_t* cr, int, int) {
+                drawArrow(cr, NOTE_FRAME / 2.0, NOTE_FRAME / 2.0, 1.0, ang, grey, skin.ink, skin.inkWidth);
+            });
+        atlas.addAnimation(std::string(DIR_LOWER[lane]) + " press", 4, NOTE_FRAME, NOTE_FRAME,
+                           [&](cairo_t* cr, int f, int n) {
+                               const double t = double(f) / (n - 1);
+                               const double s = 0.86 + 0.06 * t;  // squashed by the press, springing back
+                               drawArrow(cr, NOTE_FRAME / 2.0, NOTE_FRAME / 2.0, s, ang,
+                                         col.mixed(grey, 0.45).scaled(0.85), skin.ink, skin.inkWidth);
+                           });
         atlas.addAnimation(std::string(DIR_LOWER[lane]) + " confirm", 4, CONFIRM_FRAME, CONFIRM_FRAME,
                            [&](cairo_t* cr, int f, int n) {
                                const double t = double(f) / (n - 1);
@@ -111,8 +115,8 @@ void noteAtlas(const std::string& base, const NoteSkin& skin) {
                                    content::setColour(cr, Rgb{1, 1, 1, 0.18 * (1 - 0.5 * t)});
                                    cairo_stroke(cr);
                                }
-                               drawArrow(cr, c, c, 1.08 - 0.06 * t, ang, col.mixed(Rgb{1, 1, 1}, 0.35 * (1 - t)),
-                                         skin.ink, skin.inkWidth);
+                               drawArrow(cr, c, c, 1.08 - 0.06 * t, ang,
+                                         col.mixed(Rgb{1, 1, 1}, 0.35 * (1 - t)), skin.ink, skin.inkWidth);
                            });
     }
     atlas.write(base);
@@ -124,8 +128,8 @@ void splashAtlas(const std::string& base, bool hurt) {
     for (int lane = 0; lane < 4; ++lane) {
         const Rgb col = hurt ? Rgb::hex(0x40204A) : Rgb::hex(LANE_RGB[lane]);
         for (int variant = 1; variant <= 2; ++variant) {
-            atlas.addAnimation(std::string("note splash ") + COLOUR[lane] + " " + std::to_string(variant), 4, F, F,
-                               [&](cairo_t* cr, int f, int n) {
+            atlas.addAnimation(std::string("note splash ") + COLOUR[lane] + " " + std::to_string(variant), 4,
+                               F, F, [&](cairo_t* cr, int f, int n) {
                                    const double t = (f + 1.0) / n;
                                    const double c = F / 2.0;
                                    const int rays = 8;
@@ -230,8 +234,8 @@ int main(int argc, char** argv) {
     wordImage(font, images + "shit.png", "YIKES", 100, Rgb::hex(0xC9A37A), Rgb::hex(0x6E4A2A), 0.08);
     wordImage(font, images + "combo.png", "COMBO", 80, Rgb::hex(0xFFFFFF), Rgb::hex(0xFFB347), -0.04);
     for (int d = 0; d <= 9; ++d)
-        wordImage(font, images + "num" + std::to_string(d) + ".png", std::to_string(d), 110, Rgb::hex(0xFFFFFF),
-                  Rgb::hex(0x8FD8FF));
+        wordImage(font, images + "num" + std::to_string(d) + ".png", std::to_string(d), 110,
+                  Rgb::hex(0xFFFFFF), Rgb::hex(0x8FD8FF));
     wordImage(font, images + "ready.png", "READY?", 150, Rgb::hex(0xFFFFFF), Rgb::hex(0x7FE3FF), -0.03);
     wordImage(font, images + "set.png", "SET...", 150, Rgb::hex(0xFFFFFF), Rgb::hex(0xFFD36E), 0.03);
     wordImage(font, images + "go.png", "GO!", 190, Rgb::hex(0xFFFFFF), Rgb::hex(0xFF6E9E), -0.05);

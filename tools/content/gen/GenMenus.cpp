@@ -45,7 +45,8 @@ void backdrop(cairo_t* cr, int w, int h, const Rgb& a, const Rgb& b, unsigned lo
     cairo_pattern_destroy(g);
 }
 
-void plainBackdrop(const std::string& path, int w, int h, const Rgb& a, const Rgb& b, unsigned long long seed) {
+void plainBackdrop(const std::string& path, int w, int h, const Rgb& a, const Rgb& b,
+                   unsigned long long seed) {
     cairo_surface_t* img = content::newImage(w, h);
     cairo_t* cr = cairo_create(img);
     backdrop(cr, w, h, a, b, seed);
@@ -54,8 +55,8 @@ void plainBackdrop(const std::string& path, int w, int h, const Rgb& a, const Rg
 }
 
 void titleLogo(cairo_t* cr, const content::FontFace& font, double cx, double cy, double scale) {
-    content::drawOutlinedWord(cr, font, "MIDWEEK GROOVE", 92 * scale, cx, cy - 170 * scale, Rgb::hex(0xFFF3A0),
-                              Rgb::hex(0xFF8A3D));
+    content::drawOutlinedWord(cr, font, "MIDWEEK GROOVE", 92 * scale, cx, cy - 170 * scale,
+                              Rgb::hex(0xFFF3A0), Rgb::hex(0xFF8A3D));
     content::drawOutlinedWord(cr, font, "STOMPIN'", 150 * scale, cx, cy - 20 * scale, Rgb::hex(0xFFFFFF),
                               Rgb::hex(0x5CD6FF));
     content::drawOutlinedWord(cr, font, "VS QUELMOR", 110 * scale, cx, cy + 150 * scale, Rgb::hex(0xE3B5FF),
@@ -159,12 +160,10 @@ void storyMenu(const std::string& shared, const std::string& images, const conte
         content::drawFigure(cr, tall, bf, 300, 520);
         cairo_reset_clip(cr);
     };
-    lvl.addAnimation("lvl2 intro", 8, 1000, 560, [&](cairo_t* cr, int f, int n) {
-        scene(cr, std::min(1.0, (f + 1.0) / n * 1.2), 0);
-    });
-    lvl.addAnimation("lvl2 shake", 6, 1000, 560, [&](cairo_t* cr, int f, int) {
-        scene(cr, 1.0, (f % 2 ? 6 : -6));
-    });
+    lvl.addAnimation("lvl2 intro", 8, 1000, 560,
+                     [&](cairo_t* cr, int f, int n) { scene(cr, std::min(1.0, (f + 1.0) / n * 1.2), 0); });
+    lvl.addAnimation("lvl2 shake", 6, 1000, 560,
+                     [&](cairo_t* cr, int f, int) { scene(cr, 1.0, (f % 2 ? 6 : -6)); });
     lvl.write(shared + "quelmor/storymenu/lvl2");
     {
         // The frame around the level art: drawn at 0.9 of the art's width.
@@ -206,19 +205,27 @@ void storyMenu(const std::string& shared, const std::string& images, const conte
         cairo_close_path(cr);
         content::fillAndInk(cr, fill, Rgb::hex(0x000000), 7);
     };
-    ui.addAnimation("arrow left", 1, 70, 90, [&](cairo_t* cr, int, int) { arrow(cr, 1, 1, Rgb::hex(0xFFFFFF)); });
-    ui.addAnimation("arrow push left", 1, 70, 90, [&](cairo_t* cr, int, int) { arrow(cr, 1, 0.85, Rgb::hex(0xFFD95C)); });
-    ui.addAnimation("arrow right", 1, 70, 90, [&](cairo_t* cr, int, int) { arrow(cr, -1, 1, Rgb::hex(0xFFFFFF)); });
-    ui.addAnimation("arrow push right", 1, 70, 90, [&](cairo_t* cr, int, int) { arrow(cr, -1, 0.85, Rgb::hex(0xFFD95C)); });
+    ui.addAnimation("arrow left", 1, 70, 90,
+                    [&](cairo_t* cr, int, int) { arrow(cr, 1, 1, Rgb::hex(0xFFFFFF)); });
+    ui.addAnimation("arrow push left", 1, 70, 90,
+                    [&](cairo_t* cr, int, int) { arrow(cr, 1, 0.85, Rgb::hex(0xFFD95C)); });
+    ui.addAnimation("arrow right", 1, 70, 90,
+                    [&](cairo_t* cr, int, int) { arrow(cr, -1, 1, Rgb::hex(0xFFFFFF)); });
+    ui.addAnimation("arrow push right", 1, 70, 90,
+                    [&](cairo_t* cr, int, int) { arrow(cr, -1, 0.85, Rgb::hex(0xFFD95C)); });
     ui.write(images + "campaign_menu_UI_assets");
 
     // Difficulty names are centred in a 308 px slot between the arrows.
-    content::writeWord(font, images + "menudifficulties/hard.png", "HARD", 70, Rgb::hex(0xFFB3B3), Rgb::hex(0xFF3D3D));
+    content::writeWord(font, images + "menudifficulties/hard.png", "HARD", 70, Rgb::hex(0xFFB3B3),
+                       Rgb::hex(0xFF3D3D));
     content::writeWord(font, images + "menudifficulties/wretched.png", "WRETCHED", 56, Rgb::hex(0xD9A3FF),
                        Rgb::hex(0x7A1FB8));
-    content::writeWord(font, images + "storymenu/tutorial.png", "TUTORIAL", 64, Rgb::hex(0xFFFFFF), Rgb::hex(0x9FE3FF));
-    content::writeWord(font, images + "storymenu/week1.png", "WEEK 1", 64, Rgb::hex(0xFFFFFF), Rgb::hex(0xFFD95C));
-    content::writeWord(font, images + "Menu_Tracks.png", "TRACKS", 48, Rgb::hex(0xE55777), Rgb::hex(0xE55777));
+    content::writeWord(font, images + "storymenu/tutorial.png", "TUTORIAL", 64, Rgb::hex(0xFFFFFF),
+                       Rgb::hex(0x9FE3FF));
+    content::writeWord(font, images + "storymenu/week1.png", "WEEK 1", 64, Rgb::hex(0xFFFFFF),
+                       Rgb::hex(0xFFD95C));
+    content::writeWord(font, images + "Menu_Tracks.png", "TRACKS", 48, Rgb::hex(0xE55777),
+                       Rgb::hex(0xE55777));
     {
         // The week background strip behind the story-menu characters.
         cairo_surface_t* img = content::newImage(1280, 400);
@@ -241,7 +248,8 @@ void achievements(const std::string& images, const content::FontFace& font) {
         cairo_translate(cr, i * CELL, 0);
         content::roundedRect(cr, 10, 10, 130, 130, 24);
         content::fillAndInk(cr, col, Rgb::hex(0x000000), 8);
-        content::drawOutlinedWord(cr, font, std::to_string(i + 1), 60, 75, 75, Rgb::hex(0xFFFFFF), Rgb::hex(0xFFFFFF));
+        content::drawOutlinedWord(cr, font, std::to_string(i + 1), 60, 75, 75, Rgb::hex(0xFFFFFF),
+                                  Rgb::hex(0xFFFFFF));
         cairo_restore(cr);
     }
     cairo_destroy(cr);
@@ -266,35 +274,48 @@ void widgetSkins(const std::string& images) {
         cairo_destroy(cr);
         save(img, path);
     };
-    image(15, 15, [](cairo_t* cr) {
-        cairo_rectangle(cr, 0, 0, 15, 15);
-        content::setColour(cr, Rgb::hex(0x000000));
-        cairo_fill(cr);
-        cairo_rectangle(cr, 1, 1, 13, 13);
-        content::setColour(cr, Rgb::hex(0xF0F0F0));
-        cairo_fill(cr);
-    }, dir + "box.png");
-    image(18, 54, [](cairo_t* cr) {
-        const uint32_t faces[3] = {0xDADADA, 0xF4F4F4, 0xB8B8B8};  // normal, hover, pressed
-        for (int i = 0; i < 3; ++i) {
-            content::roundedRect(cr, 0.5, i * 18 + 0.5, 17, 17, 4);
-            content::fillAndInk(cr, Rgb::hex(faces[i]), Rgb::hex(0x404040), 1);
-        }
-    }, dir + "button_thin.png");
-    image(10, 10, [](cairo_t* cr) {
-        cairo_move_to(cr, 1, 3);
-        cairo_line_to(cr, 9, 3);
-        cairo_line_to(cr, 5, 8);
-        cairo_close_path(cr);
-        content::setColour(cr, Rgb::hex(0x202020));
-        cairo_fill(cr);
-    }, dir + "dropdown_mark.png");
-    image(4, 4, [](cairo_t*) {}, dir + "invis.png");
-    image(4, 4, [](cairo_t* cr) {
-        cairo_rectangle(cr, 0, 0, 4, 4);
-        content::setColour(cr, Rgb::hex(0x4FA3FF, 0.5));
-        cairo_fill(cr);
-    }, dir + "hilight.png");
+    image(
+        15, 15,
+        [](cairo_t* cr) {
+            cairo_rectangle(cr, 0, 0, 15, 15);
+            content::setColour(cr, Rgb::hex(0x000000));
+            cairo_fill(cr);
+            cairo_rectangle(cr, 1, 1, 13, 13);
+            content::setColour(cr, Rgb::hex(0xF0F0F0));
+            cairo_fill(cr);
+        },
+        dir + "box.png");
+    image(
+        18, 54,
+        [](cairo_t* cr) {
+            const uint32_t faces[3] = {0xDADADA, 0xF4F4F4, 0xB8B8B8};  // normal, hover, pressed
+            for (int i = 0; i < 3; ++i) {
+                content::roundedRect(cr, 0.5, i * 18 + 0.5, 17, 17, 4);
+                content::fillAndInk(cr, Rgb::hex(faces[i]), Rgb::hex(0x404040), 1);
+            }
+        },
+        dir + "button_thin.png");
+    image(
+        10, 10,
+        [](cairo_t* cr) {
+            cairo_move_to(cr, 1, 3);
+            cairo_line_to(cr, 9, 3);
+            cairo_line_to(cr, 5, 8);
+            cairo_close_path(cr);
+            content::setColour(cr, Rgb::hex(0x202020));
+            cairo_fill(cr);
+        },
+        dir + "dropdown_mark.png");
+    image(
+        4, 4, [](cairo_t*) {}, dir + "invis.png");
+    image(
+        4, 4,
+        [](cairo_t* cr) {
+            cairo_rectangle(cr, 0, 0, 4, 4);
+            content::setColour(cr, Rgb::hex(0x4FA3FF, 0.5));
+            cairo_fill(cr);
+        },
+        dir + "hilight.png");
 }
 
 // The gag pause screen: its backdrop and the replay / cancel buttons, blue when idle and yellow
@@ -302,15 +323,18 @@ void widgetSkins(const std::string& images) {
 void gagPause(const std::string& images, const content::FontFace& font) {
     plainBackdrop(images + "pauseAlt/pauseBG.png", 1280, 720, Rgb::hex(0x14203F), Rgb::hex(0x5E2A6E), 16);
     content::AtlasBuilder ui;
-    const std::pair<const char*, const char*> buttons[] = {
-        {"bluereplay", "REPLAY"}, {"yellowreplay", "REPLAY"}, {"bluecancel", "CANCEL"}, {"cancelyellow", "CANCEL"}};
+    const std::pair<const char*, const char*> buttons[] = {{"bluereplay", "REPLAY"},
+                                                           {"yellowreplay", "REPLAY"},
+                                                           {"bluecancel", "CANCEL"},
+                                                           {"cancelyellow", "CANCEL"}};
     for (const auto& [prefix, label] : buttons) {
         const bool yellow = std::string(prefix).find("yellow") != std::string::npos;
         const std::string text = label;
         ui.addAnimation(prefix, 1, 360, 140, [&](cairo_t* cr, int, int) {
             content::roundedRect(cr, 10, 10, 340, 120, 30);
             content::fillAndInk(cr, yellow ? Rgb::hex(0xFFD23F) : Rgb::hex(0x3F7BFF), Rgb::hex(0x000000), 8);
-            content::drawOutlinedWord(cr, font, text, 64, 180, 70, Rgb::hex(0xFFFFFF), Rgb::hex(0xE0E0E0), 0.6);
+            content::drawOutlinedWord(cr, font, text, 64, 180, 70, Rgb::hex(0xFFFFFF), Rgb::hex(0xE0E0E0),
+                                      0.6);
         });
     }
     ui.write(images + "pauseAlt/pauseUI");
@@ -336,14 +360,16 @@ int main(int argc, char** argv) {
     // Free play and the editors tint this grey picture; the achievements list uses the blue one.
     plainBackdrop(images + "menuDesat.png", 1286, 730, Rgb::hex(0x8C8C8C), Rgb::hex(0xD0D0D0), 11);
     plainBackdrop(images + "menuBGBlue.png", 1286, 730, Rgb::hex(0x2F4DB3), Rgb::hex(0x7EA6FF), 12);
-    plainBackdrop(shared + "quelmor/optionsmenu/optionsBG.png", 1280, 720, Rgb::hex(0x1E4D3A), Rgb::hex(0x6FC98F), 13);
+    plainBackdrop(shared + "quelmor/optionsmenu/optionsBG.png", 1280, 720, Rgb::hex(0x1E4D3A),
+                  Rgb::hex(0x6FC98F), 13);
     plainBackdrop(shared + "midmevent.png", 1280, 720, Rgb::hex(0x4A1A3A), Rgb::hex(0xF06A4A), 14);
     {
         // The loading step's picture, scaled to the window height.
         cairo_surface_t* img = content::newImage(1280, 720);
         cairo_t* cr = cairo_create(img);
         backdrop(cr, 1280, 720, Rgb::hex(0x10122A), Rgb::hex(0x3D1F5C), 15);
-        content::drawOutlinedWord(cr, font, "LOADING...", 90, 640, 360, Rgb::hex(0xFFFFFF), Rgb::hex(0x9FE3FF));
+        content::drawOutlinedWord(cr, font, "LOADING...", 90, 640, 360, Rgb::hex(0xFFFFFF),
+                                  Rgb::hex(0x9FE3FF));
         cairo_destroy(cr);
         save(img, images + "groovy.png");
     }

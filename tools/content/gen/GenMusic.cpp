@@ -1,30 +1,25 @@
-// GenMusic <assetsDir>: renders the menu, pause and game-over music into <assetsDir>/music.
+// GenMusic <assetsDir> <name>: renders one piece of menu, pause or game-over music into
+// <assetsDir>/music/<name>.ogg (one piece per process, for the reason GenSong gives).
 #include <cstdio>
-#include <thread>
-#include <vector>
+#include <string>
 
 #include "OggWriter.hpp"
 #include "SongBook.hpp"
 #include "SynthRenderer.hpp"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: GenMusic <assetsDir>\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: GenMusic <assetsDir> <name>\n");
         return 2;
     }
-    const auto& names = content::musicNames();
-    std::vector<int> ok(names.size(), 0);
-    std::vector<std::thread> workers;
-    for (size_t i = 0; i < names.size(); ++i) {
-        workers.emplace_back([&, i] {
-            const auto score = content::composeMusic(names[i]);
-            content::StereoBuffer audio;
-            ok[i] = score && content::renderScore(*score, audio, 0.75) &&
-                    content::writeOgg(std::string(argv[1]) + "/music/" + names[i] + ".ogg", audio);
-        });
+    const auto score = content::composeMusic(argv[2]);
+    if (!score) {
+        std::fprintf(stderr, "%s: no such music\n", argv[2]);
+        return 2;
     }
-    for (auto& w : workers) w.join();
-    for (int v : ok)
-        if (!v) return 1;
-    return 0;
+    content::StereoBuffer audio;
+    return content::renderScore(*score, audio, 0.75) &&
+                   content::writeOgg(std::string(argv[1]) + "/music/" + argv[2] + ".ogg", audio)
+               ? 0
+               : 1;
 }

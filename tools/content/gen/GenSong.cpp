@@ -1,14 +1,17 @@
-// GenSong <assetsDir> <song>: renders songs/<song>/Inst.ogg and Voices.ogg from the song book.
+// GenSong <assetsDir> <song> <Inst|Voices>: renders one track of a song from the song book into
+// songs/<song>/<track>.ogg. One track per process: FluidSynth shares state between synths of one
+// process, and two rendering side by side there do not give reproducible output.
 #include <cstdio>
-#include <thread>
+#include <string>
 
 #include "OggWriter.hpp"
 #include "SongBook.hpp"
 #include "SynthRenderer.hpp"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: GenSong <assetsDir> <song>\n");
+    const std::string track = argc == 4 ? argv[3] : "";
+    if (argc != 4 || (track != "Inst" && track != "Voices")) {
+        std::fprintf(stderr, "usage: GenSong <assetsDir> <song> <Inst|Voices>\n");
         return 2;
     }
     const auto plan = content::composeSong(argv[2]);
@@ -16,16 +19,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: no such song\n", argv[2]);
         return 2;
     }
-    const std::string folder = std::string(argv[1]) + "/songs/" + plan->id + "/";
-    bool instOk = false, voicesOk = false;
-    // The two tracks are independent renders; one thread each halves the wait.
-    std::thread voices([&] {
-        content::StereoBuffer audio;
-        // The voices carry one line only, so they get more gain than the full band.
-        voicesOk = content::renderScore(plan->voices, audio, 0.9) && content::writeOgg(folder + "Voices.ogg", audio);
-    });
+    // The voices carry one line only, so they get less gain than the full band would clip at.
+    const bool voices = track == "Voices";
     content::StereoBuffer audio;
-    instOk = content::renderScore(plan->inst, audio, 0.8) && content::writeOgg(folder + "Inst.ogg", audio);
-    voices.join();
-    return instOk && voicesOk ? 0 : 1;
+    const std::string path = std::string(argv[1]) + "/songs/" + plan->id + "/" + track + ".ogg";
+    return content::renderScore(voices ? plan->voices : plan->inst, audio, voices ? 0.9 : 0.8) &&
+                   content::writeOgg(path, audio)
+               ? 0
+               : 1;
 }

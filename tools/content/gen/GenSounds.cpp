@@ -37,9 +37,13 @@ content::StereoBuffer render(double length, const Voice& voice, double gain) {
     return out;
 }
 
-double sine(double f, double t) { return std::sin(2 * PI * f * t); }
+double sine(double f, double t) {
+    return std::sin(2 * PI * f * t);
+}
 // A square softened to its first three odd partials.
-double softSquare(double f, double t) { return sine(f, t) + sine(3 * f, t) / 3 + sine(5 * f, t) / 5; }
+double softSquare(double f, double t) {
+    return sine(f, t) + sine(3 * f, t) / 3 + sine(5 * f, t) / 5;
+}
 
 struct Noise {
     content::Dice dice{0x5EED};
@@ -62,12 +66,17 @@ struct Sound {
 std::vector<Sound> sounds() {
     std::vector<Sound> list;
     list.push_back({"scrollMenu", 0.09, 0.5, [] {
-                        return Voice([](double t) { return (sine(1320, t) + 0.3 * sine(2640, t)) * envelope(t, 0.002, 0.025); });
+                        return Voice([](double t) {
+                            return (sine(1320, t) + 0.3 * sine(2640, t)) * envelope(t, 0.002, 0.025);
+                        });
                     }});
     list.push_back({"confirmMenu", 0.8, 0.45, [] {
                         return Voice([](double t) {
-                            const double a = (sine(880, t) + 0.4 * sine(1760, t) + 0.2 * sine(2640, t)) * envelope(t, 0.003, 0.25);
-                            const double b = t < 0.09 ? 0 : (sine(1318.5, t) + 0.4 * sine(2637, t)) * envelope(t - 0.09, 0.003, 0.3);
+                            const double a = (sine(880, t) + 0.4 * sine(1760, t) + 0.2 * sine(2640, t)) *
+                                             envelope(t, 0.003, 0.25);
+                            const double b = t < 0.09 ? 0
+                                                      : (sine(1318.5, t) + 0.4 * sine(2637, t)) *
+                                                            envelope(t - 0.09, 0.003, 0.3);
                             return 0.6 * a + 0.6 * b;
                         });
                     }});
@@ -84,7 +93,8 @@ std::vector<Sound> sounds() {
         list.push_back({"missnote" + std::to_string(i + 1), 0.35, 0.6, [f] {
                             auto noise = std::make_shared<Noise>();
                             return Voice([f, noise](double t) {
-                                const double thump = std::sin(2 * PI * (f * t - 60 * t * t)) * envelope(t, 0.002, 0.08);
+                                const double thump =
+                                    std::sin(2 * PI * (f * t - 60 * t * t)) * envelope(t, 0.002, 0.08);
                                 return 0.8 * thump + 0.5 * noise->next(0.15) * envelope(t, 0.001, 0.04);
                             });
                         }});
@@ -94,12 +104,15 @@ std::vector<Sound> sounds() {
     for (int i = 0; i < 3; ++i) {
         const double f = countPitch[i];
         list.push_back({countNames[i], 0.3, 0.5, [f] {
-                            return Voice([f](double t) { return (sine(f, t) + 0.5 * sine(2 * f, t)) * envelope(t, 0.003, 0.08); });
+                            return Voice([f](double t) {
+                                return (sine(f, t) + 0.5 * sine(2 * f, t)) * envelope(t, 0.003, 0.08);
+                            });
                         }});
     }
     list.push_back({"introGo", 0.7, 0.4, [] {
                         return Voice([](double t) {
-                            return (sine(783.99, t) + sine(987.77, t) + sine(1174.66, t) + 0.3 * sine(1567.98, t)) *
+                            return (sine(783.99, t) + sine(987.77, t) + sine(1174.66, t) +
+                                    0.3 * sine(1567.98, t)) *
                                    envelope(t, 0.004, 0.22) / 2;
                         });
                     }});
@@ -118,14 +131,16 @@ std::vector<Sound> sounds() {
                         return Voice([](double t) { return sine(2200, t) * envelope(t, 0.0005, 0.006); });
                     }});
     list.push_back({"Metronome_Tick", 0.06, 0.5, [] {
-                        return Voice([](double t) { return (sine(1000, t) + 0.5 * sine(2500, t)) * envelope(t, 0.0005, 0.012); });
+                        return Voice([](double t) {
+                            return (sine(1000, t) + 0.5 * sine(2500, t)) * envelope(t, 0.0005, 0.012);
+                        });
                     }});
     const double hitPitch[4] = {659.25, 783.99, 880.0, 1046.5};
     for (int i = 0; i < 4; ++i) {
         const double f = hitPitch[i];
-        list.push_back({"GF_" + std::to_string(i + 1), 0.14, 0.45, [f] {
-                            return Voice([f](double t) { return softSquare(f, t) * envelope(t, 0.002, 0.04); });
-                        }});
+        list.push_back(
+            {"GF_" + std::to_string(i + 1), 0.14, 0.45,
+             [f] { return Voice([f](double t) { return softSquare(f, t) * envelope(t, 0.002, 0.04); }); }});
     }
     return list;
 }

@@ -38,12 +38,23 @@ std::string xmlEscape(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -92,7 +103,8 @@ bool AtlasBuilder::write(const std::string& base) {
         rowH = std::max(rowH, f.cutH);
     }
     const int sheetH = std::max(1, y + rowH);
-    if (sheetH > MAX_SHEET_SIDE) std::fprintf(stderr, "%s: sheet %dx%d is very large\n", base.c_str(), sheetW, sheetH);
+    if (sheetH > MAX_SHEET_SIDE)
+        std::fprintf(stderr, "%s: sheet %dx%d is very large\n", base.c_str(), sheetW, sheetH);
 
     cairo_surface_t* sheet = newImage(sheetW, sheetH);
     cairo_t* cr = cairo_create(sheet);

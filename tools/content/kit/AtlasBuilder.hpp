@@ -30,9 +30,9 @@ private:
     struct Frame {
         std::string name;
         cairo_surface_t* image = nullptr;
-        int fullW = 0, fullH = 0;  // the untrimmed frame
+        int fullW = 0, fullH = 0;                    // the untrimmed frame
         int cutX = 0, cutY = 0, cutW = 0, cutH = 0;  // the kept rectangle inside it
-        int x = 0, y = 0;  // place on the sheet
+        int x = 0, y = 0;                            // place on the sheet
     };
     bool trim_;
     std::vector<Frame> frames_;

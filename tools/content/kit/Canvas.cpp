@@ -5,7 +5,9 @@
 
 namespace content {
 
-void setColour(cairo_t* cr, const Rgb& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void setColour(cairo_t* cr, const Rgb& c) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 void fillAndInk(cairo_t* cr, const Rgb& fill, const Rgb& line, double outline) {
     setColour(cr, fill);
@@ -55,7 +57,9 @@ void vGradient(cairo_t* cr, double x, double y, double w, double h, const Rgb& t
     cairo_pattern_destroy(p);
 }
 
-cairo_surface_t* newImage(int w, int h) { return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h); }
+cairo_surface_t* newImage(int w, int h) {
+    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+}
 
 void ensureParent(const std::string& path) {
     auto parent = std::filesystem::path(path).parent_path();

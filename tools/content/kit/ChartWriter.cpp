@@ -8,12 +8,16 @@ namespace content {
 namespace {
 // Charts keep time to a hundredth of a millisecond: far below what play can tell apart, and it
 // keeps the numbers short.
-double centiMs(double seconds) { return std::round(seconds * 100000.0) / 100.0; }
+double centiMs(double seconds) {
+    return std::round(seconds * 100000.0) / 100.0;
+}
 // A note held for this many steps or more is charted as a hold.
 constexpr int HOLD_FROM_STEPS = 3;
 }  // namespace
 
-const char* suffixOf(Difficulty d) { return d == Difficulty::Hard ? "-hard" : "-wretched"; }
+const char* suffixOf(Difficulty d) {
+    return d == Difficulty::Hard ? "-hard" : "-wretched";
+}
 
 std::string writeChart(const SongPlan& plan, Difficulty difficulty) {
     using json = nlohmann::ordered_json;
@@ -25,7 +29,8 @@ std::string writeChart(const SongPlan& plan, Difficulty difficulty) {
             if (difficulty == Difficulty::Hard && m.step % 2 != 0) continue;
             // Lanes 0-3 belong to whoever the section names, and that is who sings in it.
             const int lane = ((m.degree % 4) + 4) % 4;
-            const double sustain = m.length >= HOLD_FROM_STEPS ? centiMs((m.length - 1) * plan.stepLength(sec)) : 0.0;
+            const double sustain =
+                m.length >= HOLD_FROM_STEPS ? centiMs((m.length - 1) * plan.stepLength(sec)) : 0.0;
             notes.push_back(json::array({centiMs(plan.noteTime(m)), lane, sustain}));
         }
         json section;

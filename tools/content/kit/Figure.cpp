@@ -15,11 +15,19 @@ constexpr double UPPER_ARM = 54, FOREARM = 50, ARM_W = 22, LEG_W = 30, BODY_W = 
 struct Pt {
     double x, y;
 };
-Pt add(Pt a, Pt b) { return {a.x + b.x, a.y + b.y}; }
-Pt dir(double angle, double len) { return {std::sin(angle) * len, std::cos(angle) * len}; }  // 0 = down
-Pt rotateUp(double lean, double len) { return {std::sin(lean) * len, -std::cos(lean) * len}; }
+Pt add(Pt a, Pt b) {
+    return {a.x + b.x, a.y + b.y};
+}
+Pt dir(double angle, double len) {
+    return {std::sin(angle) * len, std::cos(angle) * len};
+}  // 0 = down
+Pt rotateUp(double lean, double len) {
+    return {std::sin(lean) * len, -std::cos(lean) * len};
+}
 
-Rgb tinted(const Rgb& c, const Pose& p) { return c.mixed(Rgb::hex(0x5A4FCF), p.tint * 0.55); }
+Rgb tinted(const Rgb& c, const Pose& p) {
+    return c.mixed(Rgb::hex(0x5A4FCF), p.tint * 0.55);
+}
 
 // Two-bone leg from hip to foot, knee bending towards `side`.
 Pt knee(Pt hip, Pt foot, double side) {
@@ -98,8 +106,8 @@ void drawBackHair(cairo_t* cr, const Look& look, const Pose& p, double cx, doubl
         cairo_curve_to(cr, -r * 1.3 + p.hairSwing * 20 * k, r * 0.8, -r * 0.9 + p.hairSwing * 30 * k, r * 1.6,
                        -r * 0.3 + p.hairSwing * 30 * k, r * 1.7);
         cairo_line_to(cr, r * 0.3 + p.hairSwing * 30 * k, r * 1.7);
-        cairo_curve_to(cr, r * 0.9 + p.hairSwing * 30 * k, r * 1.6, r * 1.3 + p.hairSwing * 20 * k, r * 0.8, r * 1.05,
-                       -r * 0.3);
+        cairo_curve_to(cr, r * 0.9 + p.hairSwing * 30 * k, r * 1.6, r * 1.3 + p.hairSwing * 20 * k, r * 0.8,
+                       r * 1.05, -r * 0.3);
         cairo_close_path(cr);
         fillAndInk(cr, tinted(look.hair, p), INK, LINE * k);
     }
@@ -228,7 +236,8 @@ void drawFigure(cairo_t* cr, const Look& look, const Pose& p, double cx, double 
     const double side = look.faceSide == 0 ? 1 : look.faceSide;
 
     if (p.glow > 0) {
-        cairo_pattern_t* g = cairo_pattern_create_radial(shoulder.x, shoulder.y, 10, shoulder.x, shoulder.y, 220);
+        cairo_pattern_t* g =
+            cairo_pattern_create_radial(shoulder.x, shoulder.y, 10, shoulder.x, shoulder.y, 220);
         cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.75 * p.glow);
         cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
         cairo_set_source(cr, g);

@@ -36,13 +36,13 @@ struct Look {
     bool hasCap = false;
     bool longHair = false;
     bool dress = false;
-    double size = 1;     // body scale
-    int faceSide = -1;   // -1 faces the screen's left, 1 the right, 0 the viewer
+    double size = 1;    // body scale
+    int faceSide = -1;  // -1 faces the screen's left, 1 the right, 0 the viewer
 };
 
-Look boyLook();     // the player
-Look tallLook();    // the opponent
-Look girlLook();    // the girlfriend on her speaker
+Look boyLook();   // the player
+Look tallLook();  // the opponent
+Look girlLook();  // the girlfriend on her speaker
 
 Pose lerp(const Pose& a, const Pose& b, double t);
 
@@ -50,7 +50,8 @@ Pose lerp(const Pose& a, const Pose& b, double t);
 void drawFigure(cairo_t* cr, const Look& look, const Pose& pose, double cx, double groundY);
 // Just the head, centred at (cx, cy) with radius r (health icons, menus). backHair: also the long
 // hair that hangs behind it (a whole figure draws that behind its body instead).
-void drawHead(cairo_t* cr, const Look& look, const Pose& pose, double cx, double cy, double r, bool backHair = true);
+void drawHead(cairo_t* cr, const Look& look, const Pose& pose, double cx, double cy, double r,
+              bool backHair = true);
 void drawBackHair(cairo_t* cr, const Look& look, const Pose& pose, double cx, double cy, double r);
 // The girlfriend's speaker box; beat 0..1 pushes the cones out.
 void drawSpeaker(cairo_t* cr, double x, double y, double w, double h, double beat);

@@ -8,7 +8,9 @@
 
 namespace content {
 
-const char* boldSansPath() { return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"; }
+const char* boldSansPath() {
+    return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+}
 
 FontFace::FontFace(const std::string& path) {
     FT_Library lib = nullptr;

@@ -20,8 +20,8 @@ cairo_text_extents_t measure(const FontFace& font, const std::string& text, doub
 }
 }  // namespace
 
-void drawOutlinedWord(cairo_t* cr, const FontFace& font, const std::string& text, double size, double cx, double cy,
-                      const Rgb& top, const Rgb& bottom, double inkScale) {
+void drawOutlinedWord(cairo_t* cr, const FontFace& font, const std::string& text, double size, double cx,
+                      double cy, const Rgb& top, const Rgb& bottom, double inkScale) {
     const auto ext = measure(font, text, size);
     const double x = cx - ext.width / 2 - ext.x_bearing, y = cy - ext.height / 2 - ext.y_bearing;
     font.use(cr, size);
@@ -44,7 +44,8 @@ cairo_surface_t* outlinedWord(const FontFace& font, const std::string& text, dou
                               const Rgb& bottom, double tilt) {
     const auto ext = measure(font, text, size);
     const double ink = size * INK_SHARE;
-    const int w = int(ext.width + ink * 2 + 24), h = int(ext.height + ink * 2 + 24 + std::abs(tilt) * ext.width);
+    const int w = int(ext.width + ink * 2 + 24),
+              h = int(ext.height + ink * 2 + 24 + std::abs(tilt) * ext.width);
     cairo_surface_t* img = newImage(w, h);
     cairo_t* cr = cairo_create(img);
     cairo_translate(cr, w / 2.0, h / 2.0);
@@ -54,8 +55,8 @@ cairo_surface_t* outlinedWord(const FontFace& font, const std::string& text, dou
     return img;
 }
 
-bool writeWord(const FontFace& font, const std::string& path, const std::string& text, double size, const Rgb& top,
-               const Rgb& bottom, double tilt) {
+bool writeWord(const FontFace& font, const std::string& path, const std::string& text, double size,
+               const Rgb& top, const Rgb& bottom, double tilt) {
     cairo_surface_t* img = outlinedWord(font, text, size, top, bottom, tilt);
     const bool ok = writePng(img, path);
     cairo_surface_destroy(img);

@@ -14,9 +14,9 @@ namespace content {
 cairo_surface_t* outlinedWord(const FontFace& font, const std::string& text, double size, const Rgb& top,
                               const Rgb& bottom, double tilt = 0);
 // Draws the word centred on (cx, cy) into cr.
-void drawOutlinedWord(cairo_t* cr, const FontFace& font, const std::string& text, double size, double cx, double cy,
-                      const Rgb& top, const Rgb& bottom, double inkScale = 1);
-bool writeWord(const FontFace& font, const std::string& path, const std::string& text, double size, const Rgb& top,
-               const Rgb& bottom, double tilt = 0);
+void drawOutlinedWord(cairo_t* cr, const FontFace& font, const std::string& text, double size, double cx,
+                      double cy, const Rgb& top, const Rgb& bottom, double inkScale = 1);
+bool writeWord(const FontFace& font, const std::string& path, const std::string& text, double size,
+               const Rgb& top, const Rgb& bottom, double tilt = 0);
 
 }  // namespace content

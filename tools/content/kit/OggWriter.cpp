@@ -2,9 +2,9 @@
 
 #include <vorbis/vorbisenc.h>
 
-#include <cstdio>
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 
 #include "Canvas.hpp"
@@ -16,7 +16,8 @@ int serialFor(const std::string& path) {
     // FNV-1a of the last two path parts ("tutorial/Inst.ogg"), so the build folder's location
     // does not change the bytes while two songs' tracks still differ.
     const auto cut = path.find_last_of('/');
-    const auto cut2 = cut == std::string::npos || cut == 0 ? std::string::npos : path.find_last_of('/', cut - 1);
+    const auto cut2 =
+        cut == std::string::npos || cut == 0 ? std::string::npos : path.find_last_of('/', cut - 1);
     const std::string key = cut2 == std::string::npos ? path : path.substr(cut2 + 1);
     uint32_t h = 2166136261u;
     for (unsigned char c : key) h = (h ^ c) * 16777619u;

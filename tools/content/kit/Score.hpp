@@ -6,8 +6,8 @@
 namespace content {
 
 struct ChannelSetup {
-    int channel = 0;  // 9 is the General MIDI drum channel
-    int program = 0;  // 0-based General MIDI program
+    int channel = 0;   // 9 is the General MIDI drum channel
+    int program = 0;   // 0-based General MIDI program
     int volume = 100;  // CC 7
     int pan = 64;      // CC 10
     int reverb = 40;   // CC 91

@@ -103,7 +103,8 @@ std::vector<MelodyNote> writeMelody(const Style& s, const std::vector<bool>& mus
         for (size_t i = 0; i < rhythm.size(); ++i) {
             const auto [step, len] = rhythm[i];
             int d = std::clamp(call[i] + shift, LOWEST, HIGHEST);
-            if (i + 1 == rhythm.size()) d = nearestChordTone(d, s.progression[answerSec % s.progression.size()]);
+            if (i + 1 == rhythm.size())
+                d = nearestChordTone(d, s.progression[answerSec % s.progression.size()]);
             d = std::clamp(d, LOWEST, HIGHEST);
             out.push_back({answerSec, step, len, d, keyOf(s, d)});
         }
@@ -158,7 +159,8 @@ void arrange(const Style& s, const Timeline& tl, Score& sc) {
         if (s.density == 0) {
             for (int st : {0, 8}) note(sc, tl, sec, st, 1, DRUMS, KICK, 110);
             for (int st : {4, 12}) note(sc, tl, sec, st, 1, DRUMS, SNARE, 100);
-            for (int st : {0, 6, 8, 14}) note(sc, tl, sec, st, st % 8 == 0 ? 5 : 1.5, 2, keyOf(s, chord) - 36, 100);
+            for (int st : {0, 6, 8, 14})
+                note(sc, tl, sec, st, st % 8 == 0 ? 5 : 1.5, 2, keyOf(s, chord) - 36, 100);
         } else if (s.density == 1) {
             for (int st : {0, 4, 8, 12}) note(sc, tl, sec, st, 1, DRUMS, KICK, 112);
             for (int st : {4, 12}) note(sc, tl, sec, st, 1, DRUMS, SNARE, 105);
@@ -176,14 +178,14 @@ void arrange(const Style& s, const Timeline& tl, Score& sc) {
     }
 }
 
-void sing(const Style& s, const Timeline& tl, const std::vector<MelodyNote>& melody, const std::vector<bool>& mustHit,
-          Score& sc, int opponentChannel, int playerChannel) {
+void sing(const Style& s, const Timeline& tl, const std::vector<MelodyNote>& melody,
+          const std::vector<bool>& mustHit, Score& sc, int opponentChannel, int playerChannel) {
     for (const auto& m : melody) {
         const bool player = mustHit[m.section];
         // The opponent sings an octave below the player; notes leave a little air before the next.
         const double len = std::max(0.6, m.length - 0.25);
-        note(sc, tl, m.section, m.step, len, player ? playerChannel : opponentChannel, m.key - (player ? 0 : 12),
-             m.step % 4 == 0 ? 110 : 96);
+        note(sc, tl, m.section, m.step, len, player ? playerChannel : opponentChannel,
+             m.key - (player ? 0 : 12), m.step % 4 == 0 ? 110 : 96);
     }
     (void)s;
 }
@@ -194,7 +196,22 @@ Style styleFor(std::string_view id) {
         s = {"tutorial", "Tutorial", 100, 26, -1, 0, 72, false, {0, 3, 4, 0}, 0, 4, 33, 85, 53, false, 11};
         s.speedHard = 1.6, s.speedWretched = 2.0;
     } else if (id == "backyard-stomp") {
-        s = {"backyard-stomp", "Backyard Stomp", 110, 36, -1, 0, 67, false, {0, 5, 3, 4}, 1, 0, 33, 85, 53, false, 23};
+        s = {"backyard-stomp",
+             "Backyard Stomp",
+             110,
+             36,
+             -1,
+             0,
+             67,
+             false,
+             {0, 5, 3, 4},
+             1,
+             0,
+             33,
+             85,
+             53,
+             false,
+             23};
         s.speedHard = 2.1, s.speedWretched = 2.5;
     } else if (id == "tin-roof") {
         s = {"tin-roof", "Tin Roof", 128, 44, -1, 0, 69, true, {0, 5, 2, 6}, 1, 16, 34, 85, 54, true, 37};
@@ -225,7 +242,8 @@ Style styleFor(std::string_view id) {
 
 Timeline timelineOf(const Style& s) {
     Timeline tl;
-    for (int i = 0; i < s.sections; ++i) tl.bpm.push_back(s.changeAt >= 0 && i >= s.changeAt ? s.changeBpm : s.bpm);
+    for (int i = 0; i < s.sections; ++i)
+        tl.bpm.push_back(s.changeAt >= 0 && i >= s.changeAt ? s.changeBpm : s.bpm);
     return tl;
 }
 

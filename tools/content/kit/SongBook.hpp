@@ -32,7 +32,9 @@ struct SongPlan {
     int sectionCount() const { return int(sectionBpm.size()); }
     double stepLength(int section) const { return 60.0 / sectionBpm[section] / 4.0; }  // s
     double sectionStart(int section) const;                                            // s
-    double noteTime(const MelodyNote& n) const { return sectionStart(n.section) + n.step * stepLength(n.section); }
+    double noteTime(const MelodyNote& n) const {
+        return sectionStart(n.section) + n.step * stepLength(n.section);
+    }
     double musicLength() const { return sectionStart(sectionCount()); }  // s, without the tail
 };
 
