@@ -6,6 +6,7 @@
 #include "BackgroundGirls.hpp"
 #include "CharacterFixtures.hpp"
 #include "ClientPrefs.hpp"
+#include "reflect/Reflect.hpp"
 
 namespace {
 class StagePropTest : public ContentTree {
@@ -111,4 +112,18 @@ TEST_F(StagePropTest, TheCrowdStartsCheerfulAndSwapsToDismayed) {
     EXPECT_EQ(firstFrame(*crowd, "danceRight"), 45);
     EXPECT_EQ(crowd->animation.name(), "danceLeft") << "the half after the last one";
     EXPECT_EQ(crowd->animation.frameIndex(), 30);
+}
+
+TEST_F(StagePropTest, MembersAreReachableByName) {
+    auto lamp = std::make_shared<BGSprite>("stage/lamp", 0, 0, 1, 1, std::vector<std::string>{"light on"});
+    auto wall = std::make_shared<BGSprite>("stage/wall");
+    auto crowd = std::make_shared<BackgroundGirls>(0, 0);
+    auto dancer = std::make_shared<BackgroundDancer>(0, 0);
+    EXPECT_EQ(Reflect::getProperty(Value::object(lamp), "idleAnim"), "light on");
+    EXPECT_TRUE(Reflect::getProperty(Value::object(wall), "idleAnim").isNull());
+    EXPECT_EQ(Reflect::getProperty(Value::object(crowd), "isPissed"), false);
+    EXPECT_TRUE(Reflect::callMethod(Value::object(crowd), "swapDanceType"));
+    EXPECT_TRUE(crowd->isPissed);
+    EXPECT_TRUE(Reflect::callMethod(Value::object(dancer), "dance"));
+    EXPECT_EQ(Reflect::getProperty(Value::object(dancer), "danceDir"), true);
 }

@@ -5,6 +5,7 @@
 #include "CharacterFixtures.hpp"
 #include "ClientPrefs.hpp"
 #include "gfx/FlxGraphic.hpp"
+#include "reflect/Reflect.hpp"
 
 namespace {
 class HealthIconTest : public ContentTree {
@@ -90,4 +91,16 @@ TEST_F(HealthIconTest, SmoothingMirroringAndFollowing) {
     text.reset();
     icon->update(1.0 / 60);
     EXPECT_EQ(icon->x, 510);
+}
+
+TEST_F(HealthIconTest, MembersAreReachableByName) {
+    auto icon = std::make_shared<HealthIcon>("bf");
+    Value v = Value::object(icon);
+    EXPECT_EQ(Reflect::getProperty(v, "char"), "bf");
+    EXPECT_EQ(Reflect::getProperty(v, "isPlayer"), false);
+    EXPECT_TRUE(Reflect::getProperty(v, "sprTracker").isNull());
+    EXPECT_TRUE(Reflect::callMethod(v, "changeIcon", {Value("beta")}));
+    EXPECT_EQ(Reflect::callMethod(v, "getCharacter").value(), "beta");
+    EXPECT_TRUE(Reflect::callMethod(v, "swapOldIcon"));
+    EXPECT_EQ(icon->getCharacter(), "bf-old");
 }
