@@ -4,7 +4,9 @@
 #include <stdexcept>
 
 #include "ClientPrefs.hpp"
+#include "ClientPrefsMembers.hpp"
 #include "Conductor.hpp"
+#include "ControlsMembers.hpp"
 #include "CustomFadeTransition.hpp"
 #include "FlashingState.hpp"
 #include "Main.hpp"
@@ -14,6 +16,7 @@
 #include "Paths.hpp"
 #include "StageData.hpp"
 #include "TitleState.hpp"
+#include "WeekData.hpp"
 #include "audio/FlxSoundFrontEnd.hpp"
 #include "core/FlxG.hpp"
 #include "core/Log.hpp"
@@ -116,6 +119,9 @@ void ApplicationMain::registerClasses() {
         Conductor::registerMembers();
         Paths::registerMembers();
         StageData::registerMembers();
+        WeekData::registerMembers();
+        registerClientPrefsMembers();
+        registerControlsMembers();
         return true;
     }();
     (void)registered;

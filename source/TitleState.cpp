@@ -1,5 +1,8 @@
 #include "TitleState.hpp"
 
+#include <iterator>
+
+#include "Alphabet.hpp"
 #include "ClientPrefs.hpp"
 #include "Highscore.hpp"
 #include "Paths.hpp"
@@ -7,12 +10,14 @@
 #include "audio/FlxSound.hpp"
 #include "audio/FlxSoundFrontEnd.hpp"
 #include "core/FlxG.hpp"
-#include "gfx/FlxText.hpp"
 #include "save/FlxSave.hpp"
 
 namespace {
-// Size of the game's name, pixels.
-constexpr int TITLE_SIZE = 48;
+// The game's name, one letter-sprite row per line; the whole name in one row is wider than
+// the screen in bold letters.
+const char* const TITLE_LINES[] = {"Midweek Groove", "Stompin'", "Vs Quelmor"};
+// Pixels from one row's top to the next.
+constexpr double LINE_SPACING = 80;
 }  // namespace
 
 TitleState::TitleState() = default;
@@ -28,12 +33,13 @@ void TitleState::create() {
     ClientPrefs::loadPrefs();
     Highscore::load();
 
-    titleText_ =
-        std::make_shared<FlxText>(0, 0, FlxG::width, "Midweek Groove Stompin' Vs Quelmor", TITLE_SIZE);
-    titleText_->setFormat("VCR OSD Mono", TITLE_SIZE, FlxColor::WHITE, FlxTextAlign::CENTER,
-                          FlxTextBorderStyle::OUTLINE, FlxColor::BLACK);
-    titleText_->screenCenter();
-    add(titleText_);
+    const double top = (FlxG::height - LINE_SPACING * std::size(TITLE_LINES)) / 2;
+    for (const char* line : TITLE_LINES) {
+        auto row = std::make_shared<Alphabet>(0, top + LINE_SPACING * titleLines_.size(), line, true);
+        row->screenCenter(FlxObject::Axes::X);
+        add(row);
+        titleLines_.push_back(row);
+    }
 
     if (!FlxG::sound.music || !FlxG::sound.music->playing()) FlxG::sound.playMusic(Paths::music(MUSIC));
 }

@@ -2,10 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "MusicBeatState.hpp"
 
-class FlxText;
+class Alphabet;
 
 // The title screen, for now its least: the player set-up, the stored preferences and scores, and
 // the game's name over the title music. The menus replace it.
@@ -22,5 +23,5 @@ public:
     static inline const std::string MUSIC = "quelmorMenu";
 
 private:
-    std::shared_ptr<FlxText> titleText_;
+    std::vector<std::shared_ptr<Alphabet>> titleLines_;
 };
