@@ -8,6 +8,7 @@
 #include "game/FlxGame.hpp"
 #include "gfx/FlxCamera.hpp"
 #include "gfx/FlxSprite.hpp"
+#include "reflect/Reflect.hpp"
 
 namespace {
 
@@ -174,4 +175,26 @@ TEST_F(CustomFadeTransitionTest, NextCameraServesOneTransition) {
     EXPECT_EQ(CustomFadeTransition::nextCamera, nullptr);
     CustomFadeTransition second(1.0, true);
     EXPECT_TRUE(second.transBlack->cameras.empty());
+}
+
+TEST_F(CustomFadeTransitionTest, StaticsAndStepCountersAreReachableByName) {
+    auto screen = std::make_shared<ScreenB>();
+    screen->curStep = 12;
+    screen->curBeat = 3;
+    EXPECT_EQ(Reflect::getProperty(screen, "curStep").toNumber(), 12);
+    EXPECT_EQ(Reflect::getProperty(screen, "curBeat").toNumber(), 3);
+
+    EXPECT_TRUE(Reflect::getStatic("CustomFadeTransition", "finishCallback").isNull());
+    int calls = 0;
+    ASSERT_TRUE(
+        Reflect::setStatic("CustomFadeTransition", "finishCallback", Value::function([&](std::vector<Value>) {
+                               ++calls;
+                               return Value();
+                           })));
+    ASSERT_TRUE(CustomFadeTransition::finishCallback);
+    CustomFadeTransition::finishCallback();
+    EXPECT_EQ(calls, 1);
+    ASSERT_TRUE(Reflect::setStatic("FlxTransitionableState", "skipNextTransIn", Value(true)));
+    EXPECT_TRUE(FlxTransitionableState::skipNextTransIn);
+    EXPECT_TRUE(Reflect::getStatic("CustomFadeTransition", "nextCamera").isNull());
 }
