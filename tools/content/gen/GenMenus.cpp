@@ -124,19 +124,22 @@ void mainMenu(const std::string& shared, const std::string& images, const conten
     for (const auto& [id, label] : items) {
         content::AtlasBuilder atlas;
         const std::string text = label;
-        atlas.addAnimation(std::string(id) + " basic", 3, 720, 170, [&](cairo_t* cr, int f, int) {
-            cairo_translate(cr, 360, 85 + (f == 1 ? -2 : 0));
-            content::drawOutlinedWord(cr, font, text, 100, 0, 0, Rgb::hex(0xFFD95C), Rgb::hex(0xFF8A3D));
+        double tw, th;
+        content::measureWord(font, text, 100, tw, th);
+        // Room for the selected look's glow around the word.
+        const int w = int(tw) + 80, h = int(th) + 70;
+        atlas.addAnimation(std::string(id) + " basic", 3, w, h, [&](cairo_t* cr, int f, int) {
+            content::drawOutlinedWord(cr, font, text, 100, w / 2.0, h / 2.0 + (f == 1 ? -2 : 0),
+                                      Rgb::hex(0xFFD95C), Rgb::hex(0xFF8A3D));
         });
-        atlas.addAnimation(std::string(id) + " white", 3, 720, 170, [&](cairo_t* cr, int f, int) {
-            cairo_translate(cr, 360, 85);
-            const double s = 1.04 + 0.01 * f;
+        atlas.addAnimation(std::string(id) + " white", 3, w, h, [&](cairo_t* cr, int f, int) {
+            cairo_translate(cr, w / 2.0, h / 2.0);
+            const double s = 1.03 + 0.01 * f;
             cairo_scale(cr, s, s);
-            for (int ring = 3; ring >= 1; --ring) {
-                content::drawOutlinedWord(cr, font, text, 100, 0, 0, Rgb{1, 1, 1, 0.15}, Rgb{1, 1, 1, 0.15},
-                                          1 + ring * 0.8);
-            }
-            content::drawOutlinedWord(cr, font, text, 100, 0, 0, Rgb::hex(0xFFFFFF), Rgb::hex(0xFFFFFF));
+            const Rgb glow{1, 1, 1, 0.22};
+            for (int ring = 3; ring >= 1; --ring)
+                content::drawOutlinedWord(cr, font, text, 100, 0, 0, glow, glow, 1 + ring * 0.7, glow);
+            content::drawOutlinedWord(cr, font, text, 100, 0, 0, Rgb::hex(0xFFFFFF), Rgb::hex(0xFFF3C4));
         });
         atlas.write(images + "mainmenu/menu_" + id);
     }

@@ -21,7 +21,7 @@ cairo_text_extents_t measure(const FontFace& font, const std::string& text, doub
 }  // namespace
 
 void drawOutlinedWord(cairo_t* cr, const FontFace& font, const std::string& text, double size, double cx,
-                      double cy, const Rgb& top, const Rgb& bottom, double inkScale) {
+                      double cy, const Rgb& top, const Rgb& bottom, double inkScale, const Rgb& ink) {
     const auto ext = measure(font, text, size);
     const double x = cx - ext.width / 2 - ext.x_bearing, y = cy - ext.height / 2 - ext.y_bearing;
     font.use(cr, size);
@@ -30,7 +30,7 @@ void drawOutlinedWord(cairo_t* cr, const FontFace& font, const std::string& text
     cairo_text_path(cr, text.c_str());
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_width(cr, size * INK_SHARE * 2 * inkScale);
-    cairo_set_source_rgb(cr, 0, 0, 0);
+    setColour(cr, ink);
     cairo_stroke_preserve(cr);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y + ext.y_bearing, 0, y);
     cairo_pattern_add_color_stop_rgba(p, 0, top.r, top.g, top.b, top.a);
@@ -38,6 +38,12 @@ void drawOutlinedWord(cairo_t* cr, const FontFace& font, const std::string& text
     cairo_set_source(cr, p);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
+}
+
+void measureWord(const FontFace& font, const std::string& text, double size, double& w, double& h) {
+    const auto ext = measure(font, text, size);
+    w = ext.width + size * INK_SHARE * 2;
+    h = ext.height + size * INK_SHARE * 2;
 }
 
 cairo_surface_t* outlinedWord(const FontFace& font, const std::string& text, double size, const Rgb& top,

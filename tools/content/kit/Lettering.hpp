@@ -14,8 +14,12 @@ namespace content {
 cairo_surface_t* outlinedWord(const FontFace& font, const std::string& text, double size, const Rgb& top,
                               const Rgb& bottom, double tilt = 0);
 // Draws the word centred on (cx, cy) into cr.
+// inkScale widens the outline, ink colours it.
 void drawOutlinedWord(cairo_t* cr, const FontFace& font, const std::string& text, double size, double cx,
-                      double cy, const Rgb& top, const Rgb& bottom, double inkScale = 1);
+                      double cy, const Rgb& top, const Rgb& bottom, double inkScale = 1,
+                      const Rgb& ink = Rgb{0, 0, 0});
+// Width and height (px) of the word's ink, outline included.
+void measureWord(const FontFace& font, const std::string& text, double size, double& w, double& h);
 bool writeWord(const FontFace& font, const std::string& path, const std::string& text, double size,
                const Rgb& top, const Rgb& bottom, double tilt = 0);
 
