@@ -82,6 +82,9 @@ int ApplicationMain::create(const std::vector<std::string>& args) {
     FlxGame::BootOptions options;
     options.attributes = attributes;
     if (!root.game()->boot(options)) throw std::runtime_error("The window could not be opened.");
+    // Everything on the stage learns the size the window really got (full screen included).
+    Window& window = root.game()->window();
+    root.game()->notifyResize(window.drawableWidth(), window.drawableHeight());
     return root.game()->run();
 }
 
