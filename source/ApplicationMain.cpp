@@ -74,7 +74,6 @@ int ApplicationMain::create(const std::vector<std::string>& args) {
             {"version", "0.2.7"}};
 
     const WindowAttributes attributes = windowAttributes(args);
-    installFrameServices();
     registerClasses();
 
     Main root;
@@ -86,30 +85,6 @@ int ApplicationMain::create(const std::vector<std::string>& args) {
     Window& window = root.game()->window();
     root.game()->notifyResize(window.drawableWidth(), window.drawableHeight());
     return root.game()->run();
-}
-
-void ApplicationMain::installFrameServices() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    FlxG::signals().preUpdate.push_back([] {
-        MainThreadQueue::drain();
-        // The pass counts the managers had when this hook last left them. Any other advance
-        // means the frame loop drives them now; from then on it alone does, sounds included.
-        static bool loopDrives = false;
-        static uint64_t tweenPass = FlxTween::globalManager.pass();
-        static uint64_t timerPass = FlxTimer::globalManager.pass();
-        if (loopDrives) return;
-        if (FlxTween::globalManager.pass() != tweenPass || FlxTimer::globalManager.pass() != timerPass) {
-            loopDrives = true;
-            return;
-        }
-        FlxG::sound.update(FlxG::elapsed);
-        FlxTween::globalManager.update(FlxG::elapsed);
-        FlxTimer::globalManager.update(FlxG::elapsed);
-        tweenPass = FlxTween::globalManager.pass();
-        timerPass = FlxTimer::globalManager.pass();
-    });
 }
 
 void ApplicationMain::registerClasses() {

@@ -30,10 +30,6 @@ public:
     // Shows the fatal error (a message box without owner window); tests replace it.
     static inline std::function<void(const std::string& caption, const std::string& message)> showError;
 
-    // Drives, once per frame before the screen's update, what the engine's frame loop does not
-    // drive yet: the main-thread queue, the tween and timer managers and the sounds. Stops
-    // driving the managers by itself once it sees the loop advancing them. Idempotent.
-    static void installFrameServices();
     // Makes the screens that can be reset known to the engine, and the game's classes reachable
     // by name. Idempotent.
     static void registerClasses();

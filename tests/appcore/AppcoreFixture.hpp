@@ -34,7 +34,6 @@ protected:
         FileSystem::setBaseDir(dir.path());
         FlxSave::setBaseDir(dir.path() / "save");
         Assets::reset();
-        ApplicationMain::installFrameServices();
         ApplicationMain::registerClasses();
         FlxTransitionableState::skipNextTransIn = false;
         FlxTransitionableState::skipNextTransOut = false;
