@@ -8,6 +8,7 @@
 #include "Conductor.hpp"
 #include "ControlsMembers.hpp"
 #include "CustomFadeTransition.hpp"
+#include "DiscordClient.hpp"
 #include "FlashingState.hpp"
 #include "Main.hpp"
 #include "ManifestResources.hpp"
@@ -34,7 +35,10 @@ std::string ApplicationMain::metaValue(const std::string& key) {
 
 int ApplicationMain::main(int argc, char** argv) {
     const auto args = WindowAttributes::argumentsFrom(argc, argv);
-    return guard([&] { return create(args); });
+    const int code = guard([&] { return create(args); });
+    // The title screen started presence; the application's exit ends it, however it exits.
+    DiscordClient::shutdown();
+    return code;
 }
 
 int ApplicationMain::guard(const std::function<int()>& body) {

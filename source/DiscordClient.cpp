@@ -24,6 +24,16 @@ struct PresenceThread {
     std::chrono::milliseconds interval{2000};
     // Only the presence thread touches the connection.
     DiscordRpc* rpc = nullptr;
+
+    // A process that ends without DiscordClient::shutdown still stops the thread cleanly.
+    ~PresenceThread() {
+        {
+            std::lock_guard lock(mutex);
+            stopRequested = true;
+        }
+        wake.notify_all();
+        if (thread.joinable()) thread.join();
+    }
 };
 
 PresenceThread& presence() {

@@ -4,6 +4,7 @@
 
 #include "Alphabet.hpp"
 #include "ClientPrefs.hpp"
+#include "DiscordClient.hpp"
 #include "Highscore.hpp"
 #include "Paths.hpp"
 #include "PlayerSettings.hpp"
@@ -32,6 +33,7 @@ void TitleState::create() {
         save.bind(ClientPrefs::SAVE_NAME, ClientPrefs::SAVE_COMPANY);
     ClientPrefs::loadPrefs();
     Highscore::load();
+    DiscordClient::initialize();  // once per process; later visits change nothing
 
     const double top = (FlxG::height - LINE_SPACING * std::size(TITLE_LINES)) / 2;
     for (const char* line : TITLE_LINES) {

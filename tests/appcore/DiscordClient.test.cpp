@@ -90,6 +90,7 @@ json activityOf(const json& frame) { return frame["args"]["activity"]; }
 class DiscordClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        DiscordClient::shutdown();  // a screen test may have started presence in this process
         DiscordRpc::setSocketFolder(dir.path());
         DiscordClient::setLoopInterval(std::chrono::milliseconds(10));
     }
