@@ -13,14 +13,15 @@
 namespace {
 constexpr double BACKGROUND_ALPHA = 0.5;
 constexpr double UNLIT_ALPHA = 0.5;
+// The engine's 80 x 30 tray at twice its size: an 8 px label under ten bars, 4 px wide, 6 px
+// apart and 1 to 10 px tall, all standing on a line 15 px from the top.
 constexpr int LABEL_SIZE = 16;
 constexpr double LABEL_Y = 32;
-// Bars: 8 px wide, 12 px apart, growing by 4 px from 8 px, standing on a line 28 px from the top.
 constexpr double BAR_WIDTH = 8;
 constexpr double BAR_SPACING = 12;
-constexpr double BAR_BASE = 28;
-constexpr double BAR_FIRST_HEIGHT = 8;
-constexpr double BAR_GROWTH = 4;
+constexpr double BAR_BASE = 30;
+constexpr double BAR_FIRST_HEIGHT = 2;
+constexpr double BAR_GROWTH = 2;
 constexpr double BARS_LEFT = 20;
 // Sliding away covers twice the screen height per second.
 constexpr double HIDE_SPEED = 2.0;

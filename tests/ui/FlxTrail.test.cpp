@@ -9,7 +9,7 @@
 #include "harness/Harness.hpp"
 
 namespace {
-// Moves right by 10 px every frame, as an animated opponent would move its frames.
+// Moves right by 10 px every frame.
 class Runner : public FlxSprite {
 public:
     using FlxSprite::FlxSprite;
