@@ -1,5 +1,11 @@
 #include "harness/Harness.hpp"
 
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string>
+#include <vector>
+
 #include <cstdlib>
 
 #include "core/FlxState.hpp"
@@ -30,6 +36,23 @@ bool Harness::displayAvailable() {
     return (display && *display) || (wayland && *wayland);
 }
 
+namespace {
+// The GL driver is unloaded when a window closes, and leak reports from it can then no longer
+// be matched to its library (the suppressions in tests/lsan.supp go by library). Keeping every
+// library loaded so far resident leaves the driver's name on its stacks.
+void keepLoadedLibrariesResident() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            if (info->dlpi_name && *info->dlpi_name)
+                static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    for (const auto& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+}  // namespace
+
 bool Harness::boot(std::shared_ptr<FlxState> first) {
     if (!first) first = std::make_shared<FlxState>();
     game_ = std::make_unique<FlxGame>(options_.width, options_.height, std::move(first));
@@ -42,6 +65,7 @@ bool Harness::boot(std::shared_ptr<FlxState> first) {
         game_.reset();
         return false;
     }
+    if (options_.window) keepLoadedLibrariesResident();
     // Tests read pixels without an overlay in the corner.
     game_->fpsCounter().visible = false;
     return true;
