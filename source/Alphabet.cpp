@@ -339,6 +339,9 @@ void Alphabet::timerCheck(FlxTimer* timer) {
 }
 
 void Alphabet::changeText(const std::string& newText, double newTypingSpeed) {
+    // A timer still typing the old text would type into the new one beside the new timer, and
+    // nothing could stop it any more.
+    killTheTimer();
     // Removed without splicing and not destroyed: a caller may still hold a letter.
     for (auto& letter : lettersArray) remove(letter);
     lettersArray.clear();

@@ -53,6 +53,9 @@ public:
     Alphabet(double x, double y, const std::string& text = "", bool bold = false, bool typed = false,
              double typingSpeed = 0.05, double textSize = 1.0);
     ~Alphabet() override;
+    // The typing timer calls back into this object.
+    Alphabet(const Alphabet&) = delete;
+    Alphabet& operator=(const Alphabet&) = delete;
 
     double delay = 0.05;  // kept for scripts; nothing here reads it
     bool paused = false;  // kept for scripts; nothing here reads it
@@ -95,7 +98,7 @@ public:
     void startTypedText(double speed);
     // One typing step; `timer` is the typing timer when it calls, nullptr otherwise.
     void timerCheck(FlxTimer* timer = nullptr);
-    // -1 keeps typingSpeed.
+    // -1 keeps typingSpeed. Stops a typing timer that is still running first.
     void changeText(const std::string& newText, double newTypingSpeed = -1);
     void killTheTimer();
 

@@ -207,6 +207,23 @@ TEST_F(AlphabetTest, TypingTimerStopsWithTheText) {
     stepTimers(30);
 }
 
+TEST_F(AlphabetTest, ChangingATextStillTypingTypesOnlyTheNewOne) {
+    auto text = std::make_shared<Alphabet>(0, 0, "abcd", false, true, 0.05);
+    stepTimers(12);
+    ASSERT_EQ(text->lettersArray.size(), 2u);
+    text->changeText("cd");
+    EXPECT_EQ(FlxTimer::globalManager.size(), 1u);  // the new text's timer only
+    stepTimers(12);
+    EXPECT_EQ(frameNames(*text), (std::vector<std::string>{"c lowercase0000", "d lowercase0000"}));
+    EXPECT_TRUE(text->finishedText);
+    stepTimers(30);
+    EXPECT_EQ(text->lettersArray.size(), 2u);
+    text->changeText("ab");
+    text.reset();  // dropped while waiting to type: nothing is left to call into it
+    EXPECT_EQ(FlxTimer::globalManager.size(), 0u);
+    stepTimers(30);
+}
+
 TEST_F(AlphabetTest, MenuRowsGlideTowardsTheirSlot) {
     Alphabet row(0, 0, "ab");
     row.isMenuItem = true;
