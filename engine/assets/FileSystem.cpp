@@ -8,6 +8,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "core/DurableFile.hpp"
 #include "core/Log.hpp"
 
 #ifdef _WIN32
@@ -23,37 +24,6 @@ namespace {
 std::mutex baseMutex;
 std::optional<fs::path> baseOverride;
 
-#ifndef _WIN32
-// Writes everything and flushes it to the disk before closing; false on any failure.
-bool writeDurably(const fs::path& path, std::string_view content) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    const char* p = content.data();
-    std::size_t left = content.size();
-    bool ok = true;
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    return ok;
-}
-#else
-bool writeDurably(const fs::path& path, std::string_view content) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    out.flush();
-    return static_cast<bool>(out);
-}
-#endif
 }  // namespace
 
 fs::path FileSystem::toPath(std::string_view utf8) {
@@ -148,7 +118,7 @@ bool FileSystem::saveContent(std::string_view path, std::string_view content) {
     // Same folder as the target, so the rename never crosses file systems.
     auto temp = target;
     temp += ".tmp-" + std::to_string(counter++);
-    if (!writeDurably(temp, content)) {
+    if (!DurableFile::write(temp, content)) {
         Log::trace(toUtf8(target) + ": could not write the file");
         fs::remove(temp, ec);
         return false;

@@ -30,6 +30,7 @@
 #include "tween/FlxTimerManager.hpp"
 #include "tween/FlxTween.hpp"
 #include "tween/FlxTweenManager.hpp"
+#include "ui/FlxSoundTray.hpp"
 
 namespace {
 
@@ -121,6 +122,7 @@ FlxGame::~FlxGame() {
     FlxG::camera.reset();
     FlxG::bitmap.reset();
     fps_.reset();
+    soundTray_.reset();
     renderer_.reset();
     window_.close();
     if (FlxG::game == this) FlxG::game = nullptr;
@@ -167,6 +169,7 @@ bool FlxGame::boot(const BootOptions& options) {
         }
     }
     if (!options.fpsFont.empty()) fps_->setFont(options.fpsFont);
+    if (window_.hasGL()) soundTray_ = std::make_unique<FlxSoundTray>();
     registerEngineMembers();
     FlxG::game = this;
     booted_ = true;
@@ -297,6 +300,7 @@ void FlxGame::updateServices(double elapsed) {
     FlxG::sound.update(elapsed);
     FlxTween::globalManager.update(elapsed);
     FlxTimer::globalManager.update(elapsed);
+    if (soundTray_) soundTray_->update(elapsed);
 }
 
 void FlxGame::handleVolumeKeys() {
@@ -314,7 +318,9 @@ void FlxGame::handleVolumeKeys() {
         sound.changeVolume(VOLUME_STEP);
         changed = true;
     }
-    if (changed && onVolumeChanged) onVolumeChanged();
+    if (!changed) return;
+    if (soundTray_) soundTray_->show(sound.volume(), sound.muted());
+    if (onVolumeChanged) onVolumeChanged();
 }
 
 void FlxGame::updateMouseTransform() {
@@ -400,6 +406,7 @@ void FlxGame::drawFrame() {
             renderer_->drawTarget(target, viewport.x + camera->x * s, viewport.y + camera->y * s, w, h,
                                   camera->alpha, scaled);
         }
+        if (soundTray_) soundTray_->draw(*renderer_, viewport.x, viewport.y, viewport.scale);
         fps_->frameDrawn(now());
         fps_->draw(*renderer_);
         renderer_->flush();

@@ -11,6 +11,7 @@
 #include "platform/WindowAttributes.hpp"
 
 class FlxState;
+class FlxSoundTray;
 class Renderer;
 class FpsCounter;
 
@@ -118,6 +119,7 @@ private:
     Window window_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<FpsCounter> fps_;
+    std::unique_ptr<FlxSoundTray> soundTray_;  // the volume display (only with a renderer)
     Clock clock_;
     double bootTime_ = 0.0;
     bool booted_ = false;

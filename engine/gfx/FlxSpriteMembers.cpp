@@ -7,6 +7,7 @@
 #include "gfx/FlxAnimation.hpp"
 #include "gfx/FlxAnimationController.hpp"
 #include "gfx/FlxSprite.hpp"
+#include "gfx/FlxSpriteGroup.hpp"
 #include "reflect/ClassBuilder.hpp"
 
 namespace {
@@ -95,6 +96,16 @@ void registerFlxSpriteMembers() {
                         s.centerOffsets(!a.empty() && a[0].toBool());
                     })
             .method("centerOrigin", [](FlxSprite& s, const std::vector<Value>&) { s.centerOrigin(); });
+        // A sprite group is a sprite whose `members` scripts index like any group's.
+        ClassBuilder<FlxSpriteGroup>("FlxSpriteGroup")
+            .parent("FlxSprite")
+            .property("members",
+                      [](FlxSpriteGroup& g) {
+                          Value::Array out;
+                          for (const auto& m : g.members) out.push_back(Value::object(m));
+                          return Value::array(std::move(out));
+                      })
+            .property("length", [](FlxSpriteGroup& g) { return g.length(); });
         return true;
     }();
     (void)registered;

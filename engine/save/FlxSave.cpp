@@ -8,6 +8,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "core/DurableFile.hpp"
 #include "core/Log.hpp"
 
 #ifdef _WIN32
@@ -48,48 +49,6 @@ std::string validName(std::string_view name) {
         out += ok ? c : '-';
     }
     return out;
-}
-
-bool writeAndSync(const fs::path& file, const std::string& content) {
-#ifndef _WIN32
-    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    const char* p = content.data();
-    std::size_t left = content.size();
-    bool ok = true;
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    return ok;
-#else
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    out.flush();
-    return static_cast<bool>(out);
-#endif
-}
-
-bool syncFolder(const fs::path& folder) {
-#ifndef _WIN32
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-#else
-    (void)folder;
-    return true;
-#endif
 }
 
 std::string timestamp() {
@@ -227,7 +186,7 @@ bool FlxSave::flush() {
     fs::create_directories(folder_, ec);
     if (ec) return fail("cannot create the folder (" + ec.message() + ")");
 
-    if (!stepAllowed(FlushStep::WriteTemp) || !writeAndSync(temp, Json::stringify(data)))
+    if (!stepAllowed(FlushStep::WriteTemp) || !DurableFile::write(temp, Json::stringify(data)))
         return fail("cannot write the temporary file");
 
     // The previous version becomes the backup: a second name for the same file where the file
@@ -254,7 +213,7 @@ bool FlxSave::flush() {
     fs::rename(temp, main, ec);
     if (ec) return fail("cannot replace the save (" + ec.message() + ")");
 
-    if (!stepAllowed(FlushStep::SyncFolder) || !syncFolder(folder_)) {
+    if (!stepAllowed(FlushStep::SyncFolder) || !DurableFile::syncFolder(folder_)) {
         Log::trace(shown(main) + ": written, but the folder could not be flushed to disk");
         return false;
     }
