@@ -10,6 +10,7 @@
 #include "core/FlxG.hpp"
 #include "core/FlxMath.hpp"
 #include "gfx/FlxAtlasFrames.hpp"
+#include "gfx/FlxSpriteMembers.hpp"
 #include "reflect/ClassBuilder.hpp"
 #include "tween/FlxTimer.hpp"
 
@@ -400,6 +401,7 @@ void Alphabet::destroy() {
 
 void Alphabet::registerMembers() {
     static const bool registered = [] {
+        registerFlxSpriteMembers();
         ClassBuilder<Alphabet>("Alphabet")
             .parent("FlxSpriteGroup")
             .field("delay", &Alphabet::delay)

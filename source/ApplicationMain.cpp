@@ -3,21 +3,31 @@
 #include <exception>
 #include <stdexcept>
 
+#include "Alphabet.hpp"
+#include "BGSprite.hpp"
+#include "BackgroundDancer.hpp"
+#include "BackgroundGirls.hpp"
+#include "Boyfriend.hpp"
+#include "Character.hpp"
 #include "ClientPrefs.hpp"
 #include "ClientPrefsMembers.hpp"
+#include "ColorSwap.hpp"
 #include "Conductor.hpp"
 #include "ControlsMembers.hpp"
 #include "CustomFadeTransition.hpp"
 #include "DiscordClient.hpp"
 #include "FlashingState.hpp"
+#include "HealthIcon.hpp"
 #include "Main.hpp"
 #include "ManifestResources.hpp"
 #include "MusicBeatState.hpp"
+#include "MusicBeatSubstate.hpp"
 #include "OutdatedState.hpp"
 #include "Paths.hpp"
 #include "StageData.hpp"
 #include "TitleState.hpp"
 #include "WeekData.hpp"
+#include "WiggleEffect.hpp"
 #include "audio/FlxSoundFrontEnd.hpp"
 #include "core/FlxG.hpp"
 #include "core/Log.hpp"
@@ -97,7 +107,17 @@ void ApplicationMain::registerClasses() {
         FlxGame::registerState<FlashingState>();
         FlxGame::registerState<OutdatedState>();
         MusicBeatState::registerMembers();
+        MusicBeatSubstate::registerMembers();
         CustomFadeTransition::registerMembers();
+        Character::registerMembers();
+        Boyfriend::registerMembers();
+        HealthIcon::registerMembers();
+        BGSprite::registerMembers();
+        BackgroundDancer::registerMembers();
+        BackgroundGirls::registerMembers();
+        WiggleEffect::registerMembers();
+        ColorSwap::registerMembers();
+        Alphabet::registerMembers();
         Conductor::registerMembers();
         Paths::registerMembers();
         StageData::registerMembers();

@@ -7,6 +7,8 @@
 #include "core/Log.hpp"
 #include "gfx/FontRegistry.hpp"
 #include "gfx/FpsCounter.hpp"
+#include "reflect/ClassInfo.hpp"
+#include "reflect/Registry.hpp"
 
 TEST(MainTest, ZoomFitsTheGameAreaToTheStage) {
     struct Case {
@@ -102,4 +104,26 @@ TEST(ApplicationMainTest, EscapingErrorIsLoggedShownAsErrorAndEndsWithMinusOne) 
     EXPECT_EQ(message, "null");  // the last one: a value that is no exception
     ASSERT_FALSE(logged.empty());
     EXPECT_NE(logged.front().find("the stage is on fire"), std::string::npos);
+}
+
+TEST_F(AppcoreTest, EveryGameClassScriptsReachByNameIsRegisteredWithItsParents) {
+    ApplicationMain::registerClasses();
+    for (const char* name :
+         {"Character", "Boyfriend", "HealthIcon", "BGSprite", "BackgroundDancer", "BackgroundGirls",
+          "WiggleEffect", "ColorSwap", "Alphabet", "Controls", "PlayerSettings", "Highscore", "Conductor",
+          "Paths", "StageData", "WeekData", "ClientPrefs", "MusicBeatState", "MusicBeatSubstate",
+          "CustomFadeTransition", "FlxTransitionableState"})
+        EXPECT_NE(Registry::find(name), nullptr) << name;
+    // Sprites, texts and screens inherit the engine's members (x, alpha, members...) by name.
+    for (const char* name : {"Boyfriend", "HealthIcon", "BGSprite", "BackgroundDancer", "BackgroundGirls",
+                             "Alphabet", "MusicBeatState", "CustomFadeTransition"}) {
+        SCOPED_TRACE(name);
+        const ClassInfo* info = Registry::find(name);
+        ASSERT_NE(info, nullptr);
+        for (const ClassInfo* c = info; c; c = c->parent()) {
+            if (!c->parentName().empty()) {
+                EXPECT_NE(c->parent(), nullptr) << c->parentName();
+            }
+        }
+    }
 }
