@@ -113,8 +113,14 @@ void Conductor::registerMembers() {
                                 }
                                 return list;
                             })
-            .staticMethod("changeBPM", [](const std::vector<Value>& args) {
-                changeBPM(args.empty() ? 0.0 : args[0].toNumber());
+            .staticMethod(
+                "changeBPM",
+                [](const std::vector<Value>& args) { changeBPM(args.empty() ? 0.0 : args[0].toNumber()); })
+            .staticMethod("mapBPMChanges", [](const std::vector<Value>& args) -> Result {
+                if (args.empty() || !args[0].isRecord())
+                    return Result::fail("Conductor.mapBPMChanges: expected a chart record");
+                mapBPMChanges(SongFile(ScriptRecord::toJson(args[0])));
+                return Result::ok();
             });
         return true;
     }();

@@ -49,7 +49,8 @@ public:
     // floor(step / 4): step -1 is beat -1.
     static int beatOfStep(int step);
 
-    // Makes the statics and changeBPM reachable by name ("Conductor") for scripts. Idempotent.
+    // Makes the statics, changeBPM and mapBPMChanges (given a chart record) reachable by name
+    // ("Conductor") for scripts. Idempotent.
     static void registerMembers();
 
     static bool isValidBpm(double value);

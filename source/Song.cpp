@@ -1,5 +1,7 @@
 #include "Song.hpp"
 
+#include <cmath>
+
 #include "Paths.hpp"
 #include "StageData.hpp"
 #include "assets/FileSystem.hpp"
@@ -7,6 +9,7 @@
 #include "core/Log.hpp"
 #include "core/Std.hpp"
 #include "core/StringTools.hpp"
+#include "reflect/ClassBuilder.hpp"
 
 namespace {
 // Content paths are checked before they reach the disk. A chart is read as a file: an asset id of a level or
@@ -22,6 +25,51 @@ std::string textOr(const Json::Value& object, const char* key) {
     return Json::getStringOr(object, key);
 }
 }  // namespace
+
+Value ScriptRecord::fromJson(const Json::Value& json) {
+    if (json.is_boolean()) return json.get<bool>();
+    if (json.is_number_integer()) return json.get<int64_t>();
+    if (json.is_number()) return json.get<double>();
+    if (json.is_string()) return json.get<std::string>();
+    if (json.is_array()) {
+        Value list = Value::array();
+        for (const auto& element : json) list.getArray()->push_back(fromJson(element));
+        return list;
+    }
+    if (json.is_object()) {
+        Value record = Value::record();
+        for (const auto& [key, element] : json.items()) record.getRecord()->set(key, fromJson(element));
+        return record;
+    }
+    return {};
+}
+
+Json::Value ScriptRecord::toJson(const Value& value) {
+    switch (value.type()) {
+        case Value::Type::Bool:
+            return *value.getBool();
+        case Value::Type::Int:
+            return *value.getInt();
+        case Value::Type::Float: {
+            double number = *value.getNumber();
+            return std::isfinite(number) ? Json::Value(number) : Json::Value();
+        }
+        case Value::Type::String:
+            return *value.getString();
+        case Value::Type::Array: {
+            Json::Value list = Json::Value::array();
+            for (const Value& element : *value.getArray()) list.push_back(toJson(element));
+            return list;
+        }
+        case Value::Type::Record: {
+            Json::Value record = Json::Value::object();
+            for (const auto& [key, element] : *value.getRecord()) record[key] = toJson(element);
+            return record;
+        }
+        default:
+            return {};
+    }
+}
 
 SongFile::SongFile(Json::Value data) : data_(std::move(data)) {
     if (!data_.is_object()) data_ = Json::Value::object();
@@ -132,4 +180,29 @@ std::shared_ptr<SongFile> Song::loadFromJson(const std::string& jsonInput,
     if (!record) return nullptr;
     if (jsonInput != "events") StageData::loadDirectory(*record);
     return record;
+}
+
+void Song::registerMembers() {
+    static const bool registered = [] {
+        auto chart = [](const std::shared_ptr<SongFile>& record) {
+            return record ? ScriptRecord::fromJson(record->json()) : Value();
+        };
+        ClassBuilder<Song>("Song")
+            .staticMethod("loadFromJson",
+                          [chart](const std::vector<Value>& args) -> Result {
+                              if (args.empty() || !args[0].getString())
+                                  return Result::fail("Song.loadFromJson: expected a chart name");
+                              std::optional<std::string> folder;
+                              if (args.size() > 1 && !args[1].isNull()) folder = args[1].toString();
+                              return Result::ok(chart(loadFromJson(*args[0].getString(), folder)));
+                          })
+            .staticMethod("parseJSONshit", [chart](const std::vector<Value>& args) -> Result {
+                if (args.empty() || !args[0].getString())
+                    return Result::fail("Song.parseJSONshit: expected the chart text");
+                return Result::ok(chart(parseJSONshit(*args[0].getString())));
+            });
+        ClassBuilder<Section>("Section").staticField("COPYCAT", &Section::COPYCAT);
+        return true;
+    }();
+    (void)registered;
 }

@@ -7,6 +7,7 @@
 
 #include "Section.hpp"
 #include "core/Json.hpp"
+#include "reflect/Value.hpp"
 
 // The chart record: the object under the root key "song" of a chart file, shared by the menus,
 // the play screen and the chart editor. A typed view over the JSON the file held, so keys that
@@ -56,6 +57,14 @@ private:
     Json::Value data_ = Json::Value::object();
 };
 
+// Records as scripts hold them: the chart, stage and week records that scripts reach by name are
+// copies in the script's value types, and records that scripts pass in are turned back into JSON.
+namespace ScriptRecord {
+Value fromJson(const Json::Value& json);
+// Functions and object references have no JSON form and become null; NaN and infinities too.
+Json::Value toJson(const Value& value);
+}  // namespace ScriptRecord
+
 // Chart loading, and the declared shape of a chart with its defaults (named for reflection;
 // the game passes SongFile records around).
 class Song {
@@ -84,6 +93,10 @@ public:
     // Parses chart text without touching any file: the record under the root key "song", with
     // validScore set to true. No record when the text is malformed or has no "song" object.
     static std::shared_ptr<SongFile> parseJSONshit(const std::string& rawJson);
+
+    // Makes loadFromJson and parseJSONshit ("Song") and Section.COPYCAT ("Section") reachable by
+    // name for scripts; the charts come back as record copies, null when none loads. Idempotent.
+    static void registerMembers();
 
 private:
     static std::shared_ptr<SongFile> parse(const std::string& rawJson, const std::string& sourceName);

@@ -84,7 +84,20 @@ void StageData::registerMembers() {
                     } else {
                         forceNextDirectory = directory.toString();
                     }
-                });
+                })
+            .staticMethod("getStageFile",
+                          [](const std::vector<Value>& args) -> Result {
+                              if (args.empty() || !args[0].getString())
+                                  return Result::fail("StageData.getStageFile: expected a stage name");
+                              auto file = getStageFile(*args[0].getString());
+                              return Result::ok(file ? ScriptRecord::fromJson(*file) : Value());
+                          })
+            .staticMethod("loadDirectory", [](const std::vector<Value>& args) -> Result {
+                if (args.empty() || !args[0].isRecord())
+                    return Result::fail("StageData.loadDirectory: expected a chart record");
+                loadDirectory(SongFile(ScriptRecord::toJson(args[0])));
+                return Result::ok();
+            });
         return true;
     }();
     (void)registered;

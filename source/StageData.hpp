@@ -18,7 +18,8 @@ public:
     // None after a stage file without "directory"; empty when the stage has no file.
     static inline std::optional<std::string> forceNextDirectory;
 
-    // Makes forceNextDirectory reachable by name ("StageData") for scripts. Idempotent.
+    // Makes forceNextDirectory, getStageFile and loadDirectory reachable by name ("StageData")
+    // for scripts; records cross as copies. Idempotent.
     static void registerMembers();
 
     // The stage file from the current mod folder, the top of `mods`, then `assets`. None when

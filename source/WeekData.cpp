@@ -3,6 +3,7 @@
 #include "CoolUtil.hpp"
 #include "GameStatics.hpp"
 #include "Paths.hpp"
+#include "Song.hpp"
 #include "assets/FileSystem.hpp"
 #include "assets/SafePath.hpp"
 #include "core/Log.hpp"
@@ -32,30 +33,11 @@ bool flagOf(const Json::Value& week, const char* key) {
     return false;
 }
 
-// A JSON value as a script value (a copy).
-Value scriptValue(const Json::Value& json) {
-    if (json.is_boolean()) return json.get<bool>();
-    if (json.is_number_integer()) return json.get<int64_t>();
-    if (json.is_number()) return json.get<double>();
-    if (json.is_string()) return json.get<std::string>();
-    if (json.is_array()) {
-        Value list = Value::array();
-        for (const auto& element : json) list.getArray()->push_back(scriptValue(element));
-        return list;
-    }
-    if (json.is_object()) {
-        Value record = Value::record();
-        for (const auto& [key, element] : json.items()) record.getRecord()->set(key, scriptValue(element));
-        return record;
-    }
-    return {};
-}
-
 Value weekRecord(const WeekData& week) {
     Value record = Value::record();
     auto& fields = *record.getRecord();
     fields.set("folder", week.folder);
-    fields.set("songs", scriptValue(week.songs));
+    fields.set("songs", ScriptRecord::fromJson(week.songs));
     fields.set("weekCharacters", ValueConvert<std::vector<std::string>>::to(week.weekCharacters));
     fields.set("weekBackground", week.weekBackground);
     fields.set("weekBefore", week.weekBefore);

@@ -183,3 +183,32 @@ TEST_F(ConductorTest, ScriptsReachTheClockByName) {
     EXPECT_EQ(Conductor::stepAt(100), 0);
     EXPECT_EQ(Conductor::stepAt(5000), 32);
 }
+
+TEST_F(ConductorTest, ScriptsMapAChartRecordByName) {
+    Conductor::registerMembers();
+    // The worked example, as a script holds the chart: one change {32, 4000, 150}.
+    Value sections = Value::array();
+    for (std::optional<double> bpm : {std::optional<double>{}, {}, {150.0}, {150.0}}) {
+        Value section = Value::record();
+        section.getRecord()->set("lengthInSteps", 16);
+        if (bpm) {
+            section.getRecord()->set("changeBPM", true);
+            section.getRecord()->set("bpm", *bpm);
+        }
+        sections.getArray()->push_back(section);
+    }
+    Value song = Value::record();
+    song.getRecord()->set("bpm", 120);
+    song.getRecord()->set("notes", sections);
+    Value conductor = Reflect::classValue("Conductor");
+    ASSERT_TRUE(Reflect::callMethod(conductor, "mapBPMChanges", {song}).isOk());
+    EXPECT_EQ(Conductor::bpmChangeMap, (std::vector<BPMChangeEvent>{{32, 4000, 150}}));
+    // The tempo in force is the caller's business.
+    EXPECT_EQ(Conductor::bpm, 100);
+
+    // Anything but a record is refused and leaves the map alone.
+    for (const Value& bad : {Value(), Value(120), Value("chart")})
+        EXPECT_FALSE(Reflect::callMethod(conductor, "mapBPMChanges", {bad}).isOk()) << bad.toString();
+    EXPECT_FALSE(Reflect::callMethod(conductor, "mapBPMChanges", {}).isOk());
+    EXPECT_EQ(Conductor::bpmChangeMap.size(), 1u);
+}

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "ContentTree.hpp"
 #include "StageData.hpp"
+#include "reflect/Reflect.hpp"
 
 namespace {
 std::string chartNamed(const std::string& name) {
@@ -164,6 +166,49 @@ TEST_F(SongTest, OnlyTheEventsFileSkipsTheStageChooser) {
     StageData::forceNextDirectory = "before";
     ASSERT_TRUE(Song::loadFromJson("Rook-hard", "Rook"));
     EXPECT_EQ(StageData::forceNextDirectory, "week3");
+}
+
+TEST_F(SongTest, ScriptsLoadChartsByName) {
+    Song::registerMembers();
+    write(
+        "assets/data/big-song/big-song-hard.json",
+        R"({"song": {"song": "Big Song", "bpm": 150.5, "notes": [{"lengthInSteps": 16}], "custom": [1, "x"]}})");
+    Value song = Reflect::classValue("Song");
+
+    Result loaded = Reflect::callMethod(song, "loadFromJson", {Value("Big Song-hard"), Value("Big Song")});
+    ASSERT_TRUE(loaded.isOk());
+    auto record = loaded.value().getRecord();
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->get("song").toString(), "Big Song");
+    EXPECT_EQ(record->get("bpm").toNumber(), 150.5);
+    EXPECT_TRUE(record->get("validScore").toBool());
+    EXPECT_EQ(record->get("notes").getArray()->at(0).getRecord()->get("lengthInSteps").toInt(), 16);
+    EXPECT_EQ(record->get("custom").getArray()->at(1).toString(), "x");
+
+    // A chart that does not load gives null, not an error; a call without a name is one.
+    Result missing = Reflect::callMethod(song, "loadFromJson", {Value("nothing"), Value()});
+    ASSERT_TRUE(missing.isOk());
+    EXPECT_TRUE(missing.value().isNull());
+    EXPECT_FALSE(Reflect::callMethod(song, "loadFromJson", {}).isOk());
+
+    Result parsed = Reflect::callMethod(song, "parseJSONshit", {Value(R"({"song": {"validScore": false}})")});
+    ASSERT_TRUE(parsed.isOk());
+    EXPECT_TRUE(parsed.value().getRecord()->get("validScore").toBool());
+    EXPECT_TRUE(Reflect::callMethod(song, "parseJSONshit", {Value("{")}).value().isNull());
+
+    EXPECT_EQ(Reflect::getStatic("Section", "COPYCAT").toInt(), 0);
+}
+
+TEST(ScriptRecords, JsonAndScriptValuesRoundTrip) {
+    const auto json = Json::Value::parse(
+        R"({"b": true, "i": -3, "f": 0.25, "s": "x", "l": [1, [2.5], {"k": null}], "o": {"z": 1, "a": 2}})");
+    Json::Value back = ScriptRecord::toJson(ScriptRecord::fromJson(json));
+    EXPECT_EQ(Json::stringify(back), Json::stringify(json));
+    // Values without a JSON form become null.
+    Value odd = Value::record();
+    odd.getRecord()->set("fn", Value::function([](std::vector<Value>) { return Value(); }));
+    odd.getRecord()->set("nan", std::nan(""));
+    EXPECT_EQ(Json::stringify(ScriptRecord::toJson(odd)), R"({"fn":null,"nan":null})");
 }
 
 TEST(SectionEntries, NotesEventsAndLegacyTypes) {

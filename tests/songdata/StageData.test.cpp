@@ -4,6 +4,7 @@
 
 #include "ContentTree.hpp"
 #include "Song.hpp"
+#include "reflect/Reflect.hpp"
 
 namespace {
 class StageDataTest : public ContentTree {};
@@ -80,4 +81,29 @@ TEST_F(StageDataTest, LoadDirectoryRecordsTheStageLibrary) {
     }
     EXPECT_TRUE(logged("assets/stages/mall.json:"));
     EXPECT_TRUE(logged("refused"));
+}
+
+TEST_F(StageDataTest, ScriptsReadStageFilesAndChooseStagesByName) {
+    StageData::registerMembers();
+    write("assets/stages/harbor.json", R"({"directory": "week3", "boyfriend": [770, 100]})");
+    Value stageData = Reflect::classValue("StageData");
+
+    Result file = Reflect::callMethod(stageData, "getStageFile", {Value("harbor")});
+    ASSERT_TRUE(file.isOk());
+    EXPECT_EQ(file.value().getRecord()->get("directory").toString(), "week3");
+    EXPECT_EQ(file.value().getRecord()->get("boyfriend").getArray()->at(0).toNumber(), 770);
+    Result none = Reflect::callMethod(stageData, "getStageFile", {Value("nowhere")});
+    ASSERT_TRUE(none.isOk());
+    EXPECT_TRUE(none.value().isNull());
+
+    Value chart = Value::record();
+    chart.getRecord()->set("song", "Rook");
+    StageData::forceNextDirectory = "before";
+    ASSERT_TRUE(Reflect::callMethod(stageData, "loadDirectory", {chart}).isOk());
+    EXPECT_EQ(StageData::forceNextDirectory, "week3");
+    EXPECT_EQ(Reflect::getStatic("StageData", "forceNextDirectory").toString(), "week3");
+
+    EXPECT_FALSE(Reflect::callMethod(stageData, "getStageFile", {}).isOk());
+    EXPECT_FALSE(Reflect::callMethod(stageData, "loadDirectory", {Value("Rook")}).isOk());
+    EXPECT_EQ(StageData::forceNextDirectory, "week3");
 }
