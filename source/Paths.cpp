@@ -46,6 +46,35 @@ Value flagRecord(const std::map<std::string, bool>& flags) {
     return record;
 }
 
+// A script record of flags as a name-to-flag map; nothing when it is not a record of flags.
+std::optional<std::map<std::string, bool>> flagMap(const Value& value) {
+    auto record = value.getRecord();
+    if (!record) return std::nullopt;
+    std::map<std::string, bool> flags;
+    for (const auto& [name, flag] : *record) {
+        bool b = false;
+        if (ValueConvert<bool>::from(flag, b)) return std::nullopt;
+        flags[name] = b;
+    }
+    return flags;
+}
+
+// A writable static map of flags: scripts read a copy and replace the whole map.
+template <class B>
+void flagMapStatic(B& builder, std::string name, std::map<std::string, bool>* map) {
+    Member m;
+    m.name = name;
+    m.isStatic = true;
+    m.get = [map](void*, const Place&) { return flagRecord(*map); };
+    m.set = [map, name](void*, const Value& v) -> std::optional<std::string> {
+        auto flags = flagMap(v);
+        if (!flags) return "cannot set " + name + ": expected a record of flags, got " + std::string(v.describe());
+        *map = std::move(*flags);
+        return std::nullopt;
+    };
+    builder.info().addMember(std::move(m));
+}
+
 std::string join(std::initializer_list<std::string_view> parts) {
     std::string out;
     for (auto p : parts) out += p;
@@ -343,7 +372,9 @@ bool Paths::fileExists(std::string_view key, AssetType type) {
         fileOnDisk(join({"mods/", currentModDirectory, "/", key})))
         return true;
     if (fileOnDisk(mods(key))) return true;
-    return assetExists(getPath(key, type), type);
+    // The type picks the library; the asset found there may be of any type.
+    const std::string id = getPath(key, type);
+    return !id.empty() && Assets::exists(id);
 }
 
 void Paths::getModFolders() {
@@ -354,8 +385,8 @@ void Paths::getModFolders() {
 
 void Paths::registerMembers() {
     static const bool registered = [] {
-        ClassBuilder<Paths>("Paths")
-            .staticField("currentModDirectory", &currentModDirectory)
+        ClassBuilder<Paths> paths("Paths");
+        paths.staticField("currentModDirectory", &currentModDirectory)
             .staticProperty(
                 "currentLevel", [] { return currentLevel ? Value(*currentLevel) : Value(); },
                 [](const Value& level) {
@@ -365,14 +396,14 @@ void Paths::registerMembers() {
                         currentLevel = level.toString();
                     }
                 })
-            // The two maps are filled and emptied by the operations above; scripts read copies.
-            .staticProperty("ignoreModFolders", [] { return flagRecord(ignoreModFolders); })
-            .staticProperty("customImagesLoaded", [] { return flagRecord(customImagesLoaded); })
+            // Sound objects are no script values: scripts see which paths are cached.
             .staticProperty("customSoundsLoaded", [] {
                 Value record = Value::record();
                 for (const auto& [path, sound] : customSoundsLoaded) record.getRecord()->set(path, true);
                 return record;
             });
+        flagMapStatic(paths, "ignoreModFolders", &ignoreModFolders);
+        flagMapStatic(paths, "customImagesLoaded", &customImagesLoaded);
         return true;
     }();
     (void)registered;

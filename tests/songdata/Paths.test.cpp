@@ -9,6 +9,7 @@
 #include "core/FlxRandom.hpp"
 #include "gfx/FlxAtlasFrames.hpp"
 #include "gfx/FlxGraphic.hpp"
+#include "reflect/Reflect.hpp"
 
 namespace {
 class PathsTest : public ContentTree {};
@@ -221,6 +222,10 @@ TEST_F(PathsTest, FileExistsAnywhere) {
     for (const char* key : {"characters/a.json", "characters/b.json", "characters/c.json"})
         EXPECT_TRUE(Paths::fileExists(key, Type::TEXT)) << key;
     EXPECT_FALSE(Paths::fileExists("characters/d.json", Type::TEXT));
+    // The type only chooses where to look: an asset of another type counts.
+    writePng("assets/images/pic.png", 1);
+    scanAssets();
+    EXPECT_TRUE(Paths::fileExists("images/pic.png", Type::TEXT));
 }
 
 TEST_F(PathsTest, SoundRandomStaysInItsRange) {
@@ -271,4 +276,21 @@ TEST(PathsReserved, ElevenContentFolders) {
     EXPECT_EQ(names,
               (std::vector<std::string>{"characters", "custom_events", "custom_notetypes", "data", "images",
                                         "music", "songs", "sounds", "stages", "videos", "weeks"}));
+}
+
+TEST(PathsReserved, ScriptsReplaceTheFlagMapsWithRecordsOnly) {
+    Paths::registerMembers();
+    Paths::ignoreModFolders.clear();
+    Paths::getModFolders();
+    Value record = Value::record();
+    record.getRecord()->set("characters", true);
+    record.getRecord()->set("extras", false);
+    ASSERT_TRUE(Reflect::setStatic("Paths", "ignoreModFolders", record).isOk());
+    EXPECT_EQ(Paths::ignoreModFolders, (std::map<std::string, bool>{{"characters", true}, {"extras", false}}));
+    EXPECT_FALSE(Reflect::setStatic("Paths", "ignoreModFolders", Value("weeks")).isOk());
+    EXPECT_EQ(Paths::ignoreModFolders.size(), 2u) << "a refused write keeps the map";
+    ASSERT_TRUE(Reflect::setStatic("Paths", "customImagesLoaded", Value::record()).isOk());
+    EXPECT_TRUE(Paths::customImagesLoaded.empty());
+    Paths::ignoreModFolders.clear();
+    Paths::getModFolders();
 }
