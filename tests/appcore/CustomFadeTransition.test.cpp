@@ -198,3 +198,15 @@ TEST_F(CustomFadeTransitionTest, StaticsAndStepCountersAreReachableByName) {
     EXPECT_TRUE(FlxTransitionableState::skipNextTransIn);
     EXPECT_TRUE(Reflect::getStatic("CustomFadeTransition", "nextCamera").isNull());
 }
+
+TEST_F(CustomFadeTransitionTest, LeavingAScreenWithoutBeatTrackingSwitchesWithoutAFade) {
+    // The preload screen is such a screen: there is nothing to lay a fade-out over.
+    auto plain = std::make_shared<FlxState>();
+    boot(plain).step(1, 0.0);
+    auto b = std::make_shared<ScreenB>();
+    MusicBeatState::switchState(b);
+    EXPECT_EQ(fadeOn(plain.get()), nullptr);
+    EXPECT_FALSE(CustomFadeTransition::finishCallback);
+    harness->step(1, FRAME);
+    EXPECT_EQ(FlxG::state(), b.get());
+}
