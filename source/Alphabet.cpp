@@ -259,6 +259,9 @@ void Alphabet::addText() {
 }
 
 void Alphabet::startTypedText(double speed) {
+    // A second start must not leave the first timer typing beside the new one, out of reach of
+    // killTheTimer and of destruction.
+    killTheTimer();
     _finalText = text;
     doSplitWords();
     if (speed <= 0) {

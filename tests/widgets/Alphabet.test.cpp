@@ -205,6 +205,15 @@ TEST_F(AlphabetTest, TypingTimerStopsWithTheText) {
     dropped.reset();
     EXPECT_EQ(FlxTimer::globalManager.size(), 0u);
     stepTimers(30);
+
+    // Typing started again while it runs: one timer, which dies with the text.
+    auto restarted = std::make_shared<Alphabet>(0, 0, "abcd", false, true, 0.05);
+    stepTimers(12);
+    restarted->startTypedText(0.05);
+    EXPECT_EQ(FlxTimer::globalManager.size(), 1u);
+    restarted.reset();
+    EXPECT_EQ(FlxTimer::globalManager.size(), 0u);
+    stepTimers(30);
 }
 
 TEST_F(AlphabetTest, ChangingATextStillTypingTypesOnlyTheNewOne) {
