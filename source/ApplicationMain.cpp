@@ -24,6 +24,7 @@
 #include "MusicBeatSubstate.hpp"
 #include "OutdatedState.hpp"
 #include "Paths.hpp"
+#include "Song.hpp"
 #include "StageData.hpp"
 #include "TitleState.hpp"
 #include "WeekData.hpp"
@@ -120,6 +121,7 @@ void ApplicationMain::registerClasses() {
         Alphabet::registerMembers();
         Conductor::registerMembers();
         Paths::registerMembers();
+        Song::registerMembers();
         StageData::registerMembers();
         WeekData::registerMembers();
         registerClientPrefsMembers();

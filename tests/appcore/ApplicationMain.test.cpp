@@ -111,7 +111,7 @@ TEST_F(AppcoreTest, EveryGameClassScriptsReachByNameIsRegisteredWithItsParents) 
     for (const char* name :
          {"Character", "Boyfriend", "HealthIcon", "BGSprite", "BackgroundDancer", "BackgroundGirls",
           "WiggleEffect", "ColorSwap", "Alphabet", "Controls", "PlayerSettings", "Highscore", "Conductor",
-          "Paths", "StageData", "WeekData", "ClientPrefs", "MusicBeatState", "MusicBeatSubstate",
+          "Paths", "Song", "StageData", "WeekData", "ClientPrefs", "MusicBeatState", "MusicBeatSubstate",
           "CustomFadeTransition", "FlxTransitionableState"})
         EXPECT_NE(Registry::find(name), nullptr) << name;
     // Sprites, texts and screens inherit the engine's members (x, alpha, members...) by name.
