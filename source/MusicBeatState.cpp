@@ -2,6 +2,7 @@
 
 #include "ClientPrefs.hpp"
 #include "Conductor.hpp"
+#include "Controls.hpp"
 #include "CustomFadeTransition.hpp"
 #include "FlxTransitionableState.hpp"
 #include "PlayerSettings.hpp"
@@ -81,7 +82,9 @@ void MusicBeatState::registerMembers() {
             .field("lastBeat", &MusicBeatState::lastBeat)
             .field("lastStep", &MusicBeatState::lastStep)
             .field("curStep", &MusicBeatState::curStep)
-            .field("curBeat", &MusicBeatState::curBeat);
+            .field("curBeat", &MusicBeatState::curBeat)
+            // Player 1's action set, read afresh; scripts cannot replace it.
+            .property("controls", [](MusicBeatState& s) { return s.controls(); });
         ClassBuilder<FlxTransitionableState>("FlxTransitionableState")
             .staticField("skipNextTransIn", &FlxTransitionableState::skipNextTransIn)
             .staticField("skipNextTransOut", &FlxTransitionableState::skipNextTransOut);

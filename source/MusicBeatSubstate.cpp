@@ -1,6 +1,7 @@
 #include "MusicBeatSubstate.hpp"
 
 #include "Conductor.hpp"
+#include "Controls.hpp"
 #include "PlayerSettings.hpp"
 #include "reflect/ClassBuilder.hpp"
 
@@ -34,7 +35,9 @@ void MusicBeatSubstate::registerMembers() {
             .field("lastBeat", &MusicBeatSubstate::lastBeat)
             .field("lastStep", &MusicBeatSubstate::lastStep)
             .field("curStep", &MusicBeatSubstate::curStep)
-            .field("curBeat", &MusicBeatSubstate::curBeat);
+            .field("curBeat", &MusicBeatSubstate::curBeat)
+            // Player 1's action set, read afresh; scripts cannot replace it.
+            .property("controls", [](MusicBeatSubstate& s) { return s.controls(); });
         return true;
     }();
     (void)registered;

@@ -4,6 +4,7 @@
 
 #include "AppcoreFixture.hpp"
 #include "MusicBeatSubstate.hpp"
+#include "reflect/Reflect.hpp"
 
 namespace {
 
@@ -123,4 +124,17 @@ TEST_F(MusicBeatStateTest, ScreenTracksNoStepsWhileAnOverlayIsOpenAndCatchesUpAf
     at(470);
     EXPECT_EQ(screen->curStep, 3);
     EXPECT_EQ(screen->steps, std::vector<int>{3});
+}
+
+TEST_F(MusicBeatStateTest, ScriptsReadPlayerOnesControlsThroughScreensAndOverlays) {
+    bindDefaultKeys();
+    auto screen = std::make_shared<BeatScreen>();
+    auto overlay = std::make_shared<BeatOverlay>();
+    for (const Value& controls :
+         {Reflect::getProperty(screen, "controls"), Reflect::getProperty(overlay, "controls")}) {
+        ASSERT_TRUE(controls.isObject());
+        EXPECT_EQ(controls.getObject(), PlayerSettings::player1->controls);
+    }
+    EXPECT_FALSE(Reflect::setProperty(screen, "controls", Value()).isOk());
+    EXPECT_EQ(screen->controls(), PlayerSettings::player1->controls);
 }
