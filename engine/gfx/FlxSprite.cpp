@@ -201,8 +201,23 @@ FlxRect FlxSprite::getScreenBounds(const FlxCamera& camera) const {
 bool FlxSprite::isOnScreen(const FlxCamera& camera) const {
     // The view rectangle is in world pixels; our bounds are in view coordinates (scroll removed).
     FlxRect bounds = getScreenBounds(camera);
-    FlxRect view(camera.viewLeft() - camera.scroll.x, camera.viewTop() - camera.scroll.y, camera.viewWidth(),
-                 camera.viewHeight());
+    // The view turns and shakes about the camera's centre, so what it shows is the box around the
+    // turned view, widened by the shake (game pixels, so divided by the zoom).
+    double halfW = camera.viewWidth() * 0.5, halfH = camera.viewHeight() * 0.5;
+    if (camera.angle != 0.0) {
+        const double rad = camera.angle * std::numbers::pi / 180.0;
+        const double cs = std::abs(std::cos(rad)), sn = std::abs(std::sin(rad));
+        const double turnedW = halfW * cs + halfH * sn;
+        halfH = halfW * sn + halfH * cs;
+        halfW = turnedW;
+    }
+    const FlxPoint shake = camera.shakeOffset();
+    if (camera.zoom > 0) {
+        halfW += std::abs(shake.x) / camera.zoom;
+        halfH += std::abs(shake.y) / camera.zoom;
+    }
+    const double cx = camera.width * 0.5, cy = camera.height * 0.5;
+    FlxRect view(cx - halfW, cy - halfH, halfW * 2, halfH * 2);
     return bounds.overlaps(view);
 }
 

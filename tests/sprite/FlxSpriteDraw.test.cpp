@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "SpriteFixtures.hpp"
@@ -143,6 +144,45 @@ TEST(FlxSpriteDraw, OnlyVisibleCamerasThatSeeTheSpriteGetIt) {
     EXPECT_DOUBLE_EQ(s.calls[0].transform.alphaMultiplier, 0.5);
     EXPECT_DOUBLE_EQ(s.calls[0].transform.redMultiplier, 128 / 255.0);
     EXPECT_DOUBLE_EQ(s.calls[0].transform.greenMultiplier, 0.0);
+}
+
+TEST(FlxSpriteDraw, ATurnedOrShakingCameraDrawsWhatItBringsIntoView) {
+    // 320 x 240 about (160, 120): turned a quarter it shows x 40..280 and y -40..280 of the view.
+    auto camera = std::make_shared<FlxCamera>(0, 0, 320, 240);
+    RecordingSprite s;
+    s.makeGraphic(20, 20);
+    s.cameras = {camera};
+    struct Case {
+        double x, y, cameraAngle;
+        bool drawn;
+        const char* what;
+    };
+    const Case cases[] = {
+        {150, 250, 0, false, "below the upright view"},
+        {150, 250, 90, true, "below the upright view, inside the turned one"},
+        {150, 250, 270, true, "turned the other way"},
+        {150, 250, 45, true, "turned an eighth"},
+        {10, 120, 0, true, "left part of the upright view"},
+        {10, 120, 90, false, "outside the turned view"},
+    };
+    for (const auto& c : cases) {
+        s.calls.clear();
+        camera->angle = c.cameraAngle;
+        s.setPosition(c.x, c.y);
+        s.draw();
+        EXPECT_EQ(!s.calls.empty(), c.drawn) << c.what;
+    }
+
+    camera->angle = 0;
+    camera->shake(0.05, 10);
+    for (int i = 0; i < 100 && std::abs(camera->shakeOffset().x) < 2; ++i) camera->update(1.0 / 60);
+    const double shift = camera->shakeOffset().x;
+    ASSERT_GE(std::abs(shift), 2);
+    // The shake moves the picture by `shift`: a sprite that far beyond the opposite edge shows.
+    s.calls.clear();
+    s.setPosition(shift > 0 ? -20 - shift / 2 : 320 - shift / 2, 100);
+    s.draw();
+    EXPECT_FALSE(s.calls.empty()) << "shaken into view by " << shift;
 }
 
 TEST(FlxSpriteDraw, ClipRectCutsTheFrameInFramePixels) {
