@@ -75,11 +75,13 @@ TEST_F(AppcoreTest, StartUpRegistersFontsAndAllNineLibrariesAndAppliesWindowOver
     EXPECT_TRUE(plain.resizable);
     EXPECT_EQ(plain.title, "Midweek Groove Stompin' Vs Quelmor");
     const auto big = ApplicationMain::windowAttributes(
-        {"--window-width=1920", "--window-height=1080", "--window-fullscreen=true", "level=3"});
+        {"--window-width=1920", "--window-height=1080", "--window-fullscreen=true", "level=3",
+         "--window-title=Another"});
     EXPECT_EQ(big.width, 1920);
     EXPECT_EQ(big.height, 1080);
     EXPECT_TRUE(big.fullscreen);
     EXPECT_EQ(big.parameters.at("level"), "3");
+    EXPECT_EQ(big.title, "Midweek Groove Stompin' Vs Quelmor");  // the title is no window option
 }
 
 TEST(ApplicationMainTest, EscapingErrorIsLoggedShownAsErrorAndEndsWithMinusOne) {
