@@ -1,5 +1,6 @@
 #include "Character.hpp"
 
+#include <cmath>
 #include <thread>
 
 #include "ClientPrefs.hpp"
@@ -28,6 +29,21 @@ std::string textOf(const Json::Value* value) {
     if (!value || value->is_null()) return "";
     if (value->is_string()) return value->get<std::string>();
     return Json::stringify(*value);
+}
+
+// A name joined from a value: a missing one reads as the runtime prints null, so a missing
+// prefix matches no atlas frame instead of every one.
+std::string nameOf(const Json::Value* value) {
+    if (!value || value->is_null()) return "null";
+    return textOf(value);
+}
+
+// Flags as the runtime converts them: a number is true when its integer part is not 0.
+bool flagOf(const Json::Value* value) {
+    if (!value) return false;
+    if (value->is_boolean()) return value->get<bool>();
+    if (auto number = Json::asNumber(value)) return std::trunc(*number) != 0;
+    return false;
 }
 
 std::vector<double> numbersOf(const Json::Value* list) {
@@ -113,10 +129,10 @@ bool boolArg(const std::vector<Value>& args, size_t i) {
 
 CharacterAnimation CharacterAnimation::fromJson(const Json::Value& entry) {
     CharacterAnimation a;
-    a.anim = textOf(Json::find(entry, "anim"));
-    a.name = textOf(Json::find(entry, "name"));
+    a.anim = nameOf(Json::find(entry, "anim"));
+    a.name = nameOf(Json::find(entry, "name"));
     a.fps = Json::getInt(entry, "fps");
-    a.loop = Json::getBool(entry, "loop");
+    a.loop = flagOf(Json::find(entry, "loop"));
     a.indices = intsOf(Json::find(entry, "indices"));
     a.offsets = numbersOf(Json::find(entry, "offsets"));
     if (entry.is_object()) a.source = entry;
@@ -125,8 +141,9 @@ CharacterAnimation CharacterAnimation::fromJson(const Json::Value& entry) {
 
 Json::Value CharacterAnimation::toJson() const {
     Json::Value out = source.is_object() ? source : Json::Value::object();
-    out["anim"] = anim;
-    out["name"] = name;
+    // A key the file left out stays out while it still reads the same.
+    if (out.contains("anim") || anim != "null") out["anim"] = anim;
+    if (out.contains("name") || name != "null") out["name"] = name;
     out["fps"] = fps;
     out["loop"] = loop;
     out["indices"] = jsonArray(indices);
@@ -146,8 +163,8 @@ CharacterFile CharacterFile::fromJson(const Json::Value& root) {
     f.healthicon = Json::getString(root, "healthicon").value_or("face");
     f.position = pairOf(Json::find(root, "position"));
     f.camera_position = pairOf(Json::find(root, "camera_position"));
-    f.flip_x = Json::getBool(root, "flip_x");
-    f.no_antialiasing = Json::getBool(root, "no_antialiasing");
+    f.flip_x = flagOf(Json::find(root, "flip_x"));
+    f.no_antialiasing = flagOf(Json::find(root, "no_antialiasing"));
     f.healthbar_colors = intsOf(Json::find(root, "healthbar_colors"));
     return f;
 }

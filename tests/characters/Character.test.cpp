@@ -177,6 +177,25 @@ TEST_F(CharacterTest, FileFieldsAreAppliedAsTheTableSays) {
              EXPECT_EQ(c.positionArray, (std::vector<double>{12, 0}));
              EXPECT_EQ(c.cameraPosition, (std::vector<double>{0, 0}));
          }},
+        {"numeric flags count by their integer part",
+         characterJson(animations({R"({"anim": "idle", "name": "idle pose", "fps": 24, "loop": 1})"}),
+                       R"("flip_x": 2, "no_antialiasing": 0.5)"),
+         false,
+         [](Character& c) {
+             EXPECT_TRUE(c.flipX);
+             EXPECT_TRUE(c.originalFlipX);
+             EXPECT_FALSE(c.noAntialiasing);
+             EXPECT_TRUE(c.antialiasing);
+             EXPECT_TRUE(c.animation.getByName("idle")->looped);
+         }},
+        {"an entry without anim or name cuts no frames",
+         characterJson(animations({R"({"fps": 24})", anim("idle", "idle pose")})), false,
+         [](Character& c) {
+             EXPECT_EQ(c.animationsArray.at(0).anim, "null");
+             EXPECT_EQ(c.animationsArray.at(0).name, "null");
+             EXPECT_EQ(c.animation.getNameList(), (std::vector<std::string>{"idle"}));
+             EXPECT_EQ(c.animation.name(), "idle");
+         }},
         {"file values are kept", characterJson(animations(SINGER)), false,
          [](Character& c) {
              EXPECT_EQ(c.positionArray, (std::vector<double>{5, 6}));
@@ -502,4 +521,9 @@ TEST(CharacterFile, ASavedFileKeepsKeysTheGameDoesNotKnow) {
     EXPECT_EQ(saved["scale"], 2.0);
     EXPECT_EQ(saved["position"], Json::Value::parse("[0, 0]"));
     EXPECT_EQ(CharacterFile::fromJson(saved).image, "a");
+
+    // A key the file left out is not written as the text it reads as.
+    auto bare = CharacterAnimation::fromJson(Json::Value::parse(R"({"anim": "idle"})"));
+    EXPECT_EQ(bare.name, "null");
+    EXPECT_FALSE(bare.toJson().contains("name"));
 }
