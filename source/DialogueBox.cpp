@@ -12,7 +12,9 @@
 #include "core/Log.hpp"
 #include "core/StringTools.hpp"
 #include "gfx/FlxAtlasFrames.hpp"
+#include "gfx/FlxSpriteMembers.hpp"
 #include "gfx/FlxText.hpp"
+#include "reflect/ClassBuilder.hpp"
 #include "tween/FlxTimer.hpp"
 #include "ui/FlxTypeText.hpp"
 
@@ -77,6 +79,25 @@ void zoom(FlxSprite& sprite, double factor) {
     sprite.updateHitbox();
 }
 
+// An owner callback as scripts see it: a function, or null when unset.
+Value callbackValue(const std::function<void()>& callback) {
+    if (!callback) return Value();
+    return Value::function([callback](std::vector<Value>) {
+        callback();
+        return Value();
+    });
+}
+
+std::optional<std::string> setCallback(std::function<void()>& callback, const Value& v) {
+    if (v.isNull()) {
+        callback = nullptr;
+        return std::nullopt;
+    }
+    if (!v.isFunction()) return "expected a function, got " + std::string(v.describe());
+    callback = [v] { v.call(); };
+    return std::nullopt;
+}
+
 void click() {
     FlxG::sound.play(Paths::sound("clickText"), CLICK_VOLUME);
 }
@@ -84,6 +105,7 @@ void click() {
 
 DialogueBox::DialogueBox(bool, std::shared_ptr<std::vector<std::string>> list, const std::string& song)
     : FlxSpriteGroup() {
+    registerMembers();
     song_ = song;
     std::transform(song_.begin(), song_.end(), song_.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -195,6 +217,7 @@ void DialogueBox::cleanDialog() {
 }
 
 void DialogueBox::startDialogue() {
+    if (!hasArt_ || dialogueList->empty()) return;
     cleanDialog();
     swagDialogue->resetText(dialogueList->front());
     swagDialogue->start(TYPE_DELAY, true, [this] {
@@ -252,12 +275,12 @@ void DialogueBox::update(double elapsed) {
 
     if (PlayerSettings::player1 && PlayerSettings::player1->controls->ACCEPT()) {
         if (dialogueEnded) {
-            if (dialogueList->size() < 2 && !dialogueList->empty()) {
-                if (!isEnding) close();
-            } else {
+            if (dialogueList->size() >= 2) {
                 dialogueList->erase(dialogueList->begin());
                 startDialogue();
                 click();
+            } else if (!dialogueList->empty() && !isEnding) {
+                close();
             }
         } else if (dialogueStarted) {
             click();
@@ -305,4 +328,41 @@ void DialogueBox::finish() {
 void DialogueBox::destroy() {
     cancelTimers();
     FlxSpriteGroup::destroy();
+}
+
+void DialogueBox::registerMembers() {
+    static const bool registered = [] {
+        registerFlxSpriteMembers();
+        // The sprites are read-only: the box draws through every one of them each frame.
+        ClassBuilder<DialogueBox>("DialogueBox")
+            .parent("FlxSpriteGroup")
+            .field("box", &DialogueBox::box, Access::ReadOnly)
+            .field("curCharacter", &DialogueBox::curCharacter)
+            .property(
+                "dialogueList", [](DialogueBox& b) { return *b.dialogueList; },
+                [](DialogueBox& b, const std::vector<std::string>& v) { *b.dialogueList = v; })
+            .field("swagDialogue", &DialogueBox::swagDialogue, Access::ReadOnly)
+            .field("dropText", &DialogueBox::dropText, Access::ReadOnly)
+            .property(
+                "finishThing", [](DialogueBox& b) { return callbackValue(b.finishThing); },
+                [](DialogueBox& b, const Value& v) { return setCallback(b.finishThing, v); })
+            .property(
+                "nextDialogueThing", [](DialogueBox& b) { return callbackValue(b.nextDialogueThing); },
+                [](DialogueBox& b, const Value& v) { return setCallback(b.nextDialogueThing, v); })
+            .property(
+                "skipDialogueThing", [](DialogueBox& b) { return callbackValue(b.skipDialogueThing); },
+                [](DialogueBox& b, const Value& v) { return setCallback(b.skipDialogueThing, v); })
+            .field("portraitLeft", &DialogueBox::portraitLeft, Access::ReadOnly)
+            .field("portraitRight", &DialogueBox::portraitRight, Access::ReadOnly)
+            .field("handSelect", &DialogueBox::handSelect, Access::ReadOnly)
+            .field("bgFade", &DialogueBox::bgFade, Access::ReadOnly)
+            .field("dialogueOpened", &DialogueBox::dialogueOpened)
+            .field("dialogueStarted", &DialogueBox::dialogueStarted)
+            .field("dialogueEnded", &DialogueBox::dialogueEnded)
+            .field("isEnding", &DialogueBox::isEnding)
+            .method("cleanDialog", [](DialogueBox& b, const std::vector<Value>&) { b.cleanDialog(); })
+            .method("startDialogue", [](DialogueBox& b, const std::vector<Value>&) { b.startDialogue(); });
+        return true;
+    }();
+    (void)registered;
 }

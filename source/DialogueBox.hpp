@@ -45,9 +45,13 @@ public:
     // Splits the current line into curCharacter and its text. A line without two colons is all
     // text, with no speaker.
     void cleanDialog();
+    // Does nothing without a line to show (or without box art).
     void startDialogue();
     void update(double elapsed) override;
     void destroy() override;
+
+    // Makes the members reachable by name ("DialogueBox"). Idempotent.
+    static void registerMembers();
 
 private:
     void close();

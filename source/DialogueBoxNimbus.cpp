@@ -7,12 +7,15 @@
 #include "ClientPrefs.hpp"
 #include "Paths.hpp"
 #include "PlayerSettings.hpp"
+#include "Song.hpp"
 #include "assets/FileSystem.hpp"
 #include "audio/FlxSoundFrontEnd.hpp"
 #include "core/FlxG.hpp"
 #include "core/FlxRandom.hpp"
 #include "core/Log.hpp"
 #include "gfx/FlxAtlasFrames.hpp"
+#include "gfx/FlxSpriteMembers.hpp"
+#include "reflect/ClassBuilder.hpp"
 
 namespace {
 // Every bubble and portrait animation runs at 24 fps.
@@ -62,6 +65,29 @@ void putString(Json::Value& record, const char* key, const std::optional<std::st
         record[key] = *value;
     else if (record.contains(key))
         record[key] = nullptr;
+}
+
+// An owner callback as scripts see it: a function, or null when unset.
+Value callbackValue(const std::function<void()>& callback) {
+    if (!callback) return Value();
+    return Value::function([callback](std::vector<Value>) {
+        callback();
+        return Value();
+    });
+}
+
+std::optional<std::string> setCallback(std::function<void()>& callback, const Value& v) {
+    if (v.isNull()) {
+        callback = nullptr;
+        return std::nullopt;
+    }
+    if (!v.isFunction()) return "expected a function, got " + std::string(v.describe());
+    callback = [v] { v.call(); };
+    return std::nullopt;
+}
+
+std::string textArg(const std::vector<Value>& args, size_t i) {
+    return i < args.size() ? args[i].toString() : std::string();
 }
 
 // The file's JSON, or none (logged) when it is missing, unreadable or malformed.
@@ -185,6 +211,7 @@ Json::Value DialogueCharacterFile::toJson() const {
 
 DialogueCharacter::DialogueCharacter(double x, double y, std::optional<std::string> character)
     : FlxSprite(x, y) {
+    registerMembers();
     curCharacter = character.value_or(DEFAULT_CHARACTER);
     reloadCharacterJson(curCharacter);
     if (jsonFile && jsonFile->image) {
@@ -262,6 +289,7 @@ std::string DialogueCharacter::dialoguePos() const {
 
 DialogueBoxNimbus::DialogueBoxNimbus(std::shared_ptr<DialogueFile> list, std::optional<std::string> song)
     : FlxSpriteGroup() {
+    registerMembers();
     if (song && !song->empty()) {
         if (FlxG::sound.playMusic(Paths::music(*song), 0) && FlxG::sound.music)
             FlxG::sound.music->fadeIn(MUSIC_FADE_IN_S, 0, 1);
@@ -412,6 +440,7 @@ double DialogueBoxNimbus::talkFrameRate(double speed) {
 
 void DialogueBoxNimbus::startNextDialog() {
     auto& lines = dialogueList->dialogue;
+    if (currentText < 0) currentText = 0;  // scripts can write it
     // Null elements are skipped; callers make sure a line is left.
     while (currentText < static_cast<int>(lines.size()) && !lines[currentText]) ++currentText;
     if (currentText >= static_cast<int>(lines.size())) return;
@@ -597,4 +626,121 @@ void DialogueBoxNimbus::finish() {
 void DialogueBoxNimbus::destroy() {
     removeText();
     FlxSpriteGroup::destroy();
+}
+
+void DialogueCharacter::registerMembers() {
+    static const bool registered = [] {
+        registerFlxSpriteMembers();
+        ClassBuilder<DialogueCharacter>("DialogueCharacter")
+            .parent("FlxSprite")
+            .staticProperty("IDLE_SUFFIX", [] { return IDLE_SUFFIX; })
+            .staticProperty("DEFAULT_CHARACTER", [] { return DEFAULT_CHARACTER; })
+            .staticProperty("DEFAULT_SCALE", [] { return DEFAULT_SCALE; })
+            // A copy in script values; a record written back replaces the file as read.
+            .property(
+                "jsonFile",
+                [](DialogueCharacter& c) {
+                    return c.jsonFile ? ScriptRecord::fromJson(c.jsonFile->toJson()) : Value();
+                },
+                [](DialogueCharacter& c, const Value& v) -> std::optional<std::string> {
+                    if (!v.isRecord()) return "expected a record, got " + std::string(v.describe());
+                    auto file = DialogueCharacterFile::fromJson(ScriptRecord::toJson(v), "jsonFile");
+                    if (!file) return "expected a portrait record";
+                    c.jsonFile = std::move(file);
+                    return std::nullopt;
+                })
+            .property("dialogueAnimations",
+                      [](DialogueCharacter& c) {
+                          Value out = Value::record();
+                          for (const auto& [name, a] : c.dialogueAnimations)
+                              out.getRecord()->set(name, ScriptRecord::fromJson(a.toJson()));
+                          return out;
+                      })
+            .field("startingPos", &DialogueCharacter::startingPos)
+            .field("isGhost", &DialogueCharacter::isGhost)
+            .field("curCharacter", &DialogueCharacter::curCharacter)
+            .method(
+                "reloadCharacterJson",
+                [](DialogueCharacter& c, const std::vector<Value>& a) {
+                    c.reloadCharacterJson(a.empty() || a[0].isNull() ? DEFAULT_CHARACTER : a[0].toString());
+                })
+            .method("reloadAnimations",
+                    [](DialogueCharacter& c, const std::vector<Value>&) { c.reloadAnimations(); })
+            .method("playAnim",
+                    [](DialogueCharacter& c, const std::vector<Value>& a) {
+                        std::optional<std::string> name;
+                        if (!a.empty() && !a[0].isNull()) name = a[0].toString();
+                        c.playAnim(name, a.size() > 1 && a[1].toBool());
+                    })
+            .method("animationIsLoop", [](DialogueCharacter& c, const std::vector<Value>&) {
+                return Value(c.animationIsLoop());
+            });
+        return true;
+    }();
+    (void)registered;
+}
+
+void DialogueBoxNimbus::registerMembers() {
+    static const bool registered = [] {
+        registerFlxSpriteMembers();
+        DialogueCharacter::registerMembers();
+        ClassBuilder<DialogueBoxNimbus>("DialogueBoxNimbus")
+            .parent("FlxSpriteGroup")
+            .staticProperty("LEFT_CHAR_X", [] { return LEFT_CHAR_X; })
+            .staticProperty("RIGHT_CHAR_X", [] { return RIGHT_CHAR_X; })
+            .staticProperty("DEFAULT_CHAR_Y", [] { return DEFAULT_CHAR_Y; })
+            .staticProperty("DEFAULT_TEXT_X", [] { return DEFAULT_TEXT_X; })
+            .staticProperty("DEFAULT_TEXT_Y", [] { return DEFAULT_TEXT_Y; })
+            .staticMethod("parseDialogue",
+                          [](const std::vector<Value>& a) {
+                              return ScriptRecord::fromJson(parseDialogue(textArg(a, 0))->toJson());
+                          })
+            .staticMethod("updateBoxOffsets",
+                          [](const std::vector<Value>& a) {
+                              if (a.empty()) return;
+                              if (auto sprite = std::dynamic_pointer_cast<FlxSprite>(a[0].getObject()))
+                                  updateBoxOffsets(*sprite);
+                          })
+            // A copy in script values: the box keeps showing the record it was given.
+            .property("dialogueList",
+                      [](DialogueBoxNimbus& b) {
+                          return b.dialogueList ? ScriptRecord::fromJson(b.dialogueList->toJson()) : Value();
+                      })
+            .property(
+                "finishThing", [](DialogueBoxNimbus& b) { return callbackValue(b.finishThing); },
+                [](DialogueBoxNimbus& b, const Value& v) { return setCallback(b.finishThing, v); })
+            .property(
+                "nextDialogueThing", [](DialogueBoxNimbus& b) { return callbackValue(b.nextDialogueThing); },
+                [](DialogueBoxNimbus& b, const Value& v) { return setCallback(b.nextDialogueThing, v); })
+            .property(
+                "skipDialogueThing", [](DialogueBoxNimbus& b) { return callbackValue(b.skipDialogueThing); },
+                [](DialogueBoxNimbus& b, const Value& v) { return setCallback(b.skipDialogueThing, v); })
+            .field("bgFade", &DialogueBoxNimbus::bgFade)
+            .field("box", &DialogueBoxNimbus::box)
+            .field("textToType", &DialogueBoxNimbus::textToType)
+            .field("arrayCharacters", &DialogueBoxNimbus::arrayCharacters, Access::ReadOnly)
+            .field("currentText", &DialogueBoxNimbus::currentText)
+            .field("offsetPos", &DialogueBoxNimbus::offsetPos)
+            .property(
+                "textBoxTypes", [](DialogueBoxNimbus& b) { return b.textBoxTypes; },
+                [](DialogueBoxNimbus& b, const std::vector<std::string>& v) -> std::optional<std::string> {
+                    // The first mood is every line's fallback.
+                    if (v.empty()) return "expected at least one mood";
+                    b.textBoxTypes = v;
+                    return std::nullopt;
+                })
+            .field("dialogueEnded", &DialogueBoxNimbus::dialogueEnded)
+            .field("scrollSpeed", &DialogueBoxNimbus::scrollSpeed)
+            .field("daText", &DialogueBoxNimbus::daText)
+            .field("ignoreThisFrame", &DialogueBoxNimbus::ignoreThisFrame)
+            .field("lastCharacter", &DialogueBoxNimbus::lastCharacter)
+            .field("lastBoxType", &DialogueBoxNimbus::lastBoxType)
+            .method("spawnCharacters",
+                    [](DialogueBoxNimbus& b, const std::vector<Value>&) { b.spawnCharacters(); })
+            .method("startNextDialog", [](DialogueBoxNimbus& b, const std::vector<Value>&) {
+                if (b.hasLineFrom(b.currentText)) b.startNextDialog();
+            });
+        return true;
+    }();
+    (void)registered;
 }

@@ -96,6 +96,9 @@ public:
     // "left" unless the file says otherwise.
     std::string dialoguePos() const;
 
+    // Makes the members reachable by name ("DialogueCharacter"). Idempotent.
+    static void registerMembers();
+
 private:
     static std::optional<DialogueCharacterFile> loadFile(const std::string& path);
 };
@@ -146,6 +149,10 @@ public:
     void startNextDialog();
     void update(double elapsed) override;
     void destroy() override;
+
+    // Makes the members reachable by name ("DialogueBoxNimbus", with "DialogueCharacter").
+    // Idempotent.
+    static void registerMembers();
 
 private:
     DialogueCharacter* portraitAt(int index) const;
