@@ -448,7 +448,14 @@ void Character::registerMembers() {
             .field("jsonScale", &Character::jsonScale)
             .field("noAntialiasing", &Character::noAntialiasing)
             .field("originalFlipX", &Character::originalFlipX)
-            .field("healthColorArray", &Character::healthColorArray)
+            .property(
+                "healthColorArray", [](Character& c) { return c.healthColorArray; },
+                [](Character& c, const std::vector<int>& v) -> std::optional<std::string> {
+                    // The health bar reads red, green and blue.
+                    if (v.size() < 3) return "expected three numbers";
+                    c.healthColorArray = v;
+                    return std::nullopt;
+                })
             .field("alreadyLoaded", &Character::alreadyLoaded)
             .field("danced", &Character::danced)
             .method("playAnim",

@@ -493,6 +493,10 @@ TEST_F(CharacterTest, MembersAreReachableByName) {
 
     EXPECT_FALSE(Reflect::setProperty(d, "positionArray", Value::array({Value(1)})));
     EXPECT_EQ(dad->positionArray, (std::vector<double>{5, 6}));
+    EXPECT_FALSE(Reflect::setProperty(d, "healthColorArray", Value::array({Value(1), Value(2)})));
+    EXPECT_EQ(dad->healthColorArray, (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(Reflect::setProperty(d, "healthColorArray", Value::array({Value(9), Value(8), Value(7)})));
+    EXPECT_EQ(dad->healthColorArray, (std::vector<int>{9, 8, 7}));
     Value offsets = Value::record();
     offsets.getRecord()->set("singUP", Value::array({Value(3), Value(4)}));
     EXPECT_TRUE(Reflect::setProperty(d, "animOffsets", offsets));
