@@ -15,6 +15,8 @@
 #include "Conductor.hpp"
 #include "ControlsMembers.hpp"
 #include "CustomFadeTransition.hpp"
+#include "DialogueBox.hpp"
+#include "DialogueBoxNimbus.hpp"
 #include "DiscordClient.hpp"
 #include "FlashingState.hpp"
 #include "HealthIcon.hpp"
@@ -119,6 +121,9 @@ void ApplicationMain::registerClasses() {
         WiggleEffect::registerMembers();
         ColorSwap::registerMembers();
         Alphabet::registerMembers();
+        DialogueBox::registerMembers();
+        DialogueCharacter::registerMembers();
+        DialogueBoxNimbus::registerMembers();
         Conductor::registerMembers();
         Paths::registerMembers();
         Song::registerMembers();

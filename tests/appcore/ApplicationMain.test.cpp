@@ -1,3 +1,4 @@
+#include <sstream>
 #include <stdexcept>
 
 #include "AppcoreFixture.hpp"
@@ -74,9 +75,9 @@ TEST_F(AppcoreTest, StartUpRegistersFontsAndAllNineLibrariesAndAppliesWindowOver
     EXPECT_EQ(plain.height, 720);
     EXPECT_TRUE(plain.resizable);
     EXPECT_EQ(plain.title, "Midweek Groove Stompin' Vs Quelmor");
-    const auto big = ApplicationMain::windowAttributes(
-        {"--window-width=1920", "--window-height=1080", "--window-fullscreen=true", "level=3",
-         "--window-title=Another"});
+    const auto big =
+        ApplicationMain::windowAttributes({"--window-width=1920", "--window-height=1080",
+                                           "--window-fullscreen=true", "level=3", "--window-title=Another"});
     EXPECT_EQ(big.width, 1920);
     EXPECT_EQ(big.height, 1080);
     EXPECT_TRUE(big.fullscreen);
@@ -110,15 +111,16 @@ TEST(ApplicationMainTest, EscapingErrorIsLoggedShownAsErrorAndEndsWithMinusOne) 
 
 TEST_F(AppcoreTest, EveryGameClassScriptsReachByNameIsRegisteredWithItsParents) {
     ApplicationMain::registerClasses();
-    for (const char* name :
-         {"Character", "Boyfriend", "HealthIcon", "BGSprite", "BackgroundDancer", "BackgroundGirls",
-          "WiggleEffect", "ColorSwap", "Alphabet", "Controls", "PlayerSettings", "Highscore", "Conductor",
-          "Paths", "Song", "StageData", "WeekData", "ClientPrefs", "MusicBeatState", "MusicBeatSubstate",
-          "CustomFadeTransition", "FlxTransitionableState"})
-        EXPECT_NE(Registry::find(name), nullptr) << name;
+    std::istringstream classes(
+        "Character Boyfriend HealthIcon BGSprite BackgroundDancer BackgroundGirls WiggleEffect ColorSwap "
+        "Alphabet DialogueBox DialogueCharacter DialogueBoxNimbus Controls PlayerSettings Highscore "
+        "Conductor Paths Song StageData WeekData ClientPrefs MusicBeatState MusicBeatSubstate "
+        "CustomFadeTransition FlxTransitionableState");
+    for (std::string name; classes >> name;) EXPECT_NE(Registry::find(name), nullptr) << name;
     // Sprites, texts and screens inherit the engine's members (x, alpha, members...) by name.
     for (const char* name : {"Boyfriend", "HealthIcon", "BGSprite", "BackgroundDancer", "BackgroundGirls",
-                             "Alphabet", "MusicBeatState", "CustomFadeTransition"}) {
+                             "Alphabet", "DialogueBox", "DialogueCharacter", "DialogueBoxNimbus",
+                             "MusicBeatState", "CustomFadeTransition"}) {
         SCOPED_TRACE(name);
         const ClassInfo* info = Registry::find(name);
         ASSERT_NE(info, nullptr);
