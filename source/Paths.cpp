@@ -68,7 +68,8 @@ void flagMapStatic(B& builder, std::string name, std::map<std::string, bool>* ma
     m.get = [map](void*, const Place&) { return flagRecord(*map); };
     m.set = [map, name](void*, const Value& v) -> std::optional<std::string> {
         auto flags = flagMap(v);
-        if (!flags) return "cannot set " + name + ": expected a record of flags, got " + std::string(v.describe());
+        if (!flags)
+            return "cannot set " + name + ": expected a record of flags, got " + std::string(v.describe());
         *map = std::move(*flags);
         return std::nullopt;
     };

@@ -286,7 +286,8 @@ TEST(PathsReserved, ScriptsReplaceTheFlagMapsWithRecordsOnly) {
     record.getRecord()->set("characters", true);
     record.getRecord()->set("extras", false);
     ASSERT_TRUE(Reflect::setStatic("Paths", "ignoreModFolders", record).isOk());
-    EXPECT_EQ(Paths::ignoreModFolders, (std::map<std::string, bool>{{"characters", true}, {"extras", false}}));
+    EXPECT_EQ(Paths::ignoreModFolders,
+              (std::map<std::string, bool>{{"characters", true}, {"extras", false}}));
     EXPECT_FALSE(Reflect::setStatic("Paths", "ignoreModFolders", Value("weeks")).isOk());
     EXPECT_EQ(Paths::ignoreModFolders.size(), 2u) << "a refused write keeps the map";
     ASSERT_TRUE(Reflect::setStatic("Paths", "customImagesLoaded", Value::record()).isOk());
