@@ -172,14 +172,14 @@ TEST_F(ConductorTest, ScriptsReachTheClockByName) {
     Conductor::registerMembers();
     Conductor::songPosition = 1500;
     EXPECT_EQ(Reflect::getStatic("Conductor", "songPosition").toNumber(), 1500);
-    ASSERT_TRUE(Reflect::setStatic("Conductor", "songPosition", Value(2000.0)).ok());
+    ASSERT_TRUE(Reflect::setStatic("Conductor", "songPosition", Value(2000.0)).isOk());
     EXPECT_EQ(Conductor::songPosition, 2000);
-    ASSERT_TRUE(Reflect::callMethod(Reflect::classValue("Conductor"), "changeBPM", {Value(120)}).ok());
+    ASSERT_TRUE(Reflect::callMethod(Reflect::classValue("Conductor"), "changeBPM", {Value(120)}).isOk());
     EXPECT_DOUBLE_EQ(Conductor::stepCrochet, 125);
     Conductor::bpmChangeMap = {{32, 4000, 150}};
     EXPECT_EQ(Reflect::getStatic("Conductor", "bpmChangeMap.0.songTime").toNumber(), 4000);
     // A step length of 0 written by a script stops the clock at the change in force.
-    ASSERT_TRUE(Reflect::setStatic("Conductor", "stepCrochet", Value(0.0)).ok());
+    ASSERT_TRUE(Reflect::setStatic("Conductor", "stepCrochet", Value(0.0)).isOk());
     EXPECT_EQ(Conductor::stepAt(100), 0);
     EXPECT_EQ(Conductor::stepAt(5000), 32);
 }

@@ -167,14 +167,14 @@ TEST_F(WeekDataTest, ScriptsReadTheWeekListByName) {
     Reflect::setStatic("WeekData", "weeksList", Value::array());
     EXPECT_EQ(WeekData::weeksList, std::vector<std::string>{"w"}) << "read-only for scripts";
 
-    ASSERT_TRUE(Reflect::setStatic("Paths", "currentModDirectory", Value("mymod")).ok());
+    ASSERT_TRUE(Reflect::setStatic("Paths", "currentModDirectory", Value("mymod")).isOk());
     EXPECT_EQ(Paths::currentModDirectory, "mymod");
     EXPECT_TRUE(Reflect::getStatic("Paths", "currentLevel").isNull());
-    ASSERT_TRUE(Reflect::setStatic("Paths", "currentLevel", Value("week2")).ok());
+    ASSERT_TRUE(Reflect::setStatic("Paths", "currentLevel", Value("week2")).isOk());
     EXPECT_EQ(Paths::currentLevel, "week2");
     EXPECT_TRUE(Reflect::getStatic("Paths", "ignoreModFolders.weeks").toBool());
-    ASSERT_TRUE(Reflect::setStatic("StageData", "forceNextDirectory", Value("week4")).ok());
+    ASSERT_TRUE(Reflect::setStatic("StageData", "forceNextDirectory", Value("week4")).isOk());
     EXPECT_EQ(StageData::forceNextDirectory, "week4");
-    ASSERT_TRUE(Reflect::setStatic("StageData", "forceNextDirectory", Value()).ok());
+    ASSERT_TRUE(Reflect::setStatic("StageData", "forceNextDirectory", Value()).isOk());
     EXPECT_EQ(StageData::forceNextDirectory, std::nullopt);
 }
