@@ -167,15 +167,17 @@ void FlxCamera::updateShake(double elapsed) {
         shakeOffset_.y = unit(shakeRandom()) * fxShakeIntensity_ * height * zoom;
 }
 
-void FlxCamera::viewToTarget(double vx, double vy, float& outX, float& outY) const {
+FlxMatrix FlxCamera::viewToTargetMatrix() const {
     // Zoom and rotate about the camera's centre, then shake; then into target pixels.
     const double cx = width * 0.5, cy = height * 0.5;
-    const double dx = (vx - cx) * zoom, dy = (vy - cy) * zoom;
-    const double rad = angle * DEG_TO_RAD;
-    const double cs = std::cos(rad), sn = std::sin(rad);
+    FlxMatrix m;
+    m.translate(-cx, -cy);
+    m.scale(zoom, zoom);
+    if (angle != 0.0) m.rotate(angle * DEG_TO_RAD);
+    m.translate(cx + shakeOffset_.x, cy + shakeOffset_.y);
     const double s = renderTarget_->scale;
-    outX = static_cast<float>((cx + dx * cs - dy * sn + shakeOffset_.x) * s);
-    outY = static_cast<float>((cy + dx * sn + dy * cs + shakeOffset_.y) * s);
+    m.scale(s, s);
+    return m;
 }
 
 bool FlxCamera::canDraw() const {
@@ -190,12 +192,14 @@ void FlxCamera::drawPixels(const FlxFrame& frame, const FlxMatrix& matrix, const
     if (graphic.width <= 0 || graphic.height <= 0) return;
     const double w = frame.frame.width, h = frame.frame.height;
     const double local[8] = {0, 0, w, 0, w, h, 0, h};
+    // Frame pixels straight to target pixels: one matrix for the four corners.
+    FlxMatrix toTarget = matrix;
+    toTarget.concat(viewToTargetMatrix());
     float xy[8];
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
     for (int i = 0; i < 4; ++i) {
-        double vx = matrix.transformX(local[i * 2], local[i * 2 + 1]);
-        double vy = matrix.transformY(local[i * 2], local[i * 2 + 1]);
-        viewToTarget(vx, vy, xy[i * 2], xy[i * 2 + 1]);
+        xy[i * 2] = static_cast<float>(toTarget.transformX(local[i * 2], local[i * 2 + 1]));
+        xy[i * 2 + 1] = static_cast<float>(toTarget.transformY(local[i * 2], local[i * 2 + 1]));
         minX = std::min(minX, xy[i * 2]);
         maxX = std::max(maxX, xy[i * 2]);
         minY = std::min(minY, xy[i * 2 + 1]);
@@ -224,8 +228,12 @@ void FlxCamera::fillRect(const FlxRect& rect, uint32_t argb, BlendMode blend) {
     if (!canDraw()) return;
     const double corners[8] = {rect.x,       rect.y,        rect.right(), rect.y,
                                rect.right(), rect.bottom(), rect.x,       rect.bottom()};
+    const FlxMatrix toTarget = viewToTargetMatrix();
     float xy[8];
-    for (int i = 0; i < 4; ++i) viewToTarget(corners[i * 2], corners[i * 2 + 1], xy[i * 2], xy[i * 2 + 1]);
+    for (int i = 0; i < 4; ++i) {
+        xy[i * 2] = static_cast<float>(toTarget.transformX(corners[i * 2], corners[i * 2 + 1]));
+        xy[i * 2 + 1] = static_cast<float>(toTarget.transformY(corners[i * 2], corners[i * 2 + 1]));
+    }
     Renderer* renderer = Renderer::current();
     renderer->bindTarget(renderTarget_.get());
     renderer->drawSolid(xy, argb, blend);

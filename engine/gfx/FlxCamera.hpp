@@ -103,7 +103,7 @@ private:
     void updateFade(double elapsed);
     void updateShake(double elapsed);
     // View pixels -> pixels of this camera's target (zoom, angle, shake, presentation scale).
-    void viewToTarget(double vx, double vy, float& outX, float& outY) const;
+    FlxMatrix viewToTargetMatrix() const;
     bool canDraw() const;
 
     std::unique_ptr<CameraTarget> renderTarget_;

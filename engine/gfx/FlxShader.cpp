@@ -17,9 +17,9 @@ out vec4 openfl_FragColor;
 uniform sampler2D bitmap;
 uniform vec2 openfl_TextureSize;
 varying vec2 openfl_TextureCoordv;
-varying float openfl_Alphav;
-varying vec4 openfl_ColorMultiplierv;
-varying vec4 openfl_ColorOffsetv;
+flat varying float openfl_Alphav;
+flat varying vec4 openfl_ColorMultiplierv;
+flat varying vec4 openfl_ColorOffsetv;
 // The texel (premultiplied) with the sprite's colour transform and alpha applied.
 vec4 flixel_texture2D(sampler2D bmp, vec2 coord) {
     vec4 color = texture(bmp, coord);

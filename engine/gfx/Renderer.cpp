@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 #include "core/Log.hpp"
@@ -13,8 +14,35 @@
 
 namespace {
 
-// Quads per draw call before a batch is flushed anyway (keeps the stream buffer small).
+// Quads per draw call before a batch is flushed anyway (keeps the stream buffer small, and
+// every vertex index within 16 bits).
 constexpr size_t MAX_QUADS = 4096;
+static_assert(MAX_QUADS * 4 <= 65536, "vertex indices are 16-bit");
+
+// IEEE half float of `f`, rounded to nearest even; out of range gives infinity.
+uint16_t toHalf(float f) {
+    uint32_t x;
+    std::memcpy(&x, &f, sizeof x);
+    const uint32_t sign = (x >> 16) & 0x8000u;
+    uint32_t mantissa = x & 0x7FFFFFu;
+    const int biased = static_cast<int>((x >> 23) & 0xFFu);
+    if (biased == 0xFF) return static_cast<uint16_t>(sign | 0x7C00u | (mantissa ? 0x200u : 0u));
+    const int exponent = biased - 127 + 15;
+    if (exponent >= 31) return static_cast<uint16_t>(sign | 0x7C00u);
+    if (exponent <= 0) {
+        if (exponent < -10) return static_cast<uint16_t>(sign);
+        mantissa |= 0x800000u;
+        const int shift = 14 - exponent;
+        uint32_t half = mantissa >> shift;
+        const uint32_t rest = mantissa & ((1u << shift) - 1), middle = 1u << (shift - 1);
+        if (rest > middle || (rest == middle && (half & 1u))) ++half;
+        return static_cast<uint16_t>(sign | half);
+    }
+    uint32_t half = (static_cast<uint32_t>(exponent) << 10) | (mantissa >> 13);
+    const uint32_t rest = mantissa & 0x1FFFu;
+    if (rest > 0x1000u || (rest == 0x1000u && (half & 1u))) ++half;  // a carry moves into the exponent
+    return static_cast<uint16_t>(sign | half);
+}
 
 const char* VERTEX_SOURCE = R"(#version 330 core
 in vec2 a_position;
@@ -23,9 +51,10 @@ in vec4 a_colorMultiplier;
 in vec4 a_colorOffset;
 uniform vec2 vsq_targetSize;
 out vec2 openfl_TextureCoordv;
-out float openfl_Alphav;
-out vec4 openfl_ColorMultiplierv;
-out vec4 openfl_ColorOffsetv;
+// The colour transform is the same on every corner of a quad: flat, nothing to interpolate.
+flat out float openfl_Alphav;
+flat out vec4 openfl_ColorMultiplierv;
+flat out vec4 openfl_ColorOffsetv;
 void main() {
     openfl_TextureCoordv = a_texCoord;
     openfl_Alphav = a_colorMultiplier.a;
@@ -75,31 +104,30 @@ bool Renderer::init() {
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, MAX_QUADS * 4 * sizeof(Vertex), nullptr, GL_STREAM_DRAW);
 
-    std::vector<uint32_t> indices(MAX_QUADS * 6);
+    std::vector<uint16_t> indices(MAX_QUADS * 6);
     for (uint32_t q = 0; q < MAX_QUADS; ++q) {
-        uint32_t v = q * 4;
-        uint32_t* i = &indices[q * 6];
+        const auto v = static_cast<uint16_t>(q * 4);
+        uint16_t* i = &indices[q * 6];
         i[0] = v;
-        i[1] = v + 1;
-        i[2] = v + 2;
+        i[1] = static_cast<uint16_t>(v + 1);
+        i[2] = static_cast<uint16_t>(v + 2);
         i[3] = v;
-        i[4] = v + 2;
-        i[5] = v + 3;
+        i[4] = static_cast<uint16_t>(v + 2);
+        i[5] = static_cast<uint16_t>(v + 3);
     }
     glGenBuffers(1, &ebo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
 
-    auto attrib = [](GLuint slot, GLint size, size_t offset) {
+    auto attrib = [](GLuint slot, GLint size, GLenum type, size_t offset) {
         glEnableVertexAttribArray(slot);
-        glVertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<void*>(offset));
+        glVertexAttribPointer(slot, size, type, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offset));
     };
-    attrib(GLShaderProgram::POSITION, 2, offsetof(Vertex, x));
-    attrib(GLShaderProgram::TEX_COORD, 2, offsetof(Vertex, u));
-    attrib(GLShaderProgram::COLOR_MULTIPLIER, 4, offsetof(Vertex, multiplier));
-    attrib(GLShaderProgram::COLOR_OFFSET, 4, offsetof(Vertex, offset));
+    attrib(GLShaderProgram::POSITION, 2, GL_FLOAT, offsetof(Vertex, x));
+    attrib(GLShaderProgram::TEX_COORD, 2, GL_FLOAT, offsetof(Vertex, u));
+    attrib(GLShaderProgram::COLOR_MULTIPLIER, 4, GL_HALF_FLOAT, offsetof(Vertex, multiplier));
+    attrib(GLShaderProgram::COLOR_OFFSET, 4, GL_HALF_FLOAT, offsetof(Vertex, offset));
 
     glGenSamplers(1, &samplerNearest_);
     glGenSamplers(1, &samplerLinear_);
@@ -242,15 +270,19 @@ void Renderer::pushQuad(unsigned int texture, int texWidth, int texHeight, const
     b.shader = shader;
     b.blend = blend;
     b.smoothing = smoothing;
+    Vertex corner;
+    for (int c = 0; c < 4; ++c) {
+        corner.multiplier[c] = toHalf(multiplier[c]);
+        corner.offset[c] = toHalf(offset[c]);
+    }
+    const size_t first = b.vertices.size();
+    b.vertices.resize(first + 4, corner);
+    Vertex* v = &b.vertices[first];
     for (int i = 0; i < 4; ++i) {
-        Vertex v;
-        v.x = xy[i * 2];
-        v.y = xy[i * 2 + 1];
-        v.u = uv[i * 2];
-        v.v = uv[i * 2 + 1];
-        std::copy(multiplier, multiplier + 4, v.multiplier);
-        std::copy(offset, offset + 4, v.offset);
-        b.vertices.push_back(v);
+        v[i].x = xy[i * 2];
+        v[i].y = xy[i * 2 + 1];
+        v[i].u = uv[i * 2];
+        v[i].v = uv[i * 2 + 1];
     }
 }
 
@@ -357,7 +389,8 @@ void Renderer::drawBatch(const CameraTarget* target, Batch& batch) {
     const auto bytes = static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(Vertex));
     glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);  // orphan the old data
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, batch.vertices.data());
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.vertices.size() / 4 * 6), GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.vertices.size() / 4 * 6), GL_UNSIGNED_SHORT,
+                   nullptr);
     ++drawCalls_;
     batch.vertices.clear();
 }

@@ -87,10 +87,12 @@ public:
     int drawCalls() const { return drawCalls_; }
 
 private:
+    // 32 bytes: the colour transform travels as half floats (ample for 8-bit output, and any
+    // multiplier or offset a script may set), since vertex bytes dominate the upload.
     struct Vertex {
         float x, y, u, v;
-        float multiplier[4];
-        float offset[4];
+        uint16_t multiplier[4];
+        uint16_t offset[4];
     };
     void pushQuad(unsigned int texture, int texWidth, int texHeight, const float xy[8], const float uv[8],
                   const float multiplier[4], const float offset[4], BlendMode blend, bool smoothing,
@@ -125,8 +127,8 @@ private:
     std::shared_ptr<FlxGraphic> white_;
     CameraTarget screen_;
     CameraTarget* boundTarget_ = nullptr;
-    Batch* batch_ = nullptr;                    // the bound target's batch
-    const CameraTarget* glTarget_ = nullptr;    // framebuffer bound in GL
+    Batch* batch_ = nullptr;                  // the bound target's batch
+    const CameraTarget* glTarget_ = nullptr;  // framebuffer bound in GL
     double scale_ = 1.0;
     int drawCalls_ = 0;
 

@@ -67,6 +67,44 @@ TEST(Renderer, ColorTransformMultipliesThenOffsets) {
     EXPECT_TRUE(colorNear(harness.readFrame().pixel(8, 8), 0xFF4080C0, 3));
 }
 
+TEST(Renderer, ColorTransformsBeyondTheUnitRangeSurviveTheVertexFormat) {
+    REQUIRE_DISPLAY();
+    struct Case {
+        const char* name;
+        ColorTransform transform;
+        uint32_t expected;
+    };
+    auto with = [](double rm, double gm, double bm, double ro, double go, double bo) {
+        ColorTransform t;
+        t.redMultiplier = rm;
+        t.greenMultiplier = gm;
+        t.blueMultiplier = bm;
+        t.redOffset = ro;
+        t.greenOffset = go;
+        t.blueOffset = bo;
+        return t;
+    };
+    const Case cases[] = {
+        {"brightening multiplier", with(1.5, 1, 1, 0, 0, 0), 0xFFC08080},
+        {"negative offsets", with(1, 1, 1, -64, -200, 0), 0xFF400080},
+        {"tiny multiplier", with(0.02, 1, 1, 0, 0, 0), 0xFF038080},
+        {"large offset saturates", with(1, 1, 1, 255, 0, -255), 0xFFFF8000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness harness({true, 64, 64});
+        ASSERT_TRUE(harness.boot());
+        auto drawer = std::make_shared<QuadDrawer>();
+        TestQuad q;
+        q.graphic = FlxGraphic::fromColor(16, 16, 0xFF808080);
+        q.transform = c.transform;
+        drawer->quads.push_back(q);
+        FlxG::state()->add(drawer);
+        harness.step();
+        EXPECT_TRUE(colorNear(harness.readFrame().pixel(8, 8), c.expected, 2));
+    }
+}
+
 TEST(Renderer, QuadsShareADrawCallUntilTheTextureChanges) {
     REQUIRE_DISPLAY();
     Harness harness({true, 64, 64});
