@@ -14,6 +14,7 @@
 #include "gfx/FlxAtlasFrames.hpp"
 #include "gfx/FlxSpriteMembers.hpp"
 #include "gfx/FlxText.hpp"
+#include "reflect/ScriptCallback.hpp"
 #include "reflect/ClassBuilder.hpp"
 #include "tween/FlxTimer.hpp"
 #include "ui/FlxTypeText.hpp"
@@ -77,25 +78,6 @@ void setFramesOf(FlxSprite& sprite, const std::string& key) {
 void zoom(FlxSprite& sprite, double factor) {
     sprite.setGraphicSize(std::floor(sprite.width * factor));
     sprite.updateHitbox();
-}
-
-// An owner callback as scripts see it: a function, or null when unset.
-Value callbackValue(const std::function<void()>& callback) {
-    if (!callback) return Value();
-    return Value::function([callback](std::vector<Value>) {
-        callback();
-        return Value();
-    });
-}
-
-std::optional<std::string> setCallback(std::function<void()>& callback, const Value& v) {
-    if (v.isNull()) {
-        callback = nullptr;
-        return std::nullopt;
-    }
-    if (!v.isFunction()) return "expected a function, got " + std::string(v.describe());
-    callback = [v] { v.call(); };
-    return std::nullopt;
 }
 
 void click() {

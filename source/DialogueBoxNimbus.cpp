@@ -15,6 +15,7 @@
 #include "core/Log.hpp"
 #include "gfx/FlxAtlasFrames.hpp"
 #include "gfx/FlxSpriteMembers.hpp"
+#include "reflect/ScriptCallback.hpp"
 #include "reflect/ClassBuilder.hpp"
 
 namespace {
@@ -65,25 +66,6 @@ void putString(Json::Value& record, const char* key, const std::optional<std::st
         record[key] = *value;
     else if (record.contains(key))
         record[key] = nullptr;
-}
-
-// An owner callback as scripts see it: a function, or null when unset.
-Value callbackValue(const std::function<void()>& callback) {
-    if (!callback) return Value();
-    return Value::function([callback](std::vector<Value>) {
-        callback();
-        return Value();
-    });
-}
-
-std::optional<std::string> setCallback(std::function<void()>& callback, const Value& v) {
-    if (v.isNull()) {
-        callback = nullptr;
-        return std::nullopt;
-    }
-    if (!v.isFunction()) return "expected a function, got " + std::string(v.describe());
-    callback = [v] { v.call(); };
-    return std::nullopt;
 }
 
 std::string textArg(const std::vector<Value>& args, size_t i) {
