@@ -5,24 +5,25 @@
 #include <map>
 #include <thread>
 
-#include "core/FlxG.hpp"
-#include "core/FlxState.hpp"
-#include "core/Log.hpp"
-#include "gfx/FlxBitmapFrontEnd.hpp"
-#include "gfx/FlxCamera.hpp"
-#include "gfx/FlxCameraFrontEnd.hpp"
-#include "gfx/FpsCounter.hpp"
-#include "gfx/Renderer.hpp"
 #include "audio/AudioMixer.hpp"
 #include "audio/FlxSoundFrontEnd.hpp"
 #include "audio/FlxSoundMembers.hpp"
 #include "core/FlxBasicMembers.hpp"
+#include "core/FlxG.hpp"
 #include "core/FlxGMembers.hpp"
 #include "core/FlxObjectMembers.hpp"
+#include "core/FlxState.hpp"
+#include "core/Log.hpp"
 #include "core/MainThreadQueue.hpp"
+#include "gfx/FlxBitmapFrontEnd.hpp"
+#include "gfx/FlxCamera.hpp"
+#include "gfx/FlxCameraFrontEnd.hpp"
 #include "gfx/FlxCameraMembers.hpp"
 #include "gfx/FlxSpriteMembers.hpp"
 #include "gfx/FlxTextMembers.hpp"
+#include "gfx/FpsCounter.hpp"
+#include "gfx/Renderer.hpp"
+#include "input/FlxActionSetMembers.hpp"
 #include "input/FlxInput.hpp"
 #include "input/FlxKeyboard.hpp"
 #include "input/FlxMouse.hpp"
@@ -176,9 +177,8 @@ bool FlxGame::boot(const BootOptions& options) {
     focused_ = true;
     FlxG::cameras.reset();
     updateMouseTransform();
-    FlxG::mouse.setMainCameraView([] {
-        return FlxG::camera ? FlxMouse::viewOf(*FlxG::camera) : FlxMouse::CameraView{};
-    });
+    FlxG::mouse.setMainCameraView(
+        [] { return FlxG::camera ? FlxMouse::viewOf(*FlxG::camera) : FlxMouse::CameraView{}; });
     std::shared_ptr<FlxState> first = std::move(initialInstance_);
     if (!first && initialState_) {
         first = initialState_();
@@ -340,6 +340,7 @@ void FlxGame::registerEngineMembers() {
     registerFlxCameraMembers();
     registerFlxTextMembers();
     registerFlxSoundMembers();
+    registerFlxActionSetMembers();
 }
 
 void FlxGame::step(double dt) {

@@ -11,7 +11,11 @@
 #include "gfx/FlxSpriteMembers.hpp"
 #include "gfx/FlxText.hpp"
 #include "gfx/FlxTextMembers.hpp"
+#include "input/FlxActionSet.hpp"
+#include "input/FlxActionSetMembers.hpp"
+#include "reflect/ClassBuilder.hpp"
 #include "reflect/Reflect.hpp"
+#include "reflect/Registry.hpp"
 
 namespace {
 class EngineMembers : public ::testing::Test {
@@ -123,4 +127,30 @@ TEST_F(EngineMembers, SoundsAndTheSoundFrontEnd) {
     EXPECT_EQ(FlxG::sound.volume(), 0.5);
     EXPECT_TRUE(Reflect::getStatic("FlxG", "sound.music").isNull());
     FlxG::sound.setVolume(before);
+}
+
+namespace {
+// A game's action set, registered the way the game registers its controls.
+struct PlayerControls : FlxActionSet {
+    PlayerControls() : FlxActionSet("player1") {}
+    bool jump = false;
+};
+}  // namespace
+
+TEST_F(EngineMembers, AGameActionSetInheritsTheEngineMembers) {
+    registerFlxActionSetMembers();
+    ClassBuilder<PlayerControls>("PlayerControls")
+        .parent("FlxActionSet")
+        .field("jump", &PlayerControls::jump);
+    const ClassInfo* info = Registry::find("PlayerControls");
+    ASSERT_NE(info, nullptr);
+    ASSERT_NE(info->parent(), nullptr);
+
+    auto controls = std::make_shared<PlayerControls>();
+    Value c = Value::object(controls);
+    EXPECT_EQ(Reflect::getProperty(c, "name"), Value("player1"));
+    EXPECT_TRUE(Reflect::setProperty(c, "active", false));
+    EXPECT_FALSE(controls->active);
+    EXPECT_EQ(Reflect::setProperty(c, "name", "p2").error(), "cannot set name: read-only");
+    EXPECT_EQ(controls->name, "player1");
 }
