@@ -36,6 +36,7 @@
 #include "core/Log.hpp"
 #include "core/MainThreadQueue.hpp"
 #include "game/FlxGame.hpp"
+#include "input/FlxActionSetMembers.hpp"
 #include "platform/Platform.hpp"
 #include "tween/FlxTimer.hpp"
 #include "tween/FlxTween.hpp"
@@ -130,6 +131,7 @@ void ApplicationMain::registerClasses() {
         StageData::registerMembers();
         WeekData::registerMembers();
         registerClientPrefsMembers();
+        registerFlxActionSetMembers();  // the engine class Controls derives from
         registerControlsMembers();
         return true;
     }();
