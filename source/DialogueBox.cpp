@@ -14,8 +14,8 @@
 #include "gfx/FlxAtlasFrames.hpp"
 #include "gfx/FlxSpriteMembers.hpp"
 #include "gfx/FlxText.hpp"
-#include "reflect/ScriptCallback.hpp"
 #include "reflect/ClassBuilder.hpp"
+#include "reflect/ScriptCallback.hpp"
 #include "tween/FlxTimer.hpp"
 #include "ui/FlxTypeText.hpp"
 

@@ -15,8 +15,8 @@
 #include "core/Log.hpp"
 #include "gfx/FlxAtlasFrames.hpp"
 #include "gfx/FlxSpriteMembers.hpp"
-#include "reflect/ScriptCallback.hpp"
 #include "reflect/ClassBuilder.hpp"
+#include "reflect/ScriptCallback.hpp"
 
 namespace {
 // Every bubble and portrait animation runs at 24 fps.

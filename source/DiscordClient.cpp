@@ -55,7 +55,8 @@ void presenceLoop() {
     auto& p = presence();
     DiscordRpc rpc;
     Log::trace("Discord Client starting...");
-    rpc.initialize(VSQ_DISCORD_APP_ID, {DiscordClient::onReady, DiscordClient::onError, DiscordClient::onDisconnected});
+    rpc.initialize(VSQ_DISCORD_APP_ID,
+                   {DiscordClient::onReady, DiscordClient::onError, DiscordClient::onDisconnected});
     Log::trace("Discord Client started.");
     std::unique_lock lock(p.mutex);
     p.rpc = &rpc;
@@ -87,7 +88,9 @@ int64_t epochMs() {
 }
 }  // namespace
 
-const char* DiscordClient::applicationId() { return VSQ_DISCORD_APP_ID; }
+const char* DiscordClient::applicationId() {
+    return VSQ_DISCORD_APP_ID;
+}
 
 void DiscordClient::initialize() {
     auto& p = presence();
@@ -143,7 +146,8 @@ void DiscordClient::onDisconnected(int errorCode, const std::string& message) {
     Log::trace("Disconnected! " + std::to_string(errorCode) + " : " + message);
 }
 
-void DiscordClient::changePresence(const std::optional<std::string>& details, const std::optional<std::string>& state,
+void DiscordClient::changePresence(const std::optional<std::string>& details,
+                                   const std::optional<std::string>& state,
                                    const std::optional<std::string>& smallImageKey, bool hasStartTimestamp,
                                    std::optional<double> endTimestamp) {
     double start = hasStartTimestamp ? static_cast<double>(epochMs()) : 0.0;

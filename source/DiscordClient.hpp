@@ -13,9 +13,11 @@ public:
     static void initialize();
     // Replaces the whole presence. startTimestamp: the activity starts now; endTimestamp: ms to add
     // to the start (or, without a start, taken as it is). Returns at once; sent by the presence thread.
-    static void changePresence(const std::optional<std::string>& details, const std::optional<std::string>& state,
+    static void changePresence(const std::optional<std::string>& details,
+                               const std::optional<std::string>& state,
                                const std::optional<std::string>& smallImageKey = std::nullopt,
-                               bool hasStartTimestamp = false, std::optional<double> endTimestamp = std::nullopt);
+                               bool hasStartTimestamp = false,
+                               std::optional<double> endTimestamp = std::nullopt);
     // Closes the connection, stops the presence thread and waits for it.
     static void shutdown();
 

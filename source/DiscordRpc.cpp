@@ -1,16 +1,15 @@
 #include "DiscordRpc.hpp"
 
-#include <nlohmann/json.hpp>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-
-#include <fcntl.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include "core/Log.hpp"
 
@@ -188,7 +187,9 @@ void DiscordRpc::handleFrame(uint32_t opcode, const std::string& payload) {
     }
 }
 
-void DiscordRpc::updatePresence(const Presence& presence) { pending_ = presence; }
+void DiscordRpc::updatePresence(const Presence& presence) {
+    pending_ = presence;
+}
 
 void DiscordRpc::sendPresence() {
     if (!pending_ || !ready_) return;

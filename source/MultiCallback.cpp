@@ -2,7 +2,8 @@
 
 #include "core/Log.hpp"
 
-std::shared_ptr<MultiCallback> MultiCallback::make(std::function<void()> cb, std::optional<std::string> logId) {
+std::shared_ptr<MultiCallback> MultiCallback::make(std::function<void()> cb,
+                                                   std::optional<std::string> logId) {
     return std::shared_ptr<MultiCallback>(new MultiCallback(std::move(cb), std::move(logId)));
 }
 

@@ -47,6 +47,8 @@ bool write(const std::filesystem::path& path, std::string_view content) {
     return static_cast<bool>(out);
 }
 
-bool syncFolder(const std::filesystem::path&) { return true; }
+bool syncFolder(const std::filesystem::path&) {
+    return true;
+}
 #endif
 }  // namespace DurableFile

@@ -18,9 +18,12 @@ double computeVelocity(double v, double accel, double dragAmount, double maxV, d
         v += accel * elapsed;
     } else if (dragAmount != 0.0) {
         double d = dragAmount * elapsed;
-        if (v - d > 0) v -= d;
-        else if (v + d < 0) v += d;
-        else v = 0;
+        if (v - d > 0)
+            v -= d;
+        else if (v + d < 0)
+            v += d;
+        else
+            v = 0;
     }
     if (v != 0.0 && maxV != 0.0) v = std::clamp(v, -maxV, maxV);
     return v;

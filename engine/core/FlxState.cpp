@@ -63,7 +63,9 @@ void FlxState::destroy() {
     FlxGroup::destroy();
 }
 
-FlxSubState::FlxSubState(uint32_t bg) { bgColor = bg; }
+FlxSubState::FlxSubState(uint32_t bg) {
+    bgColor = bg;
+}
 
 void FlxSubState::close() {
     if (parent_ && parent_->subState.get() == this) parent_->closeSubState();

@@ -112,12 +112,8 @@ public:
         return n;
     }
 
-    void forEach(const std::function<void(const std::shared_ptr<T>&)>& fn) {
-        visit(fn, false);
-    }
-    void forEachAlive(const std::function<void(const std::shared_ptr<T>&)>& fn) {
-        visit(fn, true);
-    }
+    void forEach(const std::function<void(const std::shared_ptr<T>&)>& fn) { visit(fn, false); }
+    void forEachAlive(const std::function<void(const std::shared_ptr<T>&)>& fn) { visit(fn, true); }
 
     // Stable sort; nullptr slots go last.
     void sort(const std::function<bool(const std::shared_ptr<T>&, const std::shared_ptr<T>&)>& less) {

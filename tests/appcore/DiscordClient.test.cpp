@@ -1,16 +1,15 @@
 #include "DiscordClient.hpp"
 
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <chrono>
-#include <optional>
-#include <string>
-
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
 
 #include "DiscordRpc.hpp"
 #include "support/TempDir.hpp"
@@ -85,7 +84,9 @@ private:
     int client_ = -1;
 };
 
-json activityOf(const json& frame) { return frame["args"]["activity"]; }
+json activityOf(const json& frame) {
+    return frame["args"]["activity"];
+}
 
 class DiscordClientTest : public ::testing::Test {
 protected:
@@ -119,11 +120,12 @@ TEST_F(DiscordClientTest, HandshakeThenMenuPresenceThenChangedPresenceWithTimest
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->second["cmd"], "SET_ACTIVITY");
     EXPECT_EQ(activityOf(menu->second),
-              json({{"details", "In the Menus"}, {"assets", {{"large_image", "icon"}, {"large_text", "Nimbus Engine"}}}}));
+              json({{"details", "In the Menus"},
+                    {"assets", {{"large_image", "icon"}, {"large_text", "Nimbus Engine"}}}}));
 
-    auto before = std::chrono::duration_cast<std::chrono::seconds>(
-                      std::chrono::system_clock::now().time_since_epoch())
-                      .count();
+    auto before =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     DiscordClient::changePresence("Song", "Playing", std::nullopt, true, 90000.0);
     auto song = discord.read();
     ASSERT_TRUE(song);

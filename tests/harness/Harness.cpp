@@ -3,10 +3,9 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
-
-#include <cstdlib>
 
 #include "core/FlxState.hpp"
 #include "gfx/FpsCounter.hpp"

@@ -31,7 +31,8 @@ TEST(Layering, EngineIncludesNoGameHeader) {
             bool inEngine = fs::exists(engine / header) || fs::exists(entry.path().parent_path() / header);
             bool inGame = fs::exists(game / header);
             if (!inEngine || inGame)
-                offences.push_back(entry.path().string() + ":" + std::to_string(lineNo) + " includes " + header);
+                offences.push_back(entry.path().string() + ":" + std::to_string(lineNo) + " includes " +
+                                   header);
         }
     }
     for (auto& o : offences) ADD_FAILURE() << o;

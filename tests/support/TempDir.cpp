@@ -1,11 +1,11 @@
 #include "support/TempDir.hpp"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <fstream>
 #include <random>
 #include <stdexcept>
-
-#include <unistd.h>
 
 TempDir::TempDir() {
     static std::atomic<int> counter{0};
