@@ -97,30 +97,8 @@ TEST(FlxSprite, GraphicUseCountsFollowTheSpritesShowingIt) {
 }
 
 TEST(FlxSprite, PixelsOfTrimmedAndRotatedFrames) {
-    // Atlas 16 x 8: a trimmed frame at (0,0) 4 x 3 inside a 6 x 5 box at (1, 2); a rotated frame
-    // stored at (8, 0) as 3 x 4 (upright 4 x 3).
-    std::vector<uint8_t> rgba(16 * 8 * 4, 0);
-    auto put = [&](int x, int y, uint32_t argb) {
-        uint8_t* p = &rgba[(y * 16 + x) * 4];
-        p[0] = (argb >> 16) & 0xFF;
-        p[1] = (argb >> 8) & 0xFF;
-        p[2] = argb & 0xFF;
-        p[3] = argb >> 24;
-    };
-    for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 4; ++x) {
-            put(x, y, label(x, y));
-            // Stored turned a quarter clockwise: upright (x, y) lies at stored (2 - y, x).
-            put(8 + (2 - y), x, label(x, y));
-        }
-    auto graphic = FlxGraphic::fromPixels(16, 8, rgba);
-    ASSERT_TRUE(graphic);
-    auto atlas = FlxAtlasFrames::parseSparrow(
-        graphic,
-        sparrowXml(
-            {R"(name="trim" x="0" y="0" width="4" height="3" frameX="-1" frameY="-2" frameWidth="6" frameHeight="5")",
-             R"(name="turn" x="8" y="0" width="3" height="4" rotated="true")"}),
-        "pixels.xml");
+    auto atlas = trimmedAndTurnedAtlas(label);
+    ASSERT_TRUE(atlas);
     FlxSprite s;
     s.setFrames(atlas);
     s.animation.addByNames("trim", {"trim"});

@@ -18,28 +18,8 @@ uint32_t colourAt(int x, int y) {
     return 0xFF0000FFu | (uint32_t(0x80 + x * 0x20) << 16) | (uint32_t(0x80 + y * 0x30) << 8);
 }
 
-// Atlas 16 x 8: "trim" stored at (0,0) as 4 x 3 inside a 6 x 5 box at (1, 2); "turn" stored at
-// (8, 0) as 3 x 4, a quarter turn clockwise of the same 4 x 3 picture.
 std::shared_ptr<FlxAtlasFrames> pictureAtlas() {
-    std::vector<uint8_t> rgba(16 * 8 * 4, 0);
-    auto put = [&](int x, int y, uint32_t argb) {
-        uint8_t* p = &rgba[(y * 16 + x) * 4];
-        p[0] = (argb >> 16) & 0xFF;
-        p[1] = (argb >> 8) & 0xFF;
-        p[2] = argb & 0xFF;
-        p[3] = argb >> 24;
-    };
-    for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 4; ++x) {
-            put(x, y, colourAt(x, y));
-            put(8 + (2 - y), x, colourAt(x, y));
-        }
-    return FlxAtlasFrames::parseSparrow(
-        FlxGraphic::fromPixels(16, 8, rgba),
-        sparrowXml(
-            {R"(name="trim" x="0" y="0" width="4" height="3" frameX="-1" frameY="-2" frameWidth="6" frameHeight="5")",
-             R"(name="turn" x="8" y="0" width="3" height="4" rotated="true")"}),
-        "pixels.xml");
+    return trimmedAndTurnedAtlas(colourAt);
 }
 
 std::shared_ptr<FlxSprite> showing(const std::shared_ptr<FlxAtlasFrames>& atlas, const std::string& frame,

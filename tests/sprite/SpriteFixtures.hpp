@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/Log.hpp"
+#include "gfx/FlxAtlasFrames.hpp"
 #include "gfx/FlxGraphic.hpp"
 
 // Collects Log::trace lines for the lifetime of the object.
@@ -43,4 +45,30 @@ inline std::string rowOfFrames(const std::string& prefix, int count, int w, int 
 
 inline std::shared_ptr<FlxGraphic> solidGraphic(int w, int h, uint32_t argb = 0xFFFFFFFF) {
     return FlxGraphic::fromColor(w, h, argb);
+}
+
+// Atlas 16 x 8 holding one 4 x 3 picture twice: "trim" stored at (0, 0) inside a 6 x 5 box at
+// (1, 2), and "turn" stored at (8, 0) as 3 x 4, turned a quarter clockwise (upright (x, y) lies
+// at stored (2 - y, x)). `colour` gives the upright picture's pixels (0xAARRGGBB).
+inline std::shared_ptr<FlxAtlasFrames> trimmedAndTurnedAtlas(
+    const std::function<uint32_t(int, int)>& colour) {
+    std::vector<uint8_t> rgba(16 * 8 * 4, 0);
+    auto put = [&](int x, int y, uint32_t argb) {
+        uint8_t* p = &rgba[(y * 16 + x) * 4];
+        p[0] = (argb >> 16) & 0xFF;
+        p[1] = (argb >> 8) & 0xFF;
+        p[2] = argb & 0xFF;
+        p[3] = argb >> 24;
+    };
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) {
+            put(x, y, colour(x, y));
+            put(8 + (2 - y), x, colour(x, y));
+        }
+    return FlxAtlasFrames::parseSparrow(
+        FlxGraphic::fromPixels(16, 8, rgba),
+        sparrowXml(
+            {R"(name="trim" x="0" y="0" width="4" height="3" frameX="-1" frameY="-2" frameWidth="6" frameHeight="5")",
+             R"(name="turn" x="8" y="0" width="3" height="4" rotated="true")"}),
+        "pixels.xml");
 }
