@@ -91,6 +91,8 @@ public:
     Window& window() { return window_; }
     Renderer* renderer() const { return renderer_.get(); }
     FpsCounter& fpsCounter() { return *fps_; }
+    // The volume display; nullptr without a renderer.
+    FlxSoundTray* soundTray() { return soundTray_.get(); }
     // The last composited frame (window pixels, RGBA rows top to bottom); false without a renderer.
     bool readFrame(std::vector<uint8_t>& rgba, int& width, int& height);
     // Frames stepped since boot.

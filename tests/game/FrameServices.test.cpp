@@ -16,6 +16,7 @@
 #include "tween/FlxTimerManager.hpp"
 #include "tween/FlxTween.hpp"
 #include "tween/FlxTweenManager.hpp"
+#include "ui/FlxSoundTray.hpp"
 
 namespace {
 struct Probe : FlxState {
@@ -91,5 +92,29 @@ TEST(FrameServices, VolumeKeysChangeTheGlobalVolumeOnRelease) {
     }
     EXPECT_EQ(notified, 4);
     FlxGame::onVolumeChanged = nullptr;
+    ScriptedInput::clearDevices();
+}
+
+TEST(FrameServices, AVolumeKeyDropsInTheVolumeDisplay) {
+    if (!Harness::displayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    Harness harness(Harness::Options{true, 320, 180});
+    ASSERT_TRUE(harness.boot());
+    ScriptedInput::clearDevices();
+    FlxSoundTray* tray = harness.game().soundTray();
+    ASSERT_NE(tray, nullptr);
+    EXPECT_FALSE(tray->visible());
+
+    FlxG::sound.setVolume(0.5);
+    InputEvent down;
+    down.type = InputEvent::Type::KeyDown;
+    down.key = FlxKey::MINUS;
+    InputEvent up = down;
+    up.type = InputEvent::Type::KeyUp;
+    ScriptedInput::send(down);
+    harness.step();
+    ScriptedInput::send(up);
+    harness.step();
+    EXPECT_TRUE(tray->visible());
+    EXPECT_EQ(tray->litBars(), 4) << "volume 0.4 lights four of ten bars";
     ScriptedInput::clearDevices();
 }
