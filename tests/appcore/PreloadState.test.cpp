@@ -59,7 +59,9 @@ TEST_F(PreloadStateTest, FadesInLoadsEveryImageFadesOutAndSwitchesToTheTitleEven
 
     harness->step(15, FRAME);
     EXPECT_NEAR(FlxG::camera->alpha, 0.5, 0.05);
-    harness->step(16, FRAME);
+    // The 30th frame ends the 0.5 s fade-in and starts the loading thread; its results reach
+    // the screen from the next frame on, however fast the thread is.
+    harness->step(15, FRAME);
     ASSERT_DOUBLE_EQ(FlxG::camera->alpha, 1.0);
     preload->waitForLoader();
     EXPECT_EQ(preload->loadText->text(), "Loading...");  // results wait for the main thread
