@@ -9,17 +9,9 @@
 #include <sstream>
 
 #include "SongBook.hpp"
+#include "support/TempDir.hpp"
 
 namespace fs = std::filesystem;
-
-namespace {
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-}  // namespace
 
 TEST(ChartWriter, RegeneratingReproducesTheCommittedCharts) {
     const auto charts = content::allCharts();

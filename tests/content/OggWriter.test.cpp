@@ -8,17 +8,9 @@
 #include <sstream>
 
 #include "SynthRenderer.hpp"
+#include "support/TempDir.hpp"
 
 namespace fs = std::filesystem;
-
-namespace {
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-}  // namespace
 
 TEST(OggWriter, RenderingTwiceGivesTheSameBytes) {
     content::Score score;
