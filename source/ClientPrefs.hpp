@@ -7,8 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "GameStatics.hpp"
-
 class FlxSave;
 
 // The player's preferences and key bindings for the whole program. Static only; the option
@@ -48,8 +46,8 @@ public:
     static inline int noteOffset = 0;  // ms the notes lag the music
     // Hue, saturation and brightness shift of the notes, one row per lane 0-3.
     static inline std::vector<std::vector<int>> arrowHSV = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
-    // Shared with the asset paths, which read it when releasing mod images.
-    static inline bool& imagesPersist = GameStatics::imagesPersist;
+    // Read by the asset paths when releasing mod images.
+    static inline bool imagesPersist = false;
     static inline bool ghostTapping = true;
     static inline bool hideTime = false;
 

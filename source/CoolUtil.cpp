@@ -5,7 +5,7 @@
 
 #include <cctype>
 
-#include "GameStatics.hpp"
+#include "PlayStateStatics.hpp"
 #include "Paths.hpp"
 #include "assets/FileSystem.hpp"
 #include "assets/SafePath.hpp"
@@ -44,7 +44,7 @@ std::vector<std::string> CoolUtil::coolTextFile(const std::string& path) {
 }
 
 std::string CoolUtil::difficultyString() {
-    int difficulty = GameStatics::storyDifficulty;
+    int difficulty = PlayStateStatics::storyDifficulty;
     if (difficulty < 0 || difficulty >= static_cast<int>(difficultyStuff.size())) {
         Log::trace("CoolUtil.difficultyString: difficulty " + std::to_string(difficulty) +
                    " is not in the table");

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <mutex>
 
-#include "GameStatics.hpp"
+#include "ClientPrefs.hpp"
 #include "assets/Assets.hpp"
 #include "assets/FileSystem.hpp"
 #include "assets/SafePath.hpp"
@@ -261,7 +261,7 @@ std::shared_ptr<FlxGraphic> Paths::image(std::string_view key, const std::option
 }
 
 void Paths::destroyLoadedImages(bool ignoreCheck) {
-    if (!ignoreCheck && GameStatics::imagesPersist) return;
+    if (!ignoreCheck && ClientPrefs::imagesPersist) return;
     std::lock_guard lock(cacheMutex);
     for (const auto& [key, loaded] : customImagesLoaded)
         if (FlxG::bitmap.get(key)) FlxG::bitmap.removeByKey(key);

@@ -1,7 +1,7 @@
 #include "WeekData.hpp"
 
 #include "CoolUtil.hpp"
-#include "GameStatics.hpp"
+#include "PlayStateStatics.hpp"
 #include "Paths.hpp"
 #include "Song.hpp"
 #include "assets/FileSystem.hpp"
@@ -158,7 +158,7 @@ void WeekData::reloadWeekFiles(std::optional<bool> isStoryMode) {
 }
 
 std::optional<std::string> WeekData::getWeekFileName() {
-    int index = GameStatics::storyWeek;
+    int index = PlayStateStatics::storyWeek;
     if (index < 0 || index >= static_cast<int>(weeksList.size())) return std::nullopt;
     return weeksList[index];
 }

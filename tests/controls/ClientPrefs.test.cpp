@@ -160,7 +160,7 @@ TEST_F(ClientPrefsTest, PreferencesAndKeysSurviveARestart) {
     EXPECT_EQ(P::noteOffset, -35);
     EXPECT_EQ(P::arrowHSV, (std::vector<std::vector<int>>{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {-10, -20, -30}}));
     EXPECT_TRUE(FlxG::bitmap.defaultPersist);
-    EXPECT_TRUE(GameStatics::imagesPersist);
+    EXPECT_TRUE(ClientPrefs::imagesPersist);
     EXPECT_EQ(fpsShown, std::vector<bool>{false});
     // The saved keys re-bind player 1 at once.
     EXPECT_EQ(player1Keys(Control::NOTE_LEFT), std::vector<int>{Key::J});

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "GameStatics.hpp"
+#include "ClientPrefs.hpp"
 #include "Paths.hpp"
+#include "PlayStateStatics.hpp"
 #include "StageData.hpp"
 #include "WeekData.hpp"
 #include "assets/Assets.hpp"
@@ -35,8 +36,8 @@ protected:
         StageData::forceNextDirectory.reset();
         WeekData::weeksList.clear();
         WeekData::weeksLoaded.clear();
-        GameStatics::storyWeek = 0;
-        GameStatics::imagesPersist = false;
+        PlayStateStatics::storyWeek = 0;
+        ClientPrefs::imagesPersist = false;
         Log::setSink([this](const std::string& line) { log_.push_back(line); });
     }
 

@@ -76,10 +76,10 @@ TEST(CoolUtil, BrowserLoadOpensOnlyWebPages) {
 TEST(CoolUtil, DifficultyString) {
     const std::pair<int, const char*> cases[] = {{0, "HARD"}, {1, "WRETCHED"}, {2, ""}, {-1, ""}};
     for (const auto& [difficulty, name] : cases) {
-        GameStatics::storyDifficulty = difficulty;
+        PlayStateStatics::storyDifficulty = difficulty;
         EXPECT_EQ(CoolUtil::difficultyString(), name) << difficulty;
     }
-    GameStatics::storyDifficulty = 1;
+    PlayStateStatics::storyDifficulty = 1;
 }
 
 TEST_F(CoolUtilTest, PrecacheSoundKeepsTheLoadedSound) {

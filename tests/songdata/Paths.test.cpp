@@ -186,7 +186,7 @@ TEST_F(PathsTest, ModImagesStayCachedByKeyUntilReleased) {
     };
     for (const Case c : {Case{true, false, false}, Case{true, true, true}, Case{false, false, true}}) {
         auto graphic = Paths::image("icon");
-        GameStatics::imagesPersist = c.persist;
+        ClientPrefs::imagesPersist = c.persist;
         Paths::destroyLoadedImages(c.ignoreCheck);
         EXPECT_EQ(Paths::customImagesLoaded.empty(), c.released) << c.persist << c.ignoreCheck;
         EXPECT_EQ(FlxG::bitmap.get("icon") == nullptr, c.released) << c.persist << c.ignoreCheck;

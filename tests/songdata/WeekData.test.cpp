@@ -98,7 +98,7 @@ TEST_F(WeekDataTest, CurrentWeekReadsNothingOutsideTheList) {
     const std::pair<int, std::optional<std::string>> cases[] = {
         {0, "shown"}, {1, std::nullopt}, {-1, std::nullopt}};
     for (const auto& [index, name] : cases) {
-        GameStatics::storyWeek = index;
+        PlayStateStatics::storyWeek = index;
         EXPECT_EQ(WeekData::getWeekFileName(), name) << index;
         EXPECT_EQ(WeekData::getCurrentWeek() != nullptr, name.has_value()) << index;
     }
