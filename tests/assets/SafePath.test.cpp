@@ -17,7 +17,6 @@ TEST(SafePath, KeepsContentPathsAndRefusesEverythingElse) {
         {"assets/data/tutorial/tutorial.json", "assets/data/tutorial/tutorial.json"},
         {"mods/myMod/images/x.png", "mods/myMod/images/x.png"},
         {"mods/./myMod//images/x.png", "mods/myMod/images/x.png"},
-        {"mods\\myMod\\data\\a.json", "mods/myMod/data/a.json"},
         {"assets/data/../songs/x/Inst.ogg", "assets/songs/x/Inst.ogg"},  // ".." inside the tree
         {"mods/../assets/weeks/week1.json", "assets/weeks/week1.json"},
         {"mods", "mods"},
@@ -33,6 +32,7 @@ TEST(SafePath, KeepsContentPathsAndRefusesEverythingElse) {
         {"source/Main.cpp", std::nullopt},
         {"mods/a/../../..\\x", std::nullopt},
         {"modsx/a", std::nullopt},
+        {"mods\\myMod\\data\\a.json", std::nullopt},  // one name here, outside both trees
         // Absolute, drive letters, streams and NUL bytes.
         {"/etc/passwd", std::nullopt},
         {"\\\\server\\share\\x", std::nullopt},
