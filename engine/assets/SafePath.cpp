@@ -19,9 +19,18 @@ constexpr std::string_view SEPARATORS = "/";
 
 constexpr std::string_view ROOTS[] = {"assets", "mods"};
 
+// The longest name and path the common file systems take (NAME_MAX, PATH_MAX on Linux); longer
+// ones could only fail later, in whichever way the system chooses.
+constexpr std::size_t MAX_NAME = 255;
+constexpr std::size_t MAX_PATH = 4096;
+
+// Log lines show this much of a refused path; crafted ones run to thousands of bytes.
+constexpr std::size_t SHOWN_LENGTH = 200;
+
 // Printable form of a refused path for the log (NUL bytes would cut the line).
 std::string shown(std::string_view path) {
     std::string out;
+    if (path.size() > SHOWN_LENGTH) return shown(path.substr(0, SHOWN_LENGTH)) + "...";
     for (char c : path) {
         if (c == '\0')
             out += "\\0";
@@ -79,6 +88,7 @@ std::optional<std::string> SafePath::check(std::string_view path) {
             if (parts.empty()) return refuse(path, "leaves the game's folder");
             parts.pop_back();
         } else if (!part.empty() && part != ".") {
+            if (part.size() > MAX_NAME) return refuse(path, "name too long");
             parts.push_back(part);
         }
         start = end + 1;
@@ -91,6 +101,7 @@ std::optional<std::string> SafePath::check(std::string_view path) {
         if (i > 0) out += '/';
         out += parts[i];
     }
+    if (out.size() > MAX_PATH) return refuse(path, "path too long");
     return out;
 }
 
@@ -105,7 +116,10 @@ std::optional<fs::path> SafePath::forReading(std::string_view path) {
     if (!checked) return std::nullopt;
     std::error_code ec;
     fs::path real = fs::canonical(FileSystem::baseDir() / FileSystem::toPath(*checked), ec);
-    if (ec) return std::nullopt;
+    // Missing is an everyday answer (mod files are probed for); anything else (a name too long,
+    // a loop of links, no permission) is worth a line.
+    if (ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory) return std::nullopt;
+    if (ec) return refuse(path, "cannot be resolved (" + ec.message() + ")");
     if (!insideRoots(real))
         return refuse(path, "links to " + FileSystem::toUtf8(real) + ", outside the assets and mods folders");
     return real;

@@ -19,7 +19,8 @@ class SafePath {
 public:
     // The normalised text ('/' separators, no "." or ".." parts) of a content path such as
     // "mods/myMod/data/song/song.json"; nothing, with a logged reason, when the path is empty,
-    // absolute, holds a drive letter, ':' or a NUL byte, or leaves both trees.
+    // absolute, holds a drive letter, ':' or a NUL byte, a name over 255 bytes or is over 4096
+    // bytes once normalised, or leaves both trees.
     static std::optional<std::string> check(std::string_view path);
 
     // The real file or folder to open for reading a content path: check()ed, then resolved

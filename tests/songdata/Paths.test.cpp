@@ -297,3 +297,26 @@ TEST(PathsReserved, ScriptsReplaceTheFlagMapsWithRecordsOnly) {
     Paths::ignoreModFolders.clear();
     Paths::getModFolders();
 }
+
+TEST_F(PathsTest, AModFolderThatLinksOutOfTheTreesIsNotReadThrough) {
+    TempDir outside;
+    outside.write("data/secret.json", "secret");
+    outside.write("data/onlyOutside.json", "secret");
+    std::filesystem::create_directories(FileSystem::baseDir() / "mods");
+    std::filesystem::create_directory_symlink(outside.path(), FileSystem::baseDir() / "mods/linkedMod");
+    write("mods/data/secret.json", "top of mods");
+    // A mod folder linked to somewhere inside the trees stays usable.
+    write("assets/sharedMod/data/x.json", "inside");
+    std::filesystem::create_directory_symlink("../assets/sharedMod", FileSystem::baseDir() / "mods/linkedIn");
+
+    Paths::currentModDirectory = "linkedMod";
+    clearLog();
+    EXPECT_EQ(Paths::modsJson("secret"), "mods/data/secret.json");
+    EXPECT_TRUE(logged("refused"));
+    EXPECT_FALSE(Paths::fileExists("data/onlyOutside.json", Type::TEXT));
+    EXPECT_EQ(FileSystem::getContent("mods/linkedMod/data/secret.json"), std::nullopt);
+
+    Paths::currentModDirectory = "linkedIn";
+    EXPECT_EQ(Paths::modsJson("x"), "mods/linkedIn/data/x.json");
+    EXPECT_EQ(FileSystem::getContent(Paths::modsJson("x")), "inside");
+}
