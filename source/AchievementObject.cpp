@@ -66,6 +66,8 @@ AchievementObject::AchievementObject(const std::string& id, std::shared_ptr<FlxC
     add(description);
     add(icon);
 
+    // The group passes its own scroll factor on to the members.
+    scrollFactor.set(0, 0);
     if (camera) cameras = {camera};
     alpha = 0;
     syncMembers();
