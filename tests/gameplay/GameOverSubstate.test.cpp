@@ -129,8 +129,10 @@ TEST_F(GameOverTest, DeathStandsStillGlidesFromFrameTwelveThenLoopsWithMusic) {
     EXPECT_TRUE(FlxG::sound.music->looped);
     harness->step(1, FRAME);
     EXPECT_EQ(over->bf->animation.name(), "deathLoop");
-    run(0.2);
-    EXPECT_NEAR(Conductor::songPosition, FlxG::sound.music->time(), 20) << "beats follow the loop";
+    mixAudio(0.25);
+    harness->step(1, FRAME);
+    EXPECT_GT(FlxG::sound.music->time(), 200);
+    EXPECT_DOUBLE_EQ(Conductor::songPosition, FlxG::sound.music->time()) << "beats follow the loop";
     EXPECT_EQ(hooks.count("onUpdate"), hooks.count("onUpdatePost"));
     EXPECT_GE(hooks.count("onUpdate"), frames);
     EXPECT_TRUE(hooks.confirms().empty());

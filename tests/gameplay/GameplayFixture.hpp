@@ -22,6 +22,7 @@
 #include "Song.hpp"
 #include "WeekData.hpp"
 #include "appcore/AppcoreFixture.hpp"
+#include "audio/AudioMixer.hpp"
 #include "audio/FlxSoundFrontEnd.hpp"
 #include "audio/OggTone.hpp"
 #include "core/Log.hpp"
@@ -61,6 +62,9 @@ class GameplayTest : public AppcoreTest {
 protected:
     void SetUp() override {
         AppcoreTest::SetUp();
+        // No device: sounds advance only when a test mixes them, so song times hold still.
+        AudioMixer::instance().closeDevice();
+        AudioMixer::instance().autoOpenDevice = false;
         using S = PlayStateStatics;
         S::SONG = nullptr;
         S::isStoryMode = false;
@@ -88,6 +92,7 @@ protected:
     }
     void TearDown() override {
         AppcoreTest::TearDown();
+        AudioMixer::instance().autoOpenDevice = true;
         MenuRoutes::factory = nullptr;
         JesterPause::playStateFactory = nullptr;
         FlxG::sound.music = nullptr;
@@ -114,6 +119,16 @@ protected:
     }
     void press(int key) { press({key}); }
     void run(double seconds) { harness->step(static_cast<int>(seconds * 60 + 0.5), FRAME); }
+    // Plays `seconds` of every sound, as the device would.
+    static void mixAudio(double seconds) {
+        const int frames = static_cast<int>(seconds * AudioMixer::SAMPLE_RATE);
+        std::vector<float> out(static_cast<size_t>(AudioMixer::DEFAULT_BUFFER_FRAMES) * 2);
+        for (int done = 0; done < frames; done += AudioMixer::DEFAULT_BUFFER_FRAMES) {
+            const int n = std::min(AudioMixer::DEFAULT_BUFFER_FRAMES, frames - done);
+            AudioMixer::instance().waitForStreams(n);
+            AudioMixer::instance().mix(out.data(), n);
+        }
+    }
 
     void writeImage(const std::string& relative, int w, int h, uint32_t argb = 0xFFFFFFFF) {
         HarnessFrame image{w, h, {}};

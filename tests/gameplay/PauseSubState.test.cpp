@@ -205,7 +205,7 @@ TEST_F(PauseTest, PauseMusicStartsSilentRisesSlowlyAndStopsWithTheOverlay) {
     ASSERT_TRUE(pause->pauseMusic);
     EXPECT_TRUE(pause->pauseMusic->playing());
     EXPECT_TRUE(pause->pauseMusic->looped);
-    EXPECT_LE(pause->pauseMusic->time(), 1000 + 50) << "starts within the first half";
+    EXPECT_LE(pause->pauseMusic->time(), pause->pauseMusic->length() / 2) << "starts within the first half";
     run(10.0);
     EXPECT_NEAR(pause->pauseMusic->volume(), 0.1, 0.002) << "0.01 a second";
     auto music = pause->pauseMusic;
