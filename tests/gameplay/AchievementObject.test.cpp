@@ -4,6 +4,7 @@
 #include "gfx/FlxCameraFrontEnd.hpp"
 #include "gfx/FlxFrame.hpp"
 #include "gfx/FlxText.hpp"
+#include "reflect/Reflect.hpp"
 
 using namespace gameplaytest;
 
@@ -164,4 +165,22 @@ TEST_F(AchievementObjectTest, TwoAchievementsAtOneSongEndShowOneBannerAfterTheOt
 
     // A script asking for a banner of an unknown id gets none, and the song end is not held.
     EXPECT_EQ(AchievementObject::show(*play, "speedrun", nullptr, [] { FAIL() << "called"; }), nullptr);
+}
+
+TEST_F(AchievementObjectTest, ScriptsSetTheFinishCallbackByName) {
+    bootPlay();
+    AchievementObject::registerMembers();
+    auto banner = std::make_shared<AchievementObject>("hype");
+    int called = 0;
+    ASSERT_TRUE(Reflect::setProperty(banner, "onFinish", Value::function([&](std::vector<Value>) {
+                                         ++called;
+                                         return Value();
+                                     }))
+                    .isOk());
+    EXPECT_TRUE(Reflect::getProperty(banner, "onFinish").isFunction());
+    EXPECT_TRUE(Reflect::getProperty(banner, "alphaTween").toBool()) << "fading";
+    EXPECT_TRUE(Reflect::getProperty(banner, "alpha").isNumber()) << "the group's own members";
+    run(3.6);
+    EXPECT_EQ(called, 1);
+    EXPECT_FALSE(Reflect::getProperty(banner, "alphaTween").toBool());
 }
