@@ -3,6 +3,8 @@
 #include <exception>
 #include <stdexcept>
 
+#include "AchievementObject.hpp"
+#include "Achievements.hpp"
 #include "Alphabet.hpp"
 #include "BGSprite.hpp"
 #include "BackgroundDancer.hpp"
@@ -19,6 +21,7 @@
 #include "DialogueBoxNimbus.hpp"
 #include "DiscordClient.hpp"
 #include "FlashingState.hpp"
+#include "GameOverSubstate.hpp"
 #include "HealthIcon.hpp"
 #include "Main.hpp"
 #include "ManifestResources.hpp"
@@ -130,6 +133,9 @@ void ApplicationMain::registerClasses() {
         Song::registerMembers();
         StageData::registerMembers();
         WeekData::registerMembers();
+        GameOverSubstate::registerMembers();
+        Achievements::registerMembers();
+        AchievementObject::registerMembers();
         registerClientPrefsMembers();
         registerFlxActionSetMembers();  // the engine class Controls derives from
         registerControlsMembers();
