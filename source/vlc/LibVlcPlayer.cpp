@@ -18,11 +18,6 @@ std::vector<std::string>& libVlcArguments() {
     return arguments;
 }
 
-// Hardware decoding where the machine offers it; libvlc falls back to software by itself.
-constexpr const char* DECODING_OPTIONS[] = {":hwdec=vaapi",     ":ffmpeg-hw",        ":avcodec-hw=dxva2.lo",
-                                            ":avcodec-hw=any",  ":avcodec-hw=dxva2", "--avcodec-hw=dxva2",
-                                            ":avcodec-hw=vaapi"};
-
 constexpr libvlc_event_e ATTACHED_EVENTS[] = {
     libvlc_MediaPlayerPlaying,          libvlc_MediaPlayerSnapshotTaken,   libvlc_MediaPlayerTimeChanged,
     libvlc_MediaPlayerPlaying,          libvlc_MediaPlayerPaused,          libvlc_MediaPlayerStopped,
@@ -47,8 +42,7 @@ public:
         media_ = libvlc_media_new_location(instance_, location.c_str());
         if (!media_) return false;
         // Options before the player exists, so its input is made with them.
-        for (const char* option : DECODING_OPTIONS) libvlc_media_add_option(media_, option);
-        libvlc_media_add_option(media_, ("input-repeat=" + std::to_string(repeat)).c_str());
+        for (const auto& option : mediaOptions(repeat)) libvlc_media_add_option(media_, option.c_str());
         mediaPlayer_ = libvlc_media_player_new_from_media(media_);
         return mediaPlayer_ != nullptr;
     }

@@ -50,6 +50,13 @@ void FrameContext::unlockFrame(void* opaque, void*, void* const*) {
 
 void FrameContext::displayFrame(void*, void*) {}
 
+std::vector<std::string> mediaOptions(int32_t repeat) {
+    return {":hwdec=vaapi",         ":ffmpeg-hw",
+            ":avcodec-hw=dxva2.lo", ":avcodec-hw=any",
+            ":avcodec-hw=dxva2",    "--avcodec-hw=dxva2",
+            ":avcodec-hw=vaapi",    "input-repeat=" + std::to_string(repeat)};
+}
+
 void VlcNativePlayer::setVolume(float percent) {
     const float value = std::min(100.0f, percent);
     if (hasMediaPlayer()) applyVolume(static_cast<int>(value));

@@ -108,6 +108,10 @@ protected:
     virtual void applyVolume(int percent) = 0;
 };
 
+// The media options of a video, in order: the hardware-decoding requests (libvlc falls back to
+// software by itself), then "input-repeat=" with the repeat count.
+std::vector<std::string> mediaOptions(int32_t repeat);
+
 // The libvlc player. `arguments` are handed to libvlc_new (none in the game; tests turn the
 // sound output off).
 std::unique_ptr<VlcNativePlayer> makeLibVlcPlayer();
