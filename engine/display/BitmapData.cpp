@@ -22,7 +22,7 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillCol
 BitmapData::~BitmapData() = default;
 
 bool BitmapData::setPixels(const Rectangle& rect, const uint8_t* bytes, size_t length, PixelFormat format,
-                           std::string* error) {
+                           std::string* error, size_t stride) {
     auto fail = [&](const char* why) {
         if (error) *error = why;
         return false;
@@ -32,14 +32,17 @@ bool BitmapData::setPixels(const Rectangle& rect, const uint8_t* bytes, size_t l
         rect.y + rect.height > height_)
         return fail("the rectangle lies outside the bitmap");
     const size_t row = static_cast<size_t>(rect.width) * 4;
-    if (!bytes || length < row * rect.height) return fail("fewer bytes than the rectangle needs");
+    if (stride == 0) stride = row;
+    if (stride < row) return fail("rows overlap: the stride is shorter than a row");
+    if (!bytes || length < stride * (rect.height - 1) + row)
+        return fail("fewer bytes than the rectangle needs");
 
     const bool whole = rect.x == 0 && rect.y == 0 && rect.width == width_ && rect.height == height_;
     const bool padded = format == PixelFormat::BGRX || !transparent_;
     if (!padded && opaque_) storeOpaqueAlpha();
     for (int r = 0; r < rect.height; ++r) {
         uint8_t* dst = &pixels_[(static_cast<size_t>(rect.y + r) * width_ + rect.x) * 4];
-        const uint8_t* src = bytes + row * r;
+        const uint8_t* src = bytes + stride * r;
         std::memcpy(dst, src, row);
         // A picture that covers the whole bitmap with padding needs no per-pixel work: the texture
         // ignores the fourth byte instead. Part of a picture gets its alpha written.

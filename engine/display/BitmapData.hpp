@@ -38,11 +38,12 @@ public:
     bool transparent() const { return transparent_; }
     bool disposed() const { return disposed_; }
 
-    // Replaces the pixels of `rect` with `length` bytes, rows top to bottom, rect.width x 4 bytes
-    // per row. The rectangle must lie inside the bitmap and the bytes must cover it; otherwise
-    // nothing changes, false is returned and `error` (when given) says why.
+    // Replaces the pixels of `rect` with `length` bytes, rows top to bottom, `stride` bytes apart
+    // (0: rect.width x 4, rows back to back). The rectangle must lie inside the bitmap and the
+    // bytes must cover it; otherwise nothing changes, false is returned and `error` (when given)
+    // says why.
     bool setPixels(const Rectangle& rect, const uint8_t* bytes, size_t length,
-                   PixelFormat format = PixelFormat::BGRA, std::string* error = nullptr);
+                   PixelFormat format = PixelFormat::BGRA, std::string* error = nullptr, size_t stride = 0);
     // Fills a rectangle (clipped to the bitmap) with one straight-alpha colour.
     void fillRect(const Rectangle& rect, uint32_t argb);
     // 0xAARRGGBB (straight alpha) of a pixel; 0 outside the bitmap or once disposed.

@@ -261,13 +261,34 @@ void VlcBitmap::render() {
     oldTime = now;
     if (!isPlaying || isDisposed || !libvlc_ || !initComplete) return;
     FrameContext& frame = libvlc_->frame;
+    unsigned bufferWidth = 0, bufferHeight = 0;
+    {
+        std::lock_guard peek(frame.frameMutex);
+        bufferWidth = frame.bufferWidth;
+        bufferHeight = frame.bufferHeight;
+    }
+    if (bufferWidth != copiedBufferWidth_ || bufferHeight != copiedBufferHeight_) {
+        // A new format: the picture's visible size may have changed with it. Asked without the
+        // frame lock: no libvlc call is made while holding it.
+        copiedBufferWidth_ = bufferWidth;
+        copiedBufferHeight_ = bufferHeight;
+        videoWidth = static_cast<int>(libvlc_->videoWidth());
+        videoHeight = static_cast<int>(libvlc_->videoHeight());
+    }
     std::lock_guard lock(frame.frameMutex);
     const uint8_t* current = frame.current();
-    if (!current) return;  // nothing decoded yet
-    const int w = static_cast<int>(frame.bufferWidth), h = static_cast<int>(frame.bufferHeight);
+    // Nothing decoded yet, or the format changed again just now (the next copy takes it).
+    if (!current || frame.bufferWidth != bufferWidth || frame.bufferHeight != bufferHeight) return;
+    // libvlc's buffers carry the decoder's padding rows (and columns) beyond the visible picture:
+    // copy the visible part, or the whole buffer when libvlc tells no size that fits in it.
+    int w = videoWidth, h = videoHeight;
+    if (w <= 0 || h <= 0 || unsigned(w) > bufferWidth || unsigned(h) > bufferHeight) {
+        w = static_cast<int>(bufferWidth);
+        h = static_cast<int>(bufferHeight);
+    }
     if (!bitmapData || bitmapData->width() != w || bitmapData->height() != h) {
-        // The pictures have another size than the bitmap (a late or changed format): the bitmap
-        // takes the pictures' size, shown at the size the owner set.
+        // The picture has another size than the bitmap (a late or changed format): the bitmap
+        // takes the picture's size, shown at the size the owner set.
         if (bitmapData) bitmapData->dispose();
         videoWidth = w;
         videoHeight = h;
@@ -279,7 +300,8 @@ void VlcBitmap::render() {
     }
     std::string error;
     // "RV32" has no alpha: its fourth byte is padding.
-    if (!bitmapData->setPixels(frameRect, current, frame.bufferBytes(), PixelFormat::BGRX, &error)) {
+    if (!bitmapData->setPixels(frameRect, current, frame.bufferBytes(), PixelFormat::BGRX, &error,
+                               size_t(bufferWidth) * 4)) {
         Log::trace("error: " + error);
         Log::trace("render broke xd");  // the frame is skipped; playback goes on
     }

@@ -109,6 +109,8 @@ private:
     // The game's last word on pausing: a paused event that libvlc reports after a resume is stale.
     bool resumedSincePause_ = false;
     std::weak_ptr<DisplayObject> listenedStage_;
+    // Buffer size of the last copy: a new one asks libvlc for the picture's visible size again.
+    unsigned copiedBufferWidth_ = 0, copiedBufferHeight_ = 0;
     EventDispatcher::ListenerId addedListener_ = 0, resizeListener_ = 0, frameListener_ = 0;
 };
 

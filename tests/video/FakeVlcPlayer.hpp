@@ -29,7 +29,11 @@ public:
 
     // One decoded picture of a single colour (0xAARRGGBB; the fourth byte is padding as in
     // "RV32"), through libvlc's format (when the size changes), lock and unlock callbacks.
-    void decode(unsigned width, unsigned height, uint32_t rgb) {
+    // `paddingRows` more rows of `padding` follow, as a decoder's aligned buffers have them.
+    void decode(unsigned width, unsigned height, uint32_t rgb, unsigned paddingRows = 0,
+                uint32_t padding = 0) {
+        const unsigned visibleRows = height;
+        height += paddingRows;
         if (width != frame.bufferWidth || height != frame.bufferHeight) {
             void* opaque = &frame;
             char chroma[5] = "I420";
@@ -40,9 +44,10 @@ public:
         vlc::FrameContext::lockFrame(&frame, planes);
         auto* p = static_cast<uint8_t*>(planes[0]);
         for (size_t i = 0; i < size_t(width) * height; ++i) {
-            p[i * 4] = rgb & 0xFF;
-            p[i * 4 + 1] = (rgb >> 8) & 0xFF;
-            p[i * 4 + 2] = (rgb >> 16) & 0xFF;
+            const uint32_t c = i / width < visibleRows ? rgb : padding;
+            p[i * 4] = c & 0xFF;
+            p[i * 4 + 1] = (c >> 8) & 0xFF;
+            p[i * 4 + 2] = (c >> 16) & 0xFF;
             p[i * 4 + 3] = 0;  // padding, as libvlc may leave it
         }
         vlc::FrameContext::unlockFrame(&frame, nullptr, planes);

@@ -181,6 +181,16 @@ TEST_F(VlcBitmapTest, PicturesOfAnotherSizeThanReportedAreShownAtTheirOwnSize) {
     EXPECT_DOUBLE_EQ(bitmap->scaleX, 40);
 }
 
+TEST_F(VlcBitmapTest, TheDecodersPaddingRowsStayOutOfThePicture) {
+    start();
+    player().emit(vlc::SLOT_PLAYING);
+    frame();
+    player().decode(64, 36, RED, 14, BLUE);  // 180 rows come as 194, say
+    frame();
+    EXPECT_EQ(bitmap->bitmapData->height(), 36);
+    EXPECT_EQ(bitmap->bitmapData->getPixel32(63, 35), RED);
+}
+
 TEST_F(VlcBitmapTest, EventsBecomeCallbacksOnceEach) {
     start();
     player().emit(vlc::SLOT_PLAYING);
