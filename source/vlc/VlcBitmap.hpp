@@ -81,7 +81,9 @@ public:
 
     // The parts of vLoop, exposed for tests that step them alone.
     void checkFlags();
+    // Copies the current frame (the frame handler's second part); drawing is Bitmap's.
     void render();
+    using Bitmap::render;
 
 private:
     void onAddedToStage();

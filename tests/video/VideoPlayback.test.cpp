@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <lua.hpp>
 #include <thread>
 
 #include "FlxTransitionableState.hpp"
@@ -158,6 +159,21 @@ TEST_F(VideoPlaybackTest, AMissingOrTruncatedFileFinishesAtOnce) {
         EXPECT_LE(handlerFinished, 1) << path;
         EXPECT_EQ(harness->game().displayList().numChildren(), 0) << path;
     }
+}
+
+TEST_F(VideoPlaybackTest, PlaysBesideTheGamesOwnLua) {
+    // libvlc's Lua plugin is built for another Lua; the game's LuaJIT must not stand in for it
+    // (it did when LuaJIT's symbols were global: the first stream libvlc opened crashed).
+    lua_State* L = luaL_newstate();
+    ASSERT_NE(L, nullptr);
+    luaL_openlibs(L);
+    EXPECT_EQ(luaL_dostring(L, "return 1 + 1"), 0);
+    lua_close(L);
+    int finished = 0;
+    auto video = FlxVideo::create(clip);
+    video->finishCallback = [&] { ++finished; };
+    ASSERT_TRUE(runUntil([&] { return finished > 0; }));
+    EXPECT_TRUE(FlxVideo::vlcBitmap->initComplete);
 }
 
 TEST_F(VideoPlaybackTest, TwentyVideosInARowLeaveNothingBehind) {
