@@ -18,6 +18,22 @@ std::vector<std::string>& libVlcArguments() {
     return arguments;
 }
 
+// One libvlc instance for every video of the process, made with the first: a fresh instance per
+// video would load and unload libvlc's whole plugin bank each time (slow, and its plugins leave
+// their caches behind when unloaded). Kept to the end on purpose; each video releases its own
+// media and player.
+libvlc_instance_t* sharedInstance() {
+    static libvlc_instance_t* instance = [] {
+        std::vector<const char*> argv;
+        for (const auto& a : libVlcArguments()) argv.push_back(a.c_str());
+        libvlc_instance_t* made =
+            libvlc_new(static_cast<int>(argv.size()), argv.empty() ? nullptr : argv.data());
+        if (!made) std::printf("libvlc could not start\n");
+        return made;
+    }();
+    return instance;
+}
+
 constexpr libvlc_event_e ATTACHED_EVENTS[] = {
     libvlc_MediaPlayerPlaying,          libvlc_MediaPlayerSnapshotTaken,   libvlc_MediaPlayerTimeChanged,
     libvlc_MediaPlayerPlaying,          libvlc_MediaPlayerPaused,          libvlc_MediaPlayerStopped,
@@ -26,12 +42,7 @@ constexpr libvlc_event_e ATTACHED_EVENTS[] = {
 
 class LibVlcPlayer final : public VlcNativePlayer {
 public:
-    LibVlcPlayer() {
-        std::vector<const char*> argv;
-        for (const auto& a : libVlcArguments()) argv.push_back(a.c_str());
-        instance_ = libvlc_new(static_cast<int>(argv.size()), argv.empty() ? nullptr : argv.data());
-        if (!instance_) std::printf("libvlc could not start\n");
-    }
+    LibVlcPlayer() : instance_(sharedInstance()) {}
     ~LibVlcPlayer() override { release(); }
 
     bool setPath(const std::string& location) override {
@@ -102,8 +113,7 @@ public:
 
     void release() override {
         releasePlayer();
-        if (instance_) libvlc_release(instance_);
-        instance_ = nullptr;
+        instance_ = nullptr;  // the shared instance stays for the next video
     }
 
 protected:

@@ -112,8 +112,8 @@ protected:
 // software by itself), then "input-repeat=" with the repeat count.
 std::vector<std::string> mediaOptions(int32_t repeat);
 
-// The libvlc player. `arguments` are handed to libvlc_new (none in the game; tests turn the
-// sound output off).
+// The libvlc player. The arguments are handed to libvlc_new when the process's first video
+// starts (none in the game; tests turn the sound output off); later calls change nothing.
 std::unique_ptr<VlcNativePlayer> makeLibVlcPlayer();
 void setLibVlcArguments(std::vector<std::string> arguments);
 
