@@ -100,6 +100,32 @@ TEST_F(VideoPlaybackTest, ACutsceneShowsItsFramesAndFinishesOnceAtTheEnd) {
     EXPECT_EQ(harness->game().displayList().numChildren(), 0);
 }
 
+TEST(VideoOnScreen, TheCutsceneIsDrawnOverTheGame) {
+    if (!Harness::displayAvailable()) GTEST_SKIP() << "needs a display (run under xvfb-run)";
+    vlc::setLibVlcArguments({"--aout=adummy", "--quiet", "--no-video-title-show", "--no-stats"});
+    Harness harness({true, 320, 180});
+    ASSERT_TRUE(harness.boot());
+    int finished = 0;
+    auto video = FlxVideo::create(VSQ_TEST_VIDEO);
+    video->finishCallback = [&] { ++finished; };
+    auto bitmap = FlxVideo::vlcBitmap;
+    bool sawRed = false, sawBlue = false;
+    const auto start = std::chrono::steady_clock::now();
+    while (!finished && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+        harness.step(1, 0.03);
+        const uint32_t px = harness.readFrame().pixel(160, 90);
+        if (bitmap->time > 100 && bitmap->time < 700 && isRed(px)) sawRed = true;
+        if (bitmap->time > 1400 && isBlue(px)) sawBlue = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(sawRed);
+    EXPECT_TRUE(sawBlue);
+    harness.step(1, 0.03);
+    EXPECT_EQ(harness.readFrame().pixel(160, 90), 0xFF000000u) << "the bitmap is gone with the video";
+    FlxVideo::vlcBitmap.reset();
+}
+
 TEST_F(VideoPlaybackTest, TheFullScreenVideoPlaysToItsEndAndGoes) {
     std::weak_ptr<MP4Handler> weak;
     std::shared_ptr<vlc::VlcBitmap> bitmap;
