@@ -191,6 +191,22 @@ TEST_F(VlcBitmapTest, TheDecodersPaddingRowsStayOutOfThePicture) {
     EXPECT_EQ(bitmap->bitmapData->getPixel32(63, 35), RED);
 }
 
+TEST_F(VlcBitmapTest, AFailedCopyIsLoggedAndSkippedAndPlaybackGoesOn) {
+    TraceLog traces;
+    start();
+    player().emit(vlc::SLOT_PLAYING);
+    frame();
+    player().decode(64, 36, RED);
+    bitmap->bitmapData->dispose();  // a bitmap that can no longer take pixels
+    EXPECT_NO_THROW(frame());
+    EXPECT_EQ(traces.count("error: the bitmap is disposed"), 1);
+    EXPECT_EQ(traces.count("render broke xd"), 1);
+    EXPECT_TRUE(bitmap->isPlaying);
+    player().emit(vlc::SLOT_END_REACHED);
+    frame();
+    EXPECT_EQ(completes, 1);
+}
+
 TEST_F(VlcBitmapTest, EventsBecomeCallbacksOnceEach) {
     start();
     player().emit(vlc::SLOT_PLAYING);
