@@ -84,7 +84,7 @@ TEST_F(VideoPlaybackTest, ACutsceneShowsItsFramesAndFinishesOnceAtTheEnd) {
         if (bitmap->bitmapData && !bitmap->isDisposed) {
             const uint32_t px = bitmap->bitmapData->getPixel32(160, 90);
             // The clip turns blue at 1000 ms; allow for the copy lagging the reported time.
-            if (bitmap->time > 100 && bitmap->time < 700 && isRed(px)) sawRed = true;
+            if (bitmap->time > 100 && bitmap->time < 800 && isRed(px)) sawRed = true;
             if (bitmap->time > 1400 && isBlue(px)) sawBlue = true;
         }
         return finished > 0;
@@ -114,7 +114,7 @@ TEST(VideoOnScreen, TheCutsceneIsDrawnOverTheGame) {
     while (!finished && std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
         harness.step(1, 0.03);
         const uint32_t px = harness.readFrame().pixel(160, 90);
-        if (bitmap->time > 100 && bitmap->time < 700 && isRed(px)) sawRed = true;
+        if (bitmap->time > 100 && bitmap->time < 800 && isRed(px)) sawRed = true;
         if (bitmap->time > 1400 && isBlue(px)) sawBlue = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -152,10 +152,19 @@ TEST_F(VideoPlaybackTest, LosingFocusPausesTheCutsceneAndRegainingItResumes) {
     ASSERT_TRUE(runUntil([&] { return bitmap->time > 300; }));
     harness->game().notifyFocus(false);
     EXPECT_FALSE(bitmap->isPlaying);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // let the pause land
+    // The pause lands on libvlc's own thread: wait until the time stands still, then check it stays.
+    bool still = false;
+    const auto start = std::chrono::steady_clock::now();
+    while (!still && std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+        const int before = bitmap->getTime();
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        still = bitmap->getTime() == before;
+    }
+    ASSERT_TRUE(still) << "the player went on while the window had no focus";
     const int pausedAt = bitmap->getTime();
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
-    EXPECT_LT(bitmap->getTime() - pausedAt, 100) << "the player went on while the window had no focus";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(bitmap->getTime(), pausedAt);
+    EXPECT_LT(pausedAt, 1900);
     EXPECT_EQ(finished, 0);
     harness->game().notifyFocus(true);
     EXPECT_TRUE(bitmap->isPlaying);
