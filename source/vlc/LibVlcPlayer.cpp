@@ -118,8 +118,8 @@ public:
 
 protected:
     void applyVolume(int percent) override {
-        if (libvlc_audio_set_volume(mediaPlayer_, percent) != 0)
-            std::printf("there was an error with volume: %d\n", -1);
+        if (const int error = libvlc_audio_set_volume(mediaPlayer_, percent); error != 0)
+            std::printf("there was an error with volume: %d\n", error);
     }
 
 private:

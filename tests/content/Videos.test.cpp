@@ -87,6 +87,13 @@ TEST(Videos, MadeAgainTheyAreTheSameBytes) {
     ASSERT_TRUE(generate(dir.path(), "Menu"));
     EXPECT_TRUE(bytesOf(dir.path() / "videos/Menu.mp4") == bytesOf(VIDEOS / "Menu.mp4"));
     EXPECT_FALSE(fs::exists(dir.path() / "videos/Menu.mp4.audio.wav"));  // the scratch audio is gone
+    // The test clip has sound, so the audio encoder is covered too.
+    TempDir again;
+    ASSERT_TRUE(generate(dir.path(), "Test"));
+    ASSERT_TRUE(generate(again.path(), "Test"));
+    const std::string clip = bytesOf(dir.path() / "videos/Test.mp4");
+    EXPECT_GT(clip.size(), 1000u);
+    EXPECT_TRUE(clip == bytesOf(again.path() / "videos/Test.mp4"));
 }
 
 }  // namespace
