@@ -92,6 +92,8 @@ TEST_F(VideoPlaybackTest, ACutsceneShowsItsFramesAndFinishesOnceAtTheEnd) {
     EXPECT_TRUE(bitmap->initComplete);
     EXPECT_EQ(bitmap->videoWidth, 320);
     EXPECT_EQ(bitmap->videoHeight, 180);
+    EXPECT_NEAR(bitmap->duration, 2000, 100);
+    EXPECT_NEAR(bitmap->length, 2000, 100);
     EXPECT_TRUE(sawRed);
     EXPECT_TRUE(sawBlue);
     runFor(0.3);
