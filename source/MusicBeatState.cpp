@@ -5,6 +5,7 @@
 #include "Controls.hpp"
 #include "CustomFadeTransition.hpp"
 #include "FlxTransitionableState.hpp"
+#include "FlxVideo.hpp"
 #include "PlayerSettings.hpp"
 #include "core/FlxG.hpp"
 #include "core/Log.hpp"
@@ -39,6 +40,16 @@ void MusicBeatState::update(double elapsed) {
     updateBeat();
     if (oldStep != curStep && curStep > 0) stepHit();
     FlxState::update(elapsed);
+}
+
+void MusicBeatState::onFocus() {
+    FlxVideo::onFocus();
+    FlxState::onFocus();
+}
+
+void MusicBeatState::onFocusLost() {
+    FlxVideo::onFocusLost();
+    FlxState::onFocusLost();
 }
 
 void MusicBeatState::stepHit() {

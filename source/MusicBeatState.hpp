@@ -24,6 +24,9 @@ public:
     // Screens call these first from their own overrides.
     void create() override;
     void update(double elapsed) override;
+    // The latest in-song cut-scene holds still while the window has no focus.
+    void onFocus() override;
+    void onFocusLost() override;
 
     // Raised once for each new step above 0; calls beatHit on every fourth step.
     virtual void stepHit();

@@ -316,6 +316,14 @@ void Renderer::drawTarget(const CameraTarget& source, double x, double y, double
              smoothing, nullptr);
 }
 
+void Renderer::drawTexture(unsigned int texture, int texWidth, int texHeight, const float xy[8], double alpha,
+                           bool smoothing) {
+    static const float UV[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+    const float multiplier[4] = {1, 1, 1, static_cast<float>(std::clamp(alpha, 0.0, 1.0))};
+    const float offset[4] = {0, 0, 0, 0};
+    pushQuad(texture, texWidth, texHeight, xy, UV, multiplier, offset, BlendMode::NORMAL, smoothing, nullptr);
+}
+
 void Renderer::applyBlend(BlendMode blend) {
     static std::set<BlendMode> warned;
     glBlendEquation(GL_FUNC_ADD);

@@ -63,6 +63,11 @@ public:
     void drawTarget(const CameraTarget& source, double x, double y, double w, double h, double alpha,
                     bool smoothing);
 
+    // A quad of a whole texture the caller owns and keeps filled (premultiplied pixels, rows top
+    // to bottom), at `alpha`; xy as for drawQuad.
+    void drawTexture(unsigned int texture, int texWidth, int texHeight, const float xy[8], double alpha,
+                     bool smoothing);
+
     // Draws every pending batch (offscreen targets first, then the screen).
     void flush();
     // Draws the pending batch of one target.
