@@ -66,6 +66,9 @@ bool PlayState::needsResync(double musicTime, double songPosition) {
 }
 
 void PlayState::update(double elapsed) {
+    // Stand-in for the game-over overlay, which stops this screen's updates while it is open:
+    // until it exists, a dead screen holds still.
+    if (isDead) return;
     // 1. Scripts first, so they see the frame before anything moves.
     callOnLuas(PlayHook::onUpdate, {elapsed});
     // 2. Stage animations.
