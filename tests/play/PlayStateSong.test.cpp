@@ -8,6 +8,7 @@
 #include "PlayFixture.hpp"
 #include "audio/FlxSound.hpp"
 #include "audio/FlxSoundFrontEnd.hpp"
+#include "input/FlxKey.hpp"
 
 namespace {
 
@@ -118,6 +119,35 @@ TEST_P(PlayStateSong, WithoutInputEveryPlayerNoteIsMissedOnceInOrder) {
     EXPECT_EQ(state->songScore, 0);
     EXPECT_EQ(state->songHits, 0);
     EXPECT_LT(state->health, 0) << "every miss cost health";
+}
+
+TEST_F(PlayFixture, KeysPressedAtTheNotesTimesHitThemAsTopRated) {
+    useGameContent();
+    boot();
+    auto state = play(Song::loadFromJson("tin-roof-hard", "tin-roof"));
+    const int keys[] = {FlxKey::LEFT, FlxKey::DOWN, FlxKey::UP, FlxKey::RIGHT};
+    std::vector<std::shared_ptr<Note>> heads;
+    for (auto& n : state->unspawnNotes)
+        if (n->mustPress && !n->isSustainNote) heads.push_back(n);
+    const size_t count = 8;
+    ASSERT_GT(heads.size(), count);
+    for (size_t i = 0; i < count; ++i) {
+        // Held until its tail has passed, but let go before the lane's next note.
+        double hold = heads[i]->sustainLength + Conductor::stepCrochet + 100;
+        for (size_t j = i + 1; j < heads.size(); ++j)
+            if (heads[j]->noteData == heads[i]->noteData) {
+                hold = std::min(hold, heads[j]->strumTime - heads[i]->strumTime - 20);
+                break;
+            }
+        harness_->keyTapAt(heads[i]->strumTime, keys[heads[i]->noteData], hold);
+    }
+    ASSERT_TRUE(harness_->stepToSongTime(heads[count - 1]->strumTime + 50));
+    for (size_t i = 0; i < count; ++i) EXPECT_TRUE(heads[i]->wasGoodHit) << heads[i]->strumTime;
+    EXPECT_EQ(state->songMisses, 0);
+    EXPECT_EQ(state->songHits, static_cast<int>(count));
+    EXPECT_EQ(state->combo, static_cast<int>(count));
+    EXPECT_EQ(state->songScore, static_cast<int>(count) * 350) << "a press on the frame of the note is top-rated";
+    EXPECT_EQ(state->ratingString, std::optional<std::string>("Perfect!!"));
 }
 
 INSTANTIATE_TEST_SUITE_P(WeekOne, PlayStateSong,
