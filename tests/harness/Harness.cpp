@@ -77,7 +77,10 @@ void Harness::step(int frames, double dt) {
         time_ += dt;
         input_.feed(frame_);
         feedTimedInput();
-        game_->step(dt);
+        if (drawing_)
+            game_->step(dt);
+        else
+            game_->stepWithoutDraw(dt);
         if (options_.pullAudio) pullMix(dt);
         ++frame_;
     }

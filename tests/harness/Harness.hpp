@@ -71,6 +71,9 @@ public:
     bool stepToSongTime(double ms, double dt = 1.0 / 60.0, int maxFrames = 100000);
     // Steps frames of `dt` until `done` holds after a frame (false after maxFrames).
     bool runUntil(const std::function<bool()>& done, int maxFrames, double dt = 1.0 / 60.0);
+    // Whether step() draws (true by default); off, frames update only, which is much faster
+    // with a window when a test only looks at the last frame.
+    void setDrawing(bool on) { drawing_ = on; }
     // Frames stepped since boot.
     int frames() const { return frame_; }
     // Audio frames mixed by pullAudio since boot.
@@ -99,4 +102,5 @@ private:
     int frame_ = 0;
     double mixOwed_ = 0.0;  // audio frames not yet mixed (fractions carry over)
     int64_t mixed_ = 0;
+    bool drawing_ = true;
 };

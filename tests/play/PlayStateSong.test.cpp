@@ -146,7 +146,8 @@ TEST_F(PlayFixture, KeysPressedAtTheNotesTimesHitThemAsTopRated) {
     EXPECT_EQ(state->songMisses, 0);
     EXPECT_EQ(state->songHits, static_cast<int>(count));
     EXPECT_EQ(state->combo, static_cast<int>(count));
-    EXPECT_EQ(state->songScore, static_cast<int>(count) * 350) << "a press on the frame of the note is top-rated";
+    EXPECT_EQ(state->songScore, static_cast<int>(count) * 350)
+        << "a press on the frame of the note is top-rated";
     EXPECT_EQ(state->ratingString, std::optional<std::string>("Perfect!!"));
 }
 
