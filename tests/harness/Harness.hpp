@@ -40,7 +40,7 @@ public:
         // letting the device pull it at its own pace; no device is opened.
         bool pullAudio = false;
         // The song clock, for input scheduled at a song time and for stepToSongTime (ms).
-        std::function<double()> songClock;
+        std::function<double()> songClock = nullptr;
     };
 
     Harness();

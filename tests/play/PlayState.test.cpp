@@ -429,7 +429,9 @@ TEST_F(PlayStateTest, BeatsBelowAGirlfriendSpeedOf1CountAs1AndLightsNeverRepeat)
         state->curBeat = beat;
         state->curStep = beat * 4;
         state->beatHit();
-        if (beat % 4 == 0) EXPECT_NE(state->curLight, before) << beat;
+        if (beat % 4 == 0) {
+            EXPECT_NE(state->curLight, before) << beat;
+        }
     }
     EXPECT_EQ(state->lastBeatHit, 40);
 }
