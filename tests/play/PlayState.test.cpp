@@ -475,3 +475,29 @@ TEST_F(PlayStateTest, ANoteKeepsItsChainAndItsHitWindow) {
     head.reset();
     EXPECT_EQ(piece->prevNote()->strumTime, 1000);
 }
+
+TEST_F(PlayStateTest, StorySongsShowTheirIntroOnceThenCountIn) {
+    struct Case {
+        bool story, seen;
+        std::string song;
+        bool intro;
+    };
+    for (const Case& c : {Case{false, false, "Monster", false}, Case{true, true, "Monster", false},
+                          Case{true, false, "Monster", true}, Case{true, false, "Frost Hollow", true},
+                          Case{true, false, "Tin Roof", false}, Case{true, false, "Lilies", false}}) {
+        PlayState::isStoryMode = c.story;
+        PlayState::seenCutscene = c.seen;
+        auto state = playStage("stage", c.song);
+        SCOPED_TRACE(::testing::Message() << c.song << " story " << c.story << " seen " << c.seen);
+        EXPECT_EQ(state->startedCountdown, !c.intro);
+        EXPECT_EQ(state->inCutscene, c.intro);
+        EXPECT_EQ(state->camHUD->visible, !c.intro);
+        EXPECT_EQ(PlayState::seenCutscene, c.story);
+        if (c.intro) {
+            // Both intros hand over to the countdown by themselves (the longer one after 3.3 s).
+            ASSERT_TRUE(harness_->runUntil([&] { return state->startedCountdown; }, 60 * 5));
+            EXPECT_TRUE(state->camHUD->visible);
+            EXPECT_FALSE(state->inCutscene);
+        }
+    }
+}
