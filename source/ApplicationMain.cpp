@@ -31,6 +31,7 @@
 #include "Paths.hpp"
 #include "Song.hpp"
 #include "StageData.hpp"
+#include "StompinLua.hpp"
 #include "TitleState.hpp"
 #include "WeekData.hpp"
 #include "WiggleEffect.hpp"
@@ -139,6 +140,7 @@ void ApplicationMain::registerClasses() {
         registerClientPrefsMembers();
         registerFlxActionSetMembers();  // the engine class Controls derives from
         registerControlsMembers();
+        StompinLua::install();
         return true;
     }();
     (void)registered;
