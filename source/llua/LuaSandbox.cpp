@@ -226,6 +226,9 @@ bool LuaSandbox::load(std::string_view chunk, const std::string& chunkName) {
 
 int LuaSandbox::pcall(int args, int results) {
     if (depth_ == 0) {
+        // LuaJIT does not collect before it gives up on an allocation: a run that filled the
+        // state must not leave the next one without room.
+        if (used_ > memoryCap / 2) lua_gc(L_, LUA_GCCOLLECT, 0);
         ticks_ = 0;
         lua_sethook(L_, countHook, LUA_MASKCOUNT, HOOK_INTERVAL);
     }
