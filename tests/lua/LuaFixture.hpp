@@ -14,6 +14,7 @@
 #include "gfx/FlxCamera.hpp"
 #include "gfx/FlxSpriteGroup.hpp"
 #include "gfx/FlxText.hpp"
+#include "ModchartSprite.hpp"
 #include "llua/Convert.hpp"
 #include "play/PlayFixture.hpp"
 #include "reflect/ClassBuilder.hpp"
@@ -38,6 +39,13 @@ inline void registerPlayStateFixtureMembers() {
         .field("notes", &PlayState::notes)
         .field("strumLineNotes", &PlayState::strumLineNotes)
         .field("unspawnNotes", &PlayState::unspawnNotes)
+        .property("eventNotes",
+                  [](PlayState& p) {
+                      Value::Array out;
+                      for (const EventNote& e : p.eventNotes)
+                          out.push_back(Value::array({e.strumTime, e.lane, e.event, e.value1, e.value2}));
+                      return Value::array(std::move(out));
+                  })
         .field("songScore", &PlayState::songScore)
         .field("health", &PlayState::health);
 }
@@ -54,7 +62,10 @@ protected:
         StompinLua::alert = [this](const std::string& title, const std::string& message) {
             alerts.push_back(title + "|" + message);
         };
-        game = play(chart("Lua Song", Json::Value::array({section(false, Json::Value::array())})));
+        // Two notes and an event far enough ahead to stay waiting during a test.
+        auto entries = Json::Value::array({Json::Value::array({8000, 0, 0}), Json::Value::array({9000, 1, 0}),
+                                           Json::Value::array({9500, -1, "Hey!", "BF", "0.6"})});
+        game = play(chart("Lua Song", Json::Value::array({section(false, entries)})));
     }
 
     void TearDown() override {
@@ -79,6 +90,18 @@ protected:
         Value v = Convert::fromLua(host.lua, -1);
         lua_settop(host.lua, -2);
         return v;
+    }
+
+    // A script sprite under `tag` as the sprite functions make it, added in front when asked.
+    std::shared_ptr<ModchartSprite> sprite(const std::string& tag, double x = 0, bool added = false) {
+        auto made = std::make_shared<ModchartSprite>(x, 0);
+        made->makeGraphic(10, 10);
+        game->modchartSprites[tag] = made;
+        if (added) {
+            game->add(made);
+            made->wasAdded = true;
+        }
+        return made;
     }
 
     // Lines on the screen's script debug text, newest first.
