@@ -80,4 +80,33 @@ TEST_F(OrderTest, RemovingFromGroupsAndArrays) {
     EXPECT_FALSE(waiting[0]->isDestroyed());
 }
 
+// A sprite that counts the frames it was updated in.
+class CountingSprite : public ModchartSprite {
+public:
+    int updates = 0;
+    void update(double elapsed) override {
+        ++updates;
+        ModchartSprite::update(elapsed);
+    }
+};
+
+TEST_F(OrderTest, MovesFromAHookDuringTheScreensUpdateNeitherSkipNorRepeat) {
+    std::vector<std::shared_ptr<CountingSprite>> counted;
+    for (const char* tag : {"a", "b", "c"}) {
+        auto s = std::make_shared<CountingSprite>();
+        game->modchartSprites[tag] = s;
+        game->add(s);
+        s->wasAdded = true;
+        counted.push_back(s);
+    }
+    script(
+        "function onUpdate() setObjectOrder('c', 0) setObjectOrder('a', 100000) removeFromGroup('notes', 0) "
+        "end",
+        "mover");
+    harness_->step(1);
+    for (const auto& s : counted) EXPECT_EQ(s->updates, 1);
+    harness_->step(1);
+    for (const auto& s : counted) EXPECT_EQ(s->updates, 2);
+}
+
 }  // namespace
