@@ -183,8 +183,13 @@ Value StompinLua::call(const std::string& name, const std::vector<Value>& args) 
     Value result = Function_Continue;
     if (lua_checkstack(lua, static_cast<int>(args.size()) + 2)) {
         lua_getfield(lua, LUA_GLOBALSINDEX, name.c_str());
-        for (const Value& arg : args) Convert::toLua(lua, arg);
-        if (sandbox.pcall(static_cast<int>(args.size()), 1) == 0) {
+        // Calling a missing hook would only fail ("attempt to call a nil value") and answer
+        // Function_Continue; most scripts lack most hooks, so skip building that error.
+        const bool callable = lua_type(lua, -1) == LUA_TFUNCTION || lua_getmetatable(lua, -1) != 0;
+        if (callable) lua_settop(lua, top + 1);
+        for (const Value& arg : args)
+            if (callable) Convert::toLua(lua, arg);
+        if (callable && sandbox.pcall(static_cast<int>(args.size()), 1) == 0) {
             if (!resultIsAllowed(lua, -1)) {
                 result = Function_Continue;
             } else if (lua_type(lua, -1) == LUA_TSTRING) {
