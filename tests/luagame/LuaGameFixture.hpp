@@ -36,13 +36,22 @@ protected:
         return script(code, name);
     }
 
-    // A Lua expression evaluated in the host (through a helper global the test defines).
-    Value eval(StompinLua& host, const std::string& expression) {
-        const std::string chunk = "__probe = (" + expression + ")";
-        if (luaL_loadstring(host.lua, chunk.c_str()) != 0 || lua_pcall(host.lua, 0, 0, 0) != 0) {
-            std::string error = lua_tostring(host.lua, -1);
+    // A Lua expression evaluated in the host; statements run and give nil.
+    Value eval(StompinLua& host, const std::string& code) {
+        const std::string expression = "__probe = (" + code + ")";
+        lua_pushnil(host.lua);
+        lua_setfield(host.lua, LUA_GLOBALSINDEX, "__probe");
+        if (luaL_loadstring(host.lua, expression.c_str()) != 0) {
             lua_settop(host.lua, 0);
-            ADD_FAILURE() << error;
+            if (luaL_loadstring(host.lua, code.c_str()) != 0) {
+                ADD_FAILURE() << lua_tostring(host.lua, -1);
+                lua_settop(host.lua, 0);
+                return {};
+            }
+        }
+        if (lua_pcall(host.lua, 0, 0, 0) != 0) {
+            ADD_FAILURE() << lua_tostring(host.lua, -1);
+            lua_settop(host.lua, 0);
             return {};
         }
         return global(host, "__probe");
@@ -53,6 +62,26 @@ protected:
     void writeSound(const std::string& relative, double seconds = 0.5) {
         std::filesystem::create_directories((dir_.path() / relative).parent_path());
         writeOggTone(dir_.path() / relative, ToneSpec{.sampleRate = 22050, .channels = 1, .seconds = seconds});
+    }
+
+    void writeImage(const std::string& relative, int w, int h, uint32_t argb = 0xFFFFFFFF) {
+        HarnessFrame image{w, h, {}};
+        for (int i = 0; i < w * h; ++i)
+            image.rgba.insert(image.rgba.end(),
+                              {static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),
+                               static_cast<uint8_t>(argb), static_cast<uint8_t>(argb >> 24)});
+        std::filesystem::create_directories((dir_.path() / relative).parent_path());
+        ASSERT_TRUE(image.savePng((dir_.path() / relative).string())) << relative;
+    }
+
+    // mods/images/<name>.png of four 8x8 frames side by side and its atlas: "<prefix>000<i>".
+    void writeAtlas(const std::string& name, const std::string& prefix = "spin") {
+        writeImage("mods/images/" + name + ".png", 32, 8);
+        std::string xml = "<TextureAtlas imagePath=\"" + name + ".png\">";
+        for (int i = 0; i < 4; ++i)
+            xml += "<SubTexture name=\"" + prefix + "000" + std::to_string(i) + "\" x=\"" + std::to_string(i * 8) +
+                   "\" y=\"0\" width=\"8\" height=\"8\"/>";
+        dir_.write("mods/images/" + name + ".xml", xml + "</TextureAtlas>");
     }
 
     static void key(int code, bool down) {
