@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "assets/FileSystem.hpp"
+
 // The kit's skin images. Widgets name them by their kit path; the files live under the game's
 // images folder, where the content generator draws them.
 namespace FlxUIAssets {
@@ -17,8 +19,9 @@ inline const std::string IMG_CHECK_MARK = "flixel/flixel-ui/img/check_mark.png";
 inline const std::string IMG_PLUS = "flixel/flixel-ui/img/plus_mark.png";
 inline const std::string IMG_MINUS = "flixel/flixel-ui/img/minus_mark.png";
 
-// The file of a kit path ("flixel/flixel-ui/...") under the game's folder; other paths as given.
+// The file of a kit path ("flixel/flixel-ui/...") in the game's folder; other paths as the game's
+// folder resolves them.
 inline std::string resolve(const std::string& path) {
-    return path.rfind("flixel/", 0) == 0 ? "assets/images/" + path : path;
+    return FileSystem::resolve(path.rfind("flixel/", 0) == 0 ? "assets/images/" + path : path).string();
 }
 }  // namespace FlxUIAssets

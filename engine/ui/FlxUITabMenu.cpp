@@ -69,6 +69,7 @@ void FlxUITabMenu::layoutTabs() {
 
 void FlxUITabMenu::addGroup(const std::shared_ptr<FlxUI>& page) {
     if (!page || std::find(pages_.begin(), pages_.end(), page) != pages_.end()) return;
+    syncMembers();
     page->x = back_->x - x;
     page->y = back_->y - y;
     pages_.push_back(page);
