@@ -48,11 +48,17 @@ protected:
     static constexpr double SCROLL_X = 100;
     static constexpr double SCROLL_Y = 50;
 
+    // A fixture that needs a real window (pixels, the clipboard) says so; it is skipped without
+    // a display.
+    virtual bool windowed() const { return false; }
+    virtual std::shared_ptr<RecordingUIState> makeState() { return std::make_shared<RecordingUIState>(); }
+
     void SetUp() override {
+        if (windowed() && !Harness::displayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
         previousBase_ = FileSystem::baseDir();
         FileSystem::setBaseDir(VSQ_RUNTIME_DIR);
-        harness = std::make_unique<Harness>(Harness::Options{false, WIDTH, HEIGHT});
-        state = std::make_shared<RecordingUIState>();
+        harness = std::make_unique<Harness>(Harness::Options{windowed(), WIDTH, HEIGHT});
+        state = makeState();
         ASSERT_TRUE(harness->boot(state));
         FlxG::camera->zoom = ZOOM;
         FlxG::camera->scroll.set(SCROLL_X, SCROLL_Y);
@@ -60,6 +66,7 @@ protected:
     }
 
     void TearDown() override {
+        if (!harness) return;
         harness.reset();
         ScriptedInput::clearDevices();
         FlxG::bitmap.reset();
