@@ -36,12 +36,16 @@ std::string EditorFileDialog::sanitizeFileName(const std::string& name, const st
     for (char c : name) {
         const auto u = static_cast<unsigned char>(c);
         if (c == '/' || c == '\\' || u < 0x20 || u == 0x7F) continue;
+        // A run of dots is one dot: no ".." is left to climb out of the chosen folder.
+        if (c == '.' && !out.empty() && out.back() == '.') continue;
         out += c;
     }
-    for (size_t at; (at = out.find("..")) != std::string::npos;) out.erase(at, 2);
     const std::string base = stripJsonExtension(out);
-    const bool blank = std::all_of(base.begin(), base.end(), [](unsigned char c) { return std::isspace(c); });
-    return blank ? fallback : out;
+    if (std::all_of(base.begin(), base.end(), [](unsigned char c) { return std::isspace(c) || c == '.'; }))
+        return fallback;
+    // Nor a hidden file.
+    const size_t first = out.find_first_not_of(". ");
+    return out.substr(first);
 }
 
 std::string EditorFileDialog::stripJsonExtension(const std::string& name) {

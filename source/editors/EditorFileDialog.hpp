@@ -41,8 +41,8 @@ public:
     void showMessage(const std::string& message);
     void update(double elapsed);
 
-    // A file name without path separators, ".." or control characters; `fallback` when nothing
-    // but an extension is left.
+    // A plain file name for the chooser's folder: no path separators, control characters, runs of
+    // dots (so no "..") or leading dots; `fallback` when nothing but an extension is left.
     static std::string sanitizeFileName(const std::string& name, const std::string& fallback);
     // The name without a final ".json" (any case); other names as they are.
     static std::string stripJsonExtension(const std::string& name);
