@@ -28,7 +28,7 @@ FlxUITabMenu::FlxUITabMenu(std::shared_ptr<FlxUI9SliceSprite> back, std::vector<
         auto button =
             std::make_shared<FlxUIButton>(0, 0, tabs_[i].label, [this, index] { setSelectedTab(index); });
         button->name = tabs_[i].name;
-        button->labelColors = {0xFF000000, 0xFF000000, 0xFF000000};
+        button->labelColors = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
         tabButtons_.push_back(button);
         add(button);
     }

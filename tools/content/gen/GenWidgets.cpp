@@ -1,6 +1,7 @@
 // GenWidgets <assetsDir>: the rest of the editors' widget skins, beside the box, thin button,
 // drop-down mark and row highlights the menus step draws: the tab faces, the check box and its
-// mark, and the stepper's plus and minus signs. Same look: light grey faces inked in dark grey.
+// mark, and the stepper's plus and minus signs, in the box's slate grey, on which both the editors'
+// white labels and the lists' black entries read.
 #include <cairo.h>
 
 #include <cstdio>
@@ -56,8 +57,8 @@ int main(int argc, char** argv) {
     }
     const std::string dir = std::string(argv[1]) + "/images/flixel/flixel-ui/img/";
     // Selected: the box's own face; unselected: a shade darker, so the open page stands out.
-    tab(dir + "tab.png", 0xF0F0F0);
-    tab(dir + "tab_back.png", 0xB4B4B8);
+    tab(dir + "tab.png", 0x84849A);
+    tab(dir + "tab_back.png", 0x5C5C6E);
     image(
         14, 14,
         [](cairo_t* cr) {
