@@ -18,6 +18,8 @@ inline const std::string IMG_CHECK_BOX = "flixel/flixel-ui/img/check_box.png";
 inline const std::string IMG_CHECK_MARK = "flixel/flixel-ui/img/check_mark.png";
 inline const std::string IMG_PLUS = "flixel/flixel-ui/img/plus_mark.png";
 inline const std::string IMG_MINUS = "flixel/flixel-ui/img/minus_mark.png";
+// The kit's small text font, as the content step ships it.
+inline const std::string FONT_DEFAULT = "assets/fonts/nokiafc22.ttf";
 
 // The file of a kit path ("flixel/flixel-ui/...") in the game's folder; other paths as the game's
 // folder resolves them.

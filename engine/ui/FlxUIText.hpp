@@ -4,7 +4,7 @@
 
 #include "gfx/FlxText.hpp"
 
-// A text of the kit: the kit's default size of 8 pixels and a name.
+// A text of the kit: the kit's font, its default size of 8 pixels, and a name.
 class FlxUIText : public FlxText {
 public:
     explicit FlxUIText(double x = 0, double y = 0, double fieldWidth = 0, const std::string& text = "",

@@ -81,3 +81,14 @@ TEST_F(FlxUITabMenuTest, ClickingATabShowsItsPageAndHidesTheMenuWhole) {
     EXPECT_TRUE(pages[0]->visible);
     EXPECT_FALSE(pages[2]->visible);
 }
+
+TEST_F(FlxUITabMenuTest, AFixedOnScreenMenuTakesClicksWhereTheCameraShowsIt) {
+    menu->scrollFactor.set(0, 0);
+    frame();
+    auto noteTab = menu->getTab(2);
+    EXPECT_EQ(pages[2]->members[0]->scrollFactor, FlxPoint(0, 0));  // pages and their widgets follow
+    click(noteTab->x + noteTab->width / 2, noteTab->y + 10);        // where it would be if it scrolled
+    EXPECT_EQ(menu->selectedTabId(), "Charting");
+    click(noteTab->x + noteTab->width / 2, noteTab->y + 10, 0.0);
+    EXPECT_EQ(menu->selectedTabId(), "Note");
+}
