@@ -9,7 +9,7 @@ FlxUI::FlxUI(FlxUITabMenu* parent) : parent_(parent) {}
 
 namespace {
 FlxUIState* currentUIState() {
-    return dynamic_cast<FlxUIState*>(FlxG::state());
+    return FlxUIState::current();
 }
 }  // namespace
 

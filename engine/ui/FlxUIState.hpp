@@ -18,5 +18,15 @@ public:
     // The widget holding the focus, compared by identity only (never dereferenced); nullptr: none.
     const FlxBasic* focus = nullptr;
 
+    // The screen the kit's events and focus go to: the UI state created or updated last, nullptr
+    // once it is destroyed. (The kit sits below the game loop, so it keeps track itself.)
+    static FlxUIState* current() { return current_; }
+
+    void create() override;
+    void update(double elapsed) override;
     void destroy() override;
+    ~FlxUIState() override;
+
+private:
+    static inline FlxUIState* current_ = nullptr;
 };
