@@ -261,10 +261,14 @@ protected:
         return false;
     }
     // Types the path into the chooser once it shows, as a user would (the pauses let the chooser
-    // catch up: it ignores keys that come before its entry is ready).
+    // catch up: it ignores keys that come before its entry is ready). false when the dialog ended
+    // without showing a window (the chooser could not reach the display).
     bool answerChooser(const std::string& path, bool locationBar) {
-        const bool shown = runUntil(
-            [] { return std::system("xdotool search --onlyvisible --class zenity >/dev/null 2>&1") == 0; });
+        bool shown = false;
+        runUntil([&] {
+            shown = std::system("xdotool search --onlyvisible --class zenity >/dev/null 2>&1") == 0;
+            return shown || dialog.file() == nullptr;
+        });
         if (!shown) return false;
         const std::string focus =
             "xdotool windowfocus --sync $(xdotool search --onlyvisible --class zenity | head -1) && sleep "
@@ -274,18 +278,31 @@ protected:
                            " && xdotool type --delay 10 '" + path + "' && sleep 0.5 && xdotool key Return";
         return std::system(keys.c_str()) == 0;
     }
+    // Opens the dialog and answers it; a chooser that could not show is started once more (the
+    // test's X server is shared with the rest of the suite).
+    template <typename Open>
+    void throughChooser(Open open, const std::string& path, bool locationBar) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            dialog.showMessage("");
+            ASSERT_TRUE(open());
+            if (answerChooser(path, locationBar)) return;
+            ASSERT_EQ(dialog.file(), nullptr) << "the chooser never showed";
+        }
+        FAIL() << "the chooser did not show";
+    }
 };
 
 TEST_F(EditorFileDialogDesktop, RealSaveAndOpenThroughZenity) {
     const auto target = dir.path() / "desktop-week.json";
-    ASSERT_TRUE(dialog.save("{\"weekName\": \"Desk\"}", "desktop-week.json", "week.json"));
-    ASSERT_TRUE(answerChooser(target.string(), false));
+    throughChooser([&] { return dialog.save("{\"weekName\": \"Desk\"}", "desktop-week.json", "week.json"); },
+                   target.string(), false);
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(runUntil([&] { return dialog.file() == nullptr; }));
     EXPECT_EQ(readFile(target), "{\"weekName\": \"Desk\"}");
     EXPECT_EQ(dialog.message(), "");
 
-    ASSERT_TRUE(dialog.load(acceptWeek(), "week file"));
-    ASSERT_TRUE(answerChooser(target.string(), true));
+    throughChooser([&] { return dialog.load(acceptWeek(), "week file"); }, target.string(), true);
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(runUntil([&] { return dialog.file() == nullptr; }));
     EXPECT_EQ(acceptedName, "desktop-week");
     EXPECT_TRUE(loggedLine("Successfully loaded file: desktop-week"));
