@@ -28,7 +28,6 @@ FlxUICheckBox::FlxUICheckBox(double x_, double y_, const std::string& box, const
     button_->resize(box_->width + LABEL_GAP + label_->textWidth() + 2 * label_->textMargin(),
                     std::max(box_->height, label_->height));
     button_->alpha = 0.0;
-    button_->focusOwner = this;
 
     add(box_);
     add(mark_);
