@@ -13,6 +13,7 @@
 #include "gfx/FlxCamera.hpp"
 #include "harness/Harness.hpp"
 #include "harness/ScriptedInput.hpp"
+#include "platform/InputEvent.hpp"
 #include "ui/FlxUI.hpp"
 #include "ui/FlxUIButton.hpp"
 #include "ui/FlxUICheckBox.hpp"
@@ -21,6 +22,7 @@
 #include "ui/FlxUIState.hpp"
 #include "ui/FlxUITabMenu.hpp"
 #include "ui/FlxUIText.hpp"
+#include "ui/FlxUITypedButton.hpp"
 
 namespace {
 constexpr int WIDTH = 1280, HEIGHT = 720;
@@ -97,7 +99,14 @@ TEST(WidgetPanel, EveryWidgetDrawsReadablyAt1280x720) {
         player->showList(true);
         player->currentScroll = 2;
         player->updateButtonPositions();
+        // The pointer over the list's third row shows its highlight.
+        InputEvent move;
+        move.type = InputEvent::Type::MouseMove;
+        move.x = static_cast<int>(player->list[4]->x + 30);
+        move.y = static_cast<int>(player->list[4]->y + 8);
+        ScriptedInput::send(move);
         harness.step(2);
+        EXPECT_EQ(player->list[4]->status, FlxUITypedButton::HIGHLIGHT);
 
         const HarnessFrame frame = harness.readFrame();
         ASSERT_EQ(frame.width, WIDTH);
