@@ -284,7 +284,7 @@ void widgetSkins(const std::string& images) {
             content::setColour(cr, Rgb::hex(0x000000));
             cairo_fill(cr);
             cairo_rectangle(cr, 1, 1, 13, 13);
-            content::setColour(cr, Rgb::hex(0xF0F0F0));
+            content::setColour(cr, Rgb::hex(0x84849A));
             cairo_fill(cr);
         },
         dir + "box.png");
