@@ -21,9 +21,10 @@ inline const std::string IMG_MINUS = "flixel/flixel-ui/img/minus_mark.png";
 // The kit's small text font, as the content step ships it.
 inline const std::string FONT_DEFAULT = "assets/fonts/nokiafc22.ttf";
 
-// The file of a kit path ("flixel/flixel-ui/...") in the game's folder; other paths as the game's
-// folder resolves them.
+// The checked file of a kit path ("flixel/flixel-ui/...") in the game's folder; other paths as the
+// game's folder resolves them. Empty when the path is refused or missing.
 inline std::string resolve(const std::string& path) {
-    return FileSystem::resolve(path.rfind("flixel/", 0) == 0 ? "assets/images/" + path : path).string();
+    auto file = FileSystem::resolve(path.rfind("flixel/", 0) == 0 ? "assets/images/" + path : path);
+    return file ? file->string() : std::string();
 }
 }  // namespace FlxUIAssets

@@ -7,5 +7,5 @@ FlxUIText::FlxUIText(double x, double y, double fieldWidth, const std::string& t
     : FlxText(x, y, fieldWidth, text, size) {
     // Without the shipped font (a bare test folder) the engine's default font stands in, silently.
     if (FileSystem::exists(FlxUIAssets::FONT_DEFAULT))
-        setFont(FileSystem::resolve(FlxUIAssets::FONT_DEFAULT).string());
+        setFont(FlxUIAssets::resolve(FlxUIAssets::FONT_DEFAULT));
 }
