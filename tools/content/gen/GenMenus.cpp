@@ -227,6 +227,11 @@ void storyMenu(const std::string& shared, const std::string& images, const conte
                        Rgb::hex(0x9FE3FF));
     content::writeWord(font, images + "storymenu/week1.png", "WEEK 1", 64, Rgb::hex(0xFFFFFF),
                        Rgb::hex(0xFFD95C));
+    // Each later week's title takes the colour of its opponent.
+    const uint32_t weekColour[8] = {0, 0, 0xC9B8FF, 0x7FB2FF, 0xFF7FB8, 0x8CFF9E, 0xFFE27F, 0xA8FF5C};
+    for (int w = 2; w <= 7; ++w)
+        content::writeWord(font, images + "storymenu/week" + std::to_string(w) + ".png",
+                           "WEEK " + std::to_string(w), 64, Rgb::hex(0xFFFFFF), Rgb::hex(weekColour[w]));
     content::writeWord(font, images + "Menu_Tracks.png", "TRACKS", 48, Rgb::hex(0xE55777),
                        Rgb::hex(0xE55777));
     {
