@@ -442,6 +442,21 @@ TEST(AssetTree, NamedImagesExist) {
     const auto grid = pngSize(ASSETS / "images/achievementgrid.png");
     EXPECT_EQ(grid.w, 17 * 150);
     EXPECT_EQ(grid.h, 150);
+    // Each cell shows an icon of its own.
+    cairo_surface_t* cells =
+        cairo_image_surface_create_from_png((ASSETS / "images/achievementgrid.png").c_str());
+    if (cairo_surface_status(cells) == CAIRO_STATUS_SUCCESS) {
+        const int stride = cairo_image_surface_get_stride(cells);
+        const unsigned char* data = cairo_image_surface_get_data(cells);
+        std::set<std::string> seen;
+        for (int cell = 0; cell < 17; ++cell) {
+            std::string pixels;
+            for (int y = 0; y < 150; ++y)
+                pixels.append(reinterpret_cast<const char*>(data + y * stride + cell * 150 * 4), 150 * 4);
+            EXPECT_TRUE(seen.insert(pixels).second) << "cell " << cell << " repeats another";
+        }
+    }
+    cairo_surface_destroy(cells);
     for (const char* font : {"vcr.ttf", "pixel.otf", "nokiafc22.ttf", "monsterrat.ttf"})
         EXPECT_TRUE(fs::exists(ASSETS / "fonts" / font)) << font;
 }
