@@ -94,7 +94,10 @@ Pose kneel(const Pose& idle) {
     return p;
 }
 
-void icon(const std::string& path, const Look& look, bool pixel) {
+void icon(const std::string& path, const Look& given, bool pixel) {
+    // Icons look to the right: the health bar mirrors the player's, so both face its middle.
+    Look look = given;
+    if (look.faceSide != 0) look.faceSide = 1;
     cairo_surface_t* img = newImage(300, 150);
     cairo_t* cr = cairo_create(img);
     Pose normal;

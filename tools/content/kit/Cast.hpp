@@ -40,7 +40,8 @@ void addAnim(AtlasBuilder& atlas, const Character& c, const std::string& prefix,
              const std::function<Pose(int, int)>& pose,
              const std::function<double(int, int)>& beat = nullptr);
 
-// Two 150 x 150 cells side by side: the normal look, then the losing one. pixel: drawn coarse.
+// Two 150 x 150 cells side by side: the normal look, then the losing one, facing right.
+// pixel: drawn coarse.
 void icon(const std::string& path, const Look& look, bool pixel = false);
 
 }  // namespace content
