@@ -446,7 +446,7 @@ void mall(const std::string& images) {
         }
         rect(cr, 0, 900, 3200, 900, Rgb::hex(0x4A3350));
     });
-    content::AtlasBuilder upper;
+    content::AtlasBuilder upper(true);
     upper.addAnimation("Upper Crowd Bob", 8, 2200, 460, [](cairo_t* cr, int f, int n) {
         rect(cr, 0, 400, 2200, 60, Rgb::hex(0xB0A4C0));
         crowdFrame(cr, 2200, 420, 13, 0.55, 14 * (1 - content::progress(f, n)), 5, false);
@@ -491,7 +491,7 @@ void mall(const std::string& images) {
         cairo_close_path(cr);
         content::fillAndInk(cr, Rgb::hex(0xFFE14A), INK, 6);
     });
-    content::AtlasBuilder bottom;
+    content::AtlasBuilder bottom(true);
     bottom.addAnimation("Bottom Level Boppers Idle", 6, 2000, 420, [](cairo_t* cr, int f, int n) {
         crowdFrame(cr, 2000, 420, 11, 0.6, 12 * (1 - content::progress(f, n)), 8, false);
     });
