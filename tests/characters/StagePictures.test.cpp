@@ -214,27 +214,49 @@ TEST_F(StagePictures, EveryStageFillsTheViewWithItsCharactersOnTheFloor) {
         state->add(dad);
         state->add(bf);
 
-        // The camera halfway between the opponent and the player, at the stage's rest zoom.
+        // The camera at the stage's rest zoom, aimed where the play screen aims it for the opponent
+        // and for the player, and halfway between (the picture that is kept).
         const auto a = dad->getMidpoint(), b = bf->getMidpoint();
+        const double playerX = set.id == "convoy"                             ? 300
+                               : set.id == "school" || set.id == "schoolEvil" ? 200
+                                                                              : 100;
+        const double playerY = set.id == "mall" || set.id == "school" || set.id == "schoolEvil" ? 200 : 100;
+        const struct Aim {
+            const char* name;
+            FlxPoint at;
+        } aims[] = {
+            {"opponent", {a.x + 150 + dad->cameraPosition[0], a.y - 100 + dad->cameraPosition[1]}},
+            {"player", {b.x - playerX - bf->cameraPosition[0], b.y - playerY + bf->cameraPosition[1]}},
+            {"middle", {(a.x + b.x) / 2, (a.y + b.y) / 2}},
+        };
         FlxG::camera->zoom = file["defaultZoom"].get<double>();
-        FlxG::camera->focusOn({(a.x + b.x) / 2, (a.y + b.y) / 2});
-        harness.step(1, 0.0);
-        HarnessFrame frame = harness.readFrame();
-        ASSERT_EQ(frame.width, WIDTH);
-        const std::string picture = std::string(VSQ_BUILD_DIR) + "/tests/stage-" + set.id + ".png";
-        EXPECT_TRUE(frame.savePng(picture)) << picture;
-
-        // The scenery covers the whole view.
-        int uncovered = 0;
-        for (int y = 0; y < HEIGHT; ++y)
-            for (int x = 0; x < WIDTH; ++x) uncovered += frame.pixel(x, y) == UNCOVERED;
-        EXPECT_EQ(uncovered, 0);
-        // Both singers stand inside the view: neither is cut off at the bottom.
-        for (const auto& c : {dad, bf}) {
-            const double zoom = FlxG::camera->zoom;
-            const double bottom =
-                (c->y + c->height - FlxG::camera->scroll.y - HEIGHT / 2.0) * zoom + HEIGHT / 2.0;
-            EXPECT_LT(bottom, HEIGHT + 10) << c->curCharacter << " is cut off";
+        for (const auto& aim : aims) {
+            SCOPED_TRACE(aim.name);
+            FlxG::camera->focusOn(aim.at);
+            harness.step(1, 0.0);
+            HarnessFrame frame = harness.readFrame();
+            ASSERT_EQ(frame.width, WIDTH);
+            // The scenery covers the whole view.
+            int uncovered = 0;
+            for (int y = 0; y < HEIGHT; ++y)
+                for (int x = 0; x < WIDTH; ++x) uncovered += frame.pixel(x, y) == UNCOVERED;
+            EXPECT_EQ(uncovered, 0);
+            if (uncovered > 0)
+                frame.savePng(std::string(VSQ_BUILD_DIR) + "/tests/stage-" + set.id + "-" + aim.name +
+                              ".png");
+            // The singer aimed at (both from the middle) stands inside the view, feet included.
+            for (const auto& c : {dad, bf}) {
+                if ((c == dad && std::string(aim.name) == "player") ||
+                    (c == bf && std::string(aim.name) == "opponent"))
+                    continue;
+                const double zoom = FlxG::camera->zoom;
+                const double bottom =
+                    (c->y + c->height - FlxG::camera->scroll.y - HEIGHT / 2.0) * zoom + HEIGHT / 2.0;
+                EXPECT_LT(bottom, HEIGHT + 10) << c->curCharacter << " is cut off";
+            }
+            if (std::string(aim.name) != "middle") continue;
+            const std::string picture = std::string(VSQ_BUILD_DIR) + "/tests/stage-" + set.id + ".png";
+            EXPECT_TRUE(frame.savePng(picture)) << picture;
         }
         Paths::currentLevel.reset();
     }
