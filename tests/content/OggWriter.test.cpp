@@ -2,12 +2,12 @@
 #include "OggWriter.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "SynthRenderer.hpp"
 #include "support/TempDir.hpp"
