@@ -13,7 +13,7 @@ void CameraTarget::release() {
     Renderer* renderer = Renderer::current();
     if (renderer) renderer->targetReleased(this);
     // Objects of a context that is gone went with it.
-    if (renderer && renderer->generation() == generation_) {
+    if (renderer && renderer->hasGL() && renderer->generation() == generation_) {
         if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
         if (texture_) glDeleteTextures(1, &texture_);
         if (depthStencil_) glDeleteRenderbuffers(1, &depthStencil_);
@@ -34,6 +34,11 @@ bool CameraTarget::ensureSize(int width, int height) {
     generation_ = renderer->generation();
     width_ = width;
     height_ = height;
+    if (!renderer->hasGL()) {
+        // Names that no GL call will see: the target only has to look allocated.
+        framebuffer_ = texture_ = 0xFFFFFFFFu;
+        return true;
+    }
 
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);

@@ -72,6 +72,13 @@ Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
     if (current_ != this) return;
+    if (!gl_) {
+        white_.reset();
+        screen_.release();
+        deleteReleasedTextures();
+        current_ = nullptr;
+        return;
+    }
     // Release what belongs to this context while it is still current, then stop being current.
     white_.reset();
     defaultShader_.reset();
@@ -154,6 +161,14 @@ bool Renderer::init() {
     return true;
 }
 
+bool Renderer::initWithoutGL() {
+    generation_ = nextGeneration_++;
+    current_ = this;
+    gl_ = false;
+    white_ = FlxGraphic::fromColor(1, 1, 0xFFFFFFFF, "");
+    return true;
+}
+
 Renderer::ReleaseQueue& Renderer::releaseQueue() {
     static ReleaseQueue* queue = new ReleaseQueue;
     return *queue;
@@ -165,6 +180,7 @@ void Renderer::deleteReleasedTextures() {
         std::lock_guard<std::mutex> lock(releaseQueue().mutex);
         pending.swap(releaseQueue().textures);
     }
+    if (!gl_) return;
     for (auto& [texture, generation] : pending)
         if (generation == generation_) glDeleteTextures(1, &texture);
 }
@@ -192,6 +208,7 @@ void Renderer::bindTarget(CameraTarget* target) {
 void Renderer::bindFramebuffer(const CameraTarget* target) {
     if (target == glTarget_) return;
     glTarget_ = target;
+    if (!gl_) return;
     glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer());
     glViewport(0, 0, target->width(), target->height());
 }
@@ -209,6 +226,7 @@ void Renderer::clear(uint32_t argb) {
     if (!boundTarget_) return;
     flushTarget(boundTarget_);
     bindFramebuffer(boundTarget_);
+    if (!gl_) return;
     float a = ((argb >> 24) & 0xFF) / 255.0f;
     glClearColor(((argb >> 16) & 0xFF) / 255.0f * a, ((argb >> 8) & 0xFF) / 255.0f * a,
                  (argb & 0xFF) / 255.0f * a, a);
@@ -221,6 +239,12 @@ unsigned int Renderer::textureFor(FlxGraphic& graphic) {
     if (graphic.texture_ && graphic.textureGeneration_ != generation_) {
         graphic.texture_ = 0;  // made by a context that is gone
         graphic.textureDirty_ = true;
+    }
+    if (!gl_) {
+        if (!graphic.texture_) graphic.texture_ = ++fakeNames_;
+        graphic.textureGeneration_ = generation_;
+        graphic.textureDirty_ = false;
+        return graphic.texture_;
     }
     if (!graphic.texture_) {
         glGenTextures(1, &graphic.texture_);
@@ -368,6 +392,11 @@ void Renderer::drawBatch(const CameraTarget* target, Batch& batch) {
         return;
     }
     bindFramebuffer(target);
+    if (!gl_) {
+        ++drawCalls_;
+        batch.vertices.clear();
+        return;
+    }
     GLShaderProgram* program = programFor(batch.shader);
     glUseProgram(program->id());
     if (batch.shader && batch.shader->program() == program) batch.shader->uploadUniforms();
@@ -397,7 +426,7 @@ void Renderer::drawBatch(const CameraTarget* target, Batch& batch) {
 
 void Renderer::present() {
     flush();
-    if (!screen_.framebuffer()) return;
+    if (!gl_ || !screen_.framebuffer()) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.framebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, screen_.width(), screen_.height(), 0, 0, screen_.width(), screen_.height(),
@@ -406,9 +435,14 @@ void Renderer::present() {
     forgetBoundTarget();
 }
 
+void Renderer::finish() {
+    flush();
+    if (gl_) glFinish();
+}
+
 bool Renderer::readScreen(std::vector<uint8_t>& rgba, int& width, int& height) {
     flush();
-    if (!screen_.framebuffer()) return false;
+    if (!gl_ || !screen_.framebuffer()) return false;
     width = screen_.width();
     height = screen_.height();
     std::vector<uint8_t> raw(static_cast<size_t>(width) * height * 4);

@@ -31,6 +31,10 @@ public:
 
     // Needs the GL context current. Makes this the current renderer. false (and a trace) on failure.
     bool init();
+    // No GL at all: quads are built and batched as usual, then dropped where they would be
+    // drawn. For measuring our own side of a frame without a window.
+    bool initWithoutGL();
+    bool hasGL() const { return gl_; }
     static Renderer* current() { return current_; }
     // Distinguishes renderer instances, so GL names of a context that is gone are never reused.
     unsigned int generation() const { return generation_; }
@@ -83,6 +87,9 @@ public:
     // The default program's GLSL (the vertex stage is shared by every sprite shader).
     static const std::string& vertexSource();
 
+    // Waits until the driver has carried out everything submitted (benchmarks).
+    void finish();
+
     // Draw calls issued since beginFrame (for tests and benchmarks).
     int drawCalls() const { return drawCalls_; }
 
@@ -121,6 +128,8 @@ private:
     static ReleaseQueue& releaseQueue();
 
     unsigned int generation_ = 0;
+    bool gl_ = true;
+    unsigned int fakeNames_ = 0;  // texture names handed out without GL
     unsigned int vao_ = 0, vbo_ = 0, ebo_ = 0;
     unsigned int samplerNearest_ = 0, samplerLinear_ = 0;
     std::unique_ptr<FlxShader> defaultShader_;
