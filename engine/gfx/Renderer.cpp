@@ -84,6 +84,8 @@ Renderer::~Renderer() {
     defaultShader_.reset();
     screen_.release();
     deleteReleasedTextures();
+    for (void*& fence : streamFences_)
+        if (fence) glDeleteSync(static_cast<GLsync>(fence));
     if (ebo_) glDeleteBuffers(1, &ebo_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
@@ -109,7 +111,7 @@ bool Renderer::init() {
     glBindVertexArray(vao_);
     glGenBuffers(1, &vbo_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, MAX_QUADS * 4 * sizeof(Vertex), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, STREAM_SEGMENTS * MAX_QUADS * 4 * sizeof(Vertex), nullptr, GL_STREAM_DRAW);
 
     std::vector<uint16_t> indices(MAX_QUADS * 6);
     for (uint32_t q = 0; q < MAX_QUADS; ++q) {
@@ -202,7 +204,16 @@ void Renderer::beginFrame(int drawableWidth, int drawableHeight, double scale) {
 void Renderer::bindTarget(CameraTarget* target) {
     if (target == boundTarget_ && (batch_ || !target)) return;
     boundTarget_ = target;
-    batch_ = target ? &batches_[target] : nullptr;
+    batch_ = nullptr;
+    if (!target) return;
+    for (auto& [recentTarget, batch] : recent_)
+        if (recentTarget == target) {
+            batch_ = batch;
+            return;
+        }
+    batch_ = &batches_[target];  // map nodes stay put, so the pointer lasts until the target goes
+    recent_[nextRecent_] = {target, batch_};
+    nextRecent_ = (nextRecent_ + 1) % RECENT_TARGETS;
 }
 
 void Renderer::bindFramebuffer(const CameraTarget* target) {
@@ -214,6 +225,8 @@ void Renderer::bindFramebuffer(const CameraTarget* target) {
 }
 
 void Renderer::targetReleased(const CameraTarget* target) {
+    for (auto& recent : recent_)
+        if (recent.first == target) recent = {nullptr, nullptr};
     batches_.erase(target);
     if (boundTarget_ == target) {
         boundTarget_ = nullptr;
@@ -230,8 +243,7 @@ void Renderer::clear(uint32_t argb) {
     float a = ((argb >> 24) & 0xFF) / 255.0f;
     glClearColor(((argb >> 16) & 0xFF) / 255.0f * a, ((argb >> 8) & 0xFF) / 255.0f * a,
                  (argb & 0xFF) / 255.0f * a, a);
-    glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);  // targets have no depth or stencil: nothing else to clear
 }
 
 unsigned int Renderer::textureFor(FlxGraphic& graphic) {
@@ -284,29 +296,34 @@ void Renderer::pushQuad(unsigned int texture, int texWidth, int texHeight, const
     // A shader that failed draws exactly like the default one, so it may join its batches.
     if (shader && shader->failed()) shader = nullptr;
     Batch& b = *batch_;
-    if (!b.vertices.empty() && (texture != b.texture || shader != b.shader || blend != b.blend ||
-                                smoothing != b.smoothing || b.vertices.size() >= MAX_QUADS * 4))
+    if (b.count > 0 && (texture != b.texture || shader != b.shader || blend != b.blend ||
+                        smoothing != b.smoothing || b.count >= MAX_QUADS * 4))
         drawBatch(boundTarget_, b);
-    if (b.vertices.capacity() == 0) b.vertices.reserve(MAX_QUADS * 4);
+    if (b.vertices.empty()) b.vertices.resize(MAX_QUADS * 4);
     b.texture = texture;
     b.texWidth = texWidth;
     b.texHeight = texHeight;
     b.shader = shader;
     b.blend = blend;
     b.smoothing = smoothing;
-    Vertex corner;
-    for (int c = 0; c < 4; ++c) {
-        corner.multiplier[c] = toHalf(multiplier[c]);
-        corner.offset[c] = toHalf(offset[c]);
+    if (std::memcmp(multiplier, lastMultiplier_, sizeof lastMultiplier_) != 0 ||
+        std::memcmp(offset, lastOffset_, sizeof lastOffset_) != 0) {
+        for (int c = 0; c < 4; ++c) {
+            lastHalfMultiplier_[c] = toHalf(multiplier[c]);
+            lastHalfOffset_[c] = toHalf(offset[c]);
+        }
+        std::memcpy(lastMultiplier_, multiplier, sizeof lastMultiplier_);
+        std::memcpy(lastOffset_, offset, sizeof lastOffset_);
     }
-    const size_t first = b.vertices.size();
-    b.vertices.resize(first + 4, corner);
-    Vertex* v = &b.vertices[first];
+    Vertex* v = &b.vertices[b.count];
+    b.count += 4;
     for (int i = 0; i < 4; ++i) {
         v[i].x = xy[i * 2];
         v[i].y = xy[i * 2 + 1];
         v[i].u = uv[i * 2];
         v[i].v = uv[i * 2 + 1];
+        std::memcpy(v[i].multiplier, lastHalfMultiplier_, sizeof v[i].multiplier);
+        std::memcpy(v[i].offset, lastHalfOffset_, sizeof v[i].offset);
     }
 }
 
@@ -385,16 +402,34 @@ void Renderer::flushTarget(const CameraTarget* target) {
     if (it != batches_.end()) drawBatch(target, it->second);
 }
 
+size_t Renderer::reserveStream(size_t vertexCount) {
+    constexpr size_t SEGMENT = MAX_QUADS * 4;
+    if (streamUsed_ + vertexCount > SEGMENT) {
+        // This part is done: fence it, and take the next once the driver has finished with it.
+        streamFences_[streamSegment_] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        streamSegment_ = (streamSegment_ + 1) % STREAM_SEGMENTS;
+        streamUsed_ = 0;
+        if (void* fence = streamFences_[streamSegment_]) {
+            glClientWaitSync(static_cast<GLsync>(fence), GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+            glDeleteSync(static_cast<GLsync>(fence));
+            streamFences_[streamSegment_] = nullptr;
+        }
+    }
+    const size_t first = streamSegment_ * SEGMENT + streamUsed_;
+    streamUsed_ += vertexCount;
+    return first;
+}
+
 void Renderer::drawBatch(const CameraTarget* target, Batch& batch) {
-    if (batch.vertices.empty()) return;
+    if (batch.count == 0) return;
     if (!target->framebuffer()) {
-        batch.vertices.clear();
+        batch.count = 0;
         return;
     }
     bindFramebuffer(target);
     if (!gl_) {
         ++drawCalls_;
-        batch.vertices.clear();
+        batch.count = 0;
         return;
     }
     GLShaderProgram* program = programFor(batch.shader);
@@ -415,13 +450,19 @@ void Renderer::drawBatch(const CameraTarget* target, Batch& batch) {
 
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const auto bytes = static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(Vertex));
-    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);  // orphan the old data
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, batch.vertices.data());
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.vertices.size() / 4 * 6), GL_UNSIGNED_SHORT,
-                   nullptr);
-    ++drawCalls_;
-    batch.vertices.clear();
+    const size_t first = reserveStream(batch.count);
+    const auto bytes = static_cast<GLsizeiptr>(batch.count * sizeof(Vertex));
+    void* dst = glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(Vertex)), bytes,
+                                 GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+    if (dst) {
+        std::memcpy(dst, batch.vertices.data(), static_cast<size_t>(bytes));
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+        // The indices count quads from the start of the buffer; the base vertex moves them here.
+        glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(batch.count / 4 * 6), GL_UNSIGNED_SHORT,
+                                 nullptr, static_cast<GLint>(first));
+        ++drawCalls_;
+    }
+    batch.count = 0;
 }
 
 void Renderer::present() {
