@@ -40,7 +40,9 @@ public:
     void ensureDevice();
 
     // Writes `frames` stereo frames (2 x frames floats) of the mix, overwriting `out`.
-    void mix(float* out, int frames);
+    void mix(float* out, int frames) { mixStamped(out, frames, -1); }
+    // Steady-clock nanoseconds, the clock the device's blocks are stamped with.
+    static int64_t nowNs();
 
     // Main thread: a channel is mixed while it is in the list and playing.
     void add(const std::shared_ptr<SoundChannel>& channel);
@@ -64,7 +66,9 @@ public:
 private:
     AudioMixer();
     static void deviceCallback(void* user, uint8_t* stream, int bytes);
-    void mixBlock(float* out, int frames);
+    // `stampNs`: when the device starts playing `out` (steady clock); -1 when pulled by hand.
+    void mixStamped(float* out, int frames, int64_t stampNs);
+    void mixBlock(float* out, int frames, int64_t stampNs);
 
     mutable std::mutex mutex_;  // the channel list; held by the audio thread while it mixes
     std::vector<std::shared_ptr<SoundChannel>> channels_;
