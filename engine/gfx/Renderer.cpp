@@ -111,7 +111,8 @@ bool Renderer::init() {
     glBindVertexArray(vao_);
     glGenBuffers(1, &vbo_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, STREAM_SEGMENTS * MAX_QUADS * 4 * sizeof(Vertex), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, STREAM_SEGMENTS * STREAM_SEGMENT_VERTICES * sizeof(Vertex), nullptr,
+                 GL_STREAM_DRAW);
 
     std::vector<uint16_t> indices(MAX_QUADS * 6);
     for (uint32_t q = 0; q < MAX_QUADS; ++q) {
@@ -236,14 +237,11 @@ void Renderer::targetReleased(const CameraTarget* target) {
 }
 
 void Renderer::clear(uint32_t argb) {
-    if (!boundTarget_) return;
-    flushTarget(boundTarget_);
-    bindFramebuffer(boundTarget_);
-    if (!gl_) return;
-    float a = ((argb >> 24) & 0xFF) / 255.0f;
-    glClearColor(((argb >> 16) & 0xFF) / 255.0f * a, ((argb >> 8) & 0xFF) / 255.0f * a,
-                 (argb & 0xFF) / 255.0f * a, a);
-    glClear(GL_COLOR_BUFFER_BIT);  // targets have no depth or stencil: nothing else to clear
+    if (!boundTarget_ || !batch_) return;
+    // What is still batched for the target would be covered by the clear anyway.
+    batch_->count = 0;
+    batch_->clearPending = true;
+    batch_->clearArgb = argb;
 }
 
 unsigned int Renderer::textureFor(FlxGraphic& graphic) {
@@ -403,7 +401,8 @@ void Renderer::flushTarget(const CameraTarget* target) {
 }
 
 size_t Renderer::reserveStream(size_t vertexCount) {
-    constexpr size_t SEGMENT = MAX_QUADS * 4;
+    constexpr size_t SEGMENT = STREAM_SEGMENT_VERTICES;
+    static_assert(SEGMENT >= MAX_QUADS * 4, "a whole batch fits in one part");
     if (streamUsed_ + vertexCount > SEGMENT) {
         // This part is done: fence it, and take the next once the driver has finished with it.
         streamFences_[streamSegment_] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
@@ -421,12 +420,24 @@ size_t Renderer::reserveStream(size_t vertexCount) {
 }
 
 void Renderer::drawBatch(const CameraTarget* target, Batch& batch) {
-    if (batch.count == 0) return;
+    if (batch.count == 0 && !batch.clearPending) return;
     if (!target->framebuffer()) {
         batch.count = 0;
+        batch.clearPending = false;
         return;
     }
     bindFramebuffer(target);
+    if (batch.clearPending) {
+        batch.clearPending = false;
+        if (gl_) {
+            const uint32_t argb = batch.clearArgb;
+            float a = ((argb >> 24) & 0xFF) / 255.0f;
+            glClearColor(((argb >> 16) & 0xFF) / 255.0f * a, ((argb >> 8) & 0xFF) / 255.0f * a,
+                         (argb & 0xFF) / 255.0f * a, a);
+            glClear(GL_COLOR_BUFFER_BIT);  // targets have no depth or stencil: nothing else to clear
+        }
+        if (batch.count == 0) return;
+    }
     if (!gl_) {
         ++drawCalls_;
         batch.count = 0;

@@ -109,6 +109,10 @@ private:
     struct Batch {
         std::vector<Vertex> vertices;
         size_t count = 0;
+        // A clear waits for the target's next draw, so binding targets in turn to clear them
+        // costs the driver no extra round of work.
+        bool clearPending = false;
+        uint32_t clearArgb = 0;
         unsigned int texture = 0;
         int texWidth = 1, texHeight = 1;
         FlxShader* shader = nullptr;
@@ -140,7 +144,8 @@ private:
     // The vertex buffer is a ring of STREAM_SEGMENTS parts written without synchronising; a fence
     // after each part tells when the driver no longer reads it, so the buffer is never orphaned
     // (no allocation, no page faults in the driver per draw).
-    static constexpr size_t STREAM_SEGMENTS = 4;
+    static constexpr size_t STREAM_SEGMENTS = 3;
+    static constexpr size_t STREAM_SEGMENT_VERTICES = 16384 * 4;
     size_t streamSegment_ = 0;  // the part being filled
     size_t streamUsed_ = 0;     // vertices written into it
     void* streamFences_[STREAM_SEGMENTS] = {};
