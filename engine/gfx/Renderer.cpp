@@ -276,6 +276,7 @@ unsigned int Renderer::textureFor(FlxGraphic& graphic) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, graphic.width, graphic.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      premultiplied.data());
         graphic.textureDirty_ = false;
+        graphic.pixelsUploaded();
     }
     return graphic.texture_;
 }
