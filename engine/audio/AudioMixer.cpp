@@ -30,6 +30,7 @@ AudioMixer::~AudioMixer() {
 }
 
 bool AudioMixer::openDevice(int bufferFrames) {
+    std::lock_guard deviceLock(deviceMutex_);
     if (device_ != 0) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::trace(std::string("audio: no audio driver (") + SDL_GetError() + "); the game runs silent");
@@ -51,14 +52,26 @@ bool AudioMixer::openDevice(int bufferFrames) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    device_ = id;
     deviceFrames_ = have.samples;
     deviceRate_ = have.freq;
+    device_ = id;
     SDL_PauseAudioDevice(id, 0);
     return true;
 }
 
+void AudioMixer::openDeviceInBackground() {
+    if (!autoOpenDevice || deviceTried_ || device_ != 0 || opener_.joinable()) return;
+    deviceTried_ = true;
+    opening_ = true;
+    opener_ = std::thread([this] {
+        openDevice();
+        opening_ = false;
+    });
+}
+
 void AudioMixer::closeDevice() {
+    if (opener_.joinable() && opener_.get_id() != std::this_thread::get_id()) opener_.join();
+    std::lock_guard deviceLock(deviceMutex_);
     if (device_ == 0) return;
     SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -68,7 +81,8 @@ void AudioMixer::closeDevice() {
 }
 
 void AudioMixer::ensureDevice() {
-    if (!autoOpenDevice || deviceTried_ || device_ != 0) return;
+    // Opening in the background already: the sound is mixed once the device runs.
+    if (!autoOpenDevice || deviceTried_ || device_ != 0 || opening_) return;
     deviceTried_ = true;
     openDevice();
 }

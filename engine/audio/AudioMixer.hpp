@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 class SoundChannel;
@@ -32,8 +33,11 @@ public:
     // Opens the device (idempotent). False, with a trace, when no audio device is available;
     // the game then runs silent.
     bool openDevice(int bufferFrames = DEFAULT_BUFFER_FRAMES);
+    // The same on a thread of its own, so a slow sound server holds up nothing; a sound played
+    // meanwhile is heard once the device runs. Nothing when autoOpenDevice is off.
+    void openDeviceInBackground();
     void closeDevice();
-    bool deviceOpen() const { return device_ != 0; }
+    bool deviceOpen() const { return device_.load() != 0; }
     int deviceBufferFrames() const { return deviceFrames_; }
     int deviceSampleRate() const { return deviceRate_; }
     // openDevice() once, if autoOpenDevice is set; a failure is not retried on every sound.
@@ -75,8 +79,11 @@ private:
     std::atomic<float> masterGain_{1.0f};
     float appliedMaster_ = 1.0f;  // audio thread (under mutex_)
 
-    uint32_t device_ = 0;
+    std::mutex deviceMutex_;  // one open or close at a time
+    std::atomic<uint32_t> device_{0};
     int deviceFrames_ = 0;
     int deviceRate_ = 0;
     bool deviceTried_ = false;
+    std::thread opener_;
+    std::atomic<bool> opening_{false};
 };

@@ -414,6 +414,11 @@ void FlxGame::drawFrame() {
         if (window_.mode() == Window::Mode::NORMAL) {
             renderer_->present();
             window_.swap();
+            // The first picture is up: the audio device may take its time now, off this thread.
+            if (!audioStarted_) {
+                audioStarted_ = true;
+                AudioMixer::instance().openDeviceInBackground();
+            }
         }
     } else {
         fps_->frameDrawn(now());

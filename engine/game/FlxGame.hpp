@@ -125,6 +125,7 @@ private:
     Clock clock_;
     double bootTime_ = 0.0;
     bool booted_ = false;
+    bool audioStarted_ = false;  // the device was asked to open after the first picture
     bool focused_ = true;
     bool quitRequested_ = false;
     int exitCode_ = 0;

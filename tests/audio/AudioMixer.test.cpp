@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "AudioTestSupport.hpp"
@@ -20,6 +21,25 @@ TEST_F(AudioMixerTest, OpensASmallBufferOnTheDummyDriver) {
     EXPECT_EQ(mixer.deviceSampleRate(), AudioMixer::SAMPLE_RATE);
     mixer.closeDevice();
     EXPECT_FALSE(mixer.deviceOpen());
+}
+
+TEST_F(AudioMixerTest, OpensInTheBackgroundWhileASoundStartsMeanwhile) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    auto& mixer = AudioMixer::instance();
+    mixer.autoOpenDevice = true;
+    mixer.openDeviceInBackground();
+    // A play meanwhile neither waits for the device nor opens a second one.
+    auto sound = FlxG::sound.load(tone("meanwhile.ogg", {.seconds = 4.0}), 1.0, false, false, true);
+    ASSERT_TRUE(sound);
+    mixer.openDeviceInBackground();
+    for (int i = 0; i < 500 && !mixer.deviceOpen(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(mixer.deviceOpen());
+    EXPECT_EQ(mixer.deviceSampleRate(), AudioMixer::SAMPLE_RATE);
+    EXPECT_TRUE(sound->playing());
+    mixer.closeDevice();
+    EXPECT_FALSE(mixer.deviceOpen());
+    mixer.autoOpenDevice = false;
 }
 
 TEST_F(AudioMixerTest, ManyLoudSoundsClipInsteadOfWrapping) {
