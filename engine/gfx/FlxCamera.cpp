@@ -259,9 +259,10 @@ void FlxCamera::drawPixels(const FlxFrame& frame, const FlxMatrix& matrix, const
     const float multiplier[4] = {
         static_cast<float>(transform.redMultiplier), static_cast<float>(transform.greenMultiplier),
         static_cast<float>(transform.blueMultiplier), static_cast<float>(transform.alphaMultiplier)};
-    const float offset[4] = {
-        static_cast<float>(transform.redOffset / 255.0), static_cast<float>(transform.greenOffset / 255.0),
-        static_cast<float>(transform.blueOffset / 255.0), static_cast<float>(transform.alphaOffset / 255.0)};
+    // Offsets are nearly always 0, which needs no division (and keeps its sign without one).
+    auto unit = [](double o) { return static_cast<float>(o == 0.0 ? o : o / 255.0); };
+    const float offset[4] = {unit(transform.redOffset), unit(transform.greenOffset),
+                             unit(transform.blueOffset), unit(transform.alphaOffset)};
     Renderer* renderer = Renderer::current();
     renderer->bindTarget(renderTarget_.get());
     renderer->drawQuad(graphic, xy, uv, multiplier, offset, blend, smoothing, shader.get());

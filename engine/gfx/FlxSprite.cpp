@@ -281,7 +281,8 @@ ColorTransform FlxSprite::colorTransform() const {
 }
 
 void FlxSprite::drawComplex(FlxCamera& camera, const FlxFrame& f) {
-    camera.drawPixels(f, drawMatrix(camera, f), colorTransform(), blend, antialiasing, shader);
+    camera.drawPixels(f, drawMatrix(camera, f), &f == placedFrame_ ? placedTransform_ : colorTransform(),
+                      blend, antialiasing, shader);
 }
 
 void FlxSprite::draw() {
@@ -299,6 +300,7 @@ void FlxSprite::draw() {
     const double cs = std::cos(rad), sn = std::sin(rad);
     const BoxSpan span = boxSpan(placement(nullptr, cs, sn));
     placed_ = placement(f, cs, sn);
+    placedTransform_ = colorTransform();
     placedFrame_ = f;
     for (auto& camera : getCameras()) {
         if (!camera || !camera->visible || !camera->exists || !spanOnScreen(span, *camera)) continue;

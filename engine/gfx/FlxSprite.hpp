@@ -135,8 +135,9 @@ protected:
     std::shared_ptr<FlxGraphic> graphic_;
 
 private:
-    // While draw() runs: the frame it draws and that frame's placement, worked out once for
-    // all cameras.
+    // While draw() runs: the frame it draws, that frame's placement and the colour transform,
+    // worked out once for all cameras.
     const FlxFrame* placedFrame_ = nullptr;
     FlxMatrix placed_;
+    ColorTransform placedTransform_;
 };
