@@ -296,8 +296,12 @@ void FlxSprite::draw() {
     }
     // Origin, scale and angle are the same for every camera: worked out once, then only the
     // camera's scroll is added.
-    const double rad = toRadians(angle);
-    const double cs = std::cos(rad), sn = std::sin(rad);
+    double cs = 1.0, sn = 0.0;  // placement turns only by a non-zero angle
+    if (angle != 0.0) {
+        const double rad = toRadians(angle);
+        cs = std::cos(rad);
+        sn = std::sin(rad);
+    }
     const BoxSpan span = boxSpan(placement(nullptr, cs, sn));
     placed_ = placement(f, cs, sn);
     placedTransform_ = colorTransform();
