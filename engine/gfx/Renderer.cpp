@@ -298,7 +298,9 @@ void Renderer::pushQuad(unsigned int texture, int texWidth, int texHeight, const
     if (b.count > 0 && (texture != b.texture || shader != b.shader || blend != b.blend ||
                         smoothing != b.smoothing || b.count >= MAX_QUADS * 4))
         drawBatch(boundTarget_, b);
-    if (b.vertices.empty()) b.vertices.resize(MAX_QUADS * 4);
+    // Grown as far as a frame needs and kept (memory is touched only as far as it is used).
+    if (b.vertices.capacity() == 0) b.vertices.reserve(MAX_QUADS * 4);
+    if (b.vertices.size() < b.count + 4) b.vertices.resize(b.count + 4);
     b.texture = texture;
     b.texWidth = texWidth;
     b.texHeight = texHeight;

@@ -145,7 +145,7 @@ private:
     // after each part tells when the driver no longer reads it, so the buffer is never orphaned
     // (no allocation, no page faults in the driver per draw).
     static constexpr size_t STREAM_SEGMENTS = 3;
-    static constexpr size_t STREAM_SEGMENT_VERTICES = 16384 * 4;
+    static constexpr size_t STREAM_SEGMENT_VERTICES = 8192 * 4;
     size_t streamSegment_ = 0;  // the part being filled
     size_t streamUsed_ = 0;     // vertices written into it
     void* streamFences_[STREAM_SEGMENTS] = {};
