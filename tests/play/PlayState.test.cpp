@@ -12,6 +12,8 @@
 #include "StrumNote.hpp"
 #include "gfx/FlxCamera.hpp"
 #include "gfx/FlxText.hpp"
+#include "reflect/Reflect.hpp"
+#include "reflect/Registry.hpp"
 #include "ui/FlxBar.hpp"
 
 namespace {
@@ -500,4 +502,18 @@ TEST_F(PlayStateTest, StorySongsShowTheirIntroOnceThenCountIn) {
             EXPECT_FALSE(state->inCutscene);
         }
     }
+}
+
+TEST_F(PlayStateTest, ScriptsReachEveryNoteFieldByNameAndItsSetters) {
+    auto note = std::make_shared<Note>(1000, 2);
+    const ClassInfo* info = Registry::classOf(*note);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(Reflect::getProperty(note, "strumTime").toNumber(), 1000);
+    EXPECT_TRUE(Reflect::setProperty(note, "missHealth", 0.5).isOk());
+    EXPECT_EQ(note->missHealth, 0.5);
+    // Writing the type by name runs its setter: a hurt note must not be hit.
+    EXPECT_TRUE(Reflect::setProperty(note, "noteType", "Hurt Note").isOk());
+    EXPECT_TRUE(note->hitCausesMiss);
+    EXPECT_EQ(note->noteSplashTexture, std::optional<std::string>("HURTnoteSplashes"));
+    EXPECT_EQ(Reflect::getProperty(note, "prevNote").getObject().get(), note.get());
 }
