@@ -260,14 +260,16 @@ void Renderer::pushQuad(unsigned int texture, int texWidth, int texHeight, const
     // A shader that failed draws exactly like the default one, so it may join its batches.
     if (shader && shader->failed()) shader = nullptr;
     Batch& b = *batch_;
-    if (!b.vertices.empty() && (texture != b.texture || shader != b.shader || blend != b.blend ||
-                                smoothing != b.smoothing || b.vertices.size() >= MAX_QUADS * 4))
+    if (!b.vertices.empty() &&
+        (texture != b.texture || !FlxShader::drawsAlike(shader, b.shader) || blend != b.blend ||
+         smoothing != b.smoothing || b.vertices.size() >= MAX_QUADS * 4))
         drawBatch(boundTarget_, b);
     if (b.vertices.capacity() == 0) b.vertices.reserve(MAX_QUADS * 4);
     b.texture = texture;
     b.texWidth = texWidth;
     b.texHeight = texHeight;
-    b.shader = shader;
+    // A batch keeps the shader it started with: the ones that joined it draw alike.
+    if (b.vertices.empty()) b.shader = shader;
     b.blend = blend;
     b.smoothing = smoothing;
     Vertex corner;
