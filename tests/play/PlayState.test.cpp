@@ -517,3 +517,10 @@ TEST_F(PlayStateTest, ScriptsReachEveryNoteFieldByNameAndItsSetters) {
     EXPECT_EQ(note->noteSplashTexture, std::optional<std::string>("HURTnoteSplashes"));
     EXPECT_EQ(Reflect::getProperty(note, "prevNote").getObject().get(), note.get());
 }
+
+TEST_F(PlayStateTest, ASongWithoutAnInstrumentalKeepsItsClockRunning) {
+    auto state = playStage("stage");
+    // Nothing to realign to: the clock must not be pulled back to the silent music's 0.
+    ASSERT_TRUE(harness_->stepToSongTime(2000, FRAME, 60 * 10));
+    EXPECT_FALSE(state->startingSong);
+}
