@@ -71,3 +71,23 @@ TEST_F(PlayFixture, MidSongPicturesOfEveryBuiltInStage) {
         EXPECT_GT(state->notes->countLiving(), 0) << stage;
     }
 }
+
+TEST_F(PlayFixture, MidSongPictureWithDownScrollAndMiddleScroll) {
+    if (!Harness::displayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    useGameContent();
+    boot(true);
+    ClientPrefs::downScroll = true;
+    ClientPrefs::middleScroll = true;
+    PlayState::cpuControlled = true;
+    auto state = play(Song::loadFromJson("tin-roof-hard", "tin-roof"));
+    harness_->setDrawing(false);
+    ASSERT_TRUE(harness_->stepToSongTime(30000));
+    harness_->setDrawing(true);
+    harness_->step(1);
+    const HarnessFrame frame = harness_->readFrame();
+    const std::filesystem::path out =
+        std::filesystem::path(VSQ_BUILD_DIR) / "pictures" / "play-stage-downscroll.png";
+    std::filesystem::create_directories(out.parent_path());
+    EXPECT_TRUE(frame.savePng(out.string())) << out;
+    EXPECT_EQ(state->playerStrums->members[0]->y, 720 - 150);
+}
