@@ -295,8 +295,9 @@ void Renderer::pushQuad(unsigned int texture, int texWidth, int texHeight, const
     // A shader that failed draws exactly like the default one, so it may join its batches.
     if (shader && shader->failed()) shader = nullptr;
     Batch& b = *batch_;
-    if (b.count > 0 && (texture != b.texture || shader != b.shader || blend != b.blend ||
-                        smoothing != b.smoothing || b.count >= MAX_QUADS * 4))
+    if (b.count > 0 &&
+        (texture != b.texture || !FlxShader::drawsAlike(shader, b.shader) || blend != b.blend ||
+         smoothing != b.smoothing || b.count >= MAX_QUADS * 4))
         drawBatch(boundTarget_, b);
     // Grown as far as a frame needs and kept (memory is touched only as far as it is used).
     if (b.vertices.capacity() == 0) b.vertices.reserve(MAX_QUADS * 4);
@@ -304,7 +305,8 @@ void Renderer::pushQuad(unsigned int texture, int texWidth, int texHeight, const
     b.texture = texture;
     b.texWidth = texWidth;
     b.texHeight = texHeight;
-    b.shader = shader;
+    // A batch keeps the shader it started with: the ones that joined it draw alike.
+    if (b.count == 0) b.shader = shader;
     b.blend = blend;
     b.smoothing = smoothing;
     if (std::memcmp(multiplier, lastMultiplier_, sizeof lastMultiplier_) != 0 ||

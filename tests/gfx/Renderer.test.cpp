@@ -8,6 +8,7 @@
 #include "core/FlxState.hpp"
 #include "gfx/FlxBitmapFrontEnd.hpp"
 #include "support/TempDir.hpp"
+#include "gfx/FlxGraphicsShader.hpp"
 
 namespace {
 
@@ -218,4 +219,45 @@ TEST(Renderer, AFilesPixelsLeaveOnceUploadedAndComeBackWhenAsked) {
     auto frame = harness.readFrame();
     EXPECT_TRUE(colorNear(frame.pixel(4, 4), 0xFF00FF00));
     EXPECT_TRUE(colorNear(frame.pixel(12, 4), 0xFF0000FF));
+}
+
+TEST(Renderer, EqualShadersOfOneSourceShareAProgramAndADrawCall) {
+    REQUIRE_DISPLAY();
+    Harness harness({true, 64, 64});
+    ASSERT_TRUE(harness.boot());
+    const char* body =
+        "uniform float red;\nvoid main() { vec4 c = flixel_texture2D(bitmap, openfl_TextureCoordv);"
+        " gl_FragColor = vec4(red, c.g, c.b, c.a); }";
+    auto graphic = FlxGraphic::fromColor(2, 2, 0xFF0000FF);
+    auto drawer = std::make_shared<QuadDrawer>();
+    FlxG::state()->add(drawer);
+    harness.step();
+    const int baseline = harness.game().renderer()->drawCalls();
+
+    // One shader per quad, as notes have; all with the same value.
+    std::vector<std::shared_ptr<FlxGraphicsShader>> shaders;
+    for (int i = 0; i < 50; ++i) {
+        auto shader = std::make_shared<FlxGraphicsShader>(body);
+        shader->setFloat("red", 1.0f);
+        shaders.push_back(shader);
+        TestQuad q;
+        q.graphic = graphic;
+        q.shader = shader;
+        q.x = i % 60;
+        drawer->quads.push_back(q);
+    }
+    harness.step();
+    harness.step();
+    EXPECT_EQ(harness.game().renderer()->drawCalls(), baseline + 1);
+    EXPECT_EQ(shaders[0]->program(), shaders[49]->program()) << "one program for the source";
+    EXPECT_TRUE(colorNear(harness.readFrame().pixel(1, 1), 0xFFFF00FF));
+
+    // A different value breaks the batch and still reaches its own quads.
+    shaders[49]->setFloat("red", 0.0f);
+    drawer->quads[49].x = 60;
+    harness.step();
+    EXPECT_EQ(harness.game().renderer()->drawCalls(), baseline + 2);
+    const auto frame = harness.readFrame();
+    EXPECT_TRUE(colorNear(frame.pixel(61, 1), 0xFF0000FF));
+    EXPECT_TRUE(colorNear(frame.pixel(1, 1), 0xFFFF00FF));
 }
