@@ -1,7 +1,8 @@
 // A dialogue portrait file through the game's lookup (assets/images/dialogue/fuzz.json of a temp
 // game folder, with the built-in default portrait for the fallback) into a DialogueCharacter, whose
-// animations are then played as the dialogue box plays them; then through the editor's save.
+// animations are then played as the dialogue box plays them; or through the editor's save and load.
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -34,6 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     auto portrait = std::make_shared<DialogueCharacter>(0, 0, "fuzz");
     (void)portrait->dialoguePos();
+    // The last byte picks the rest, so that a run costs about one parse.
+    if (size > 0 && (data[size - 1] & 1)) {
+        if (!portrait->jsonFile) std::abort();
+        auto reread = Json::parse(Json::stringify(portrait->jsonFile->toJson(), "\t"), "fuzz-saved");
+        if (!reread || !DialogueCharacterFile::fromJson(*reread, "fuzz-saved")) std::abort();
+        return 0;
+    }
     for (const auto& [name, a] : portrait->dialogueAnimations) {
         portrait->playAnim(name, false);
         portrait->playAnim(name, true);
@@ -41,9 +49,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     portrait->playAnim(std::nullopt);
     portrait->update(1.0 / 60);
-    if (portrait->jsonFile) {
-        auto reread = Json::parse(Json::stringify(portrait->jsonFile->toJson(), "\t"), "fuzz-saved");
-        if (reread) (void)DialogueCharacterFile::fromJson(*reread, "fuzz-saved");
-    }
     return 0;
 }
