@@ -3,6 +3,8 @@
 #include <exception>
 #include <stdexcept>
 
+#include "AchievementObject.hpp"
+#include "Achievements.hpp"
 #include "Alphabet.hpp"
 #include "BGSprite.hpp"
 #include "BackgroundDancer.hpp"
@@ -19,11 +21,13 @@
 #include "DialogueBoxNimbus.hpp"
 #include "DiscordClient.hpp"
 #include "FlashingState.hpp"
+#include "GameOverSubstate.hpp"
 #include "HealthIcon.hpp"
 #include "Main.hpp"
 #include "ManifestResources.hpp"
 #include "MusicBeatState.hpp"
 #include "MusicBeatSubstate.hpp"
+#include "Note.hpp"
 #include "OutdatedState.hpp"
 #include "Paths.hpp"
 #include "Song.hpp"
@@ -121,6 +125,7 @@ void ApplicationMain::registerClasses() {
         BackgroundGirls::registerMembers();
         WiggleEffect::registerMembers();
         ColorSwap::registerMembers();
+        Note::registerMembers();
         Alphabet::registerMembers();
         DialogueBox::registerMembers();
         DialogueCharacter::registerMembers();
@@ -130,6 +135,9 @@ void ApplicationMain::registerClasses() {
         Song::registerMembers();
         StageData::registerMembers();
         WeekData::registerMembers();
+        GameOverSubstate::registerMembers();
+        Achievements::registerMembers();
+        AchievementObject::registerMembers();
         registerClientPrefsMembers();
         registerFlxActionSetMembers();  // the engine class Controls derives from
         registerControlsMembers();

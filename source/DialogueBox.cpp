@@ -6,12 +6,15 @@
 
 #include "Paths.hpp"
 #include "PlayerSettings.hpp"
+#include "assets/Assets.hpp"
 #include "audio/FlxSound.hpp"
 #include "audio/FlxSoundFrontEnd.hpp"
 #include "core/FlxG.hpp"
 #include "core/Log.hpp"
 #include "core/StringTools.hpp"
 #include "gfx/FlxAtlasFrames.hpp"
+#include "gfx/FlxBitmapFrontEnd.hpp"
+#include "gfx/FlxGraphic.hpp"
 #include "gfx/FlxSpriteMembers.hpp"
 #include "gfx/FlxText.hpp"
 #include "reflect/ClassBuilder.hpp"
@@ -151,7 +154,13 @@ DialogueBox::DialogueBox(bool, std::shared_ptr<std::vector<std::string>> list, c
     portraitLeft->screenCenter(FlxObject::Axes::X);
 
     handSelect = std::make_shared<FlxSprite>(1042, 590);
-    handSelect->loadGraphic(Paths::getPath("images/dojo/pixelUI/hand_textbox.png", Paths::AssetType::IMAGE));
+    // An asset id, loaded through the asset system (which opens only checked paths), not a file
+    // name taken from the working folder.
+    const std::string handId =
+        Paths::getPath("images/dojo/pixelUI/hand_textbox.png", Paths::AssetType::IMAGE);
+    auto hand = handId.empty() ? nullptr : FlxG::bitmap.get(handId);
+    if (!hand && !handId.empty()) hand = FlxG::bitmap.add(Assets::getBitmapData(handId), handId);
+    if (hand) handSelect->loadGraphic(hand);
     zoom(*handSelect, BOX_ZOOM);
     add(handSelect);
     handSelect->visible = false;

@@ -29,8 +29,12 @@ void ManifestResources::init(const std::optional<std::string>& rootPathOverride)
 
     // Registered by absolute path: the font renderer opens files from the working folder, which
     // need not be the game's.
-    for (const auto& font : FONTS)
-        FontRegistry::registerFont(font.family, FileSystem::toUtf8(FileSystem::resolve(font.file)));
+    // A font file not there (yet) is registered where it would be; the renderer reports it.
+    for (const auto& font : FONTS) {
+        auto file = FileSystem::resolve(font.file);
+        FontRegistry::registerFont(font.family,
+                                   FileSystem::toUtf8(file ? *file : FileSystem::baseDir() / font.file));
+    }
 
     for (auto name : Assets::LIBRARY_NAMES) {
         if (auto library = Assets::getLibrary(name))

@@ -26,17 +26,24 @@ bool fileOnDisk(const std::string& path) {
     return !path.empty() && FileSystem::exists(path) && !FileSystem::isDirectory(path);
 }
 
-// The file an asset id names, as the operating system wants it. A plain id is its own path under
-// the game's folder; a library id is looked up in its library. Empty when there is none.
-std::string fileOfId(const std::string& id) {
+// The content path of the file an asset id names. A plain id is its own path under the game's
+// folder; a library id is looked up in its library. Empty when there is no such file.
+std::string contentPathOfId(const std::string& id) {
     std::string file = id;
     if (id.find(':') != std::string::npos) {
         auto listed = Assets::getPath(id);
         if (!listed) return "";
         file = *listed;
     }
-    if (file.empty() || !FileSystem::exists(file) || FileSystem::isDirectory(file)) return "";
-    return FileSystem::toUtf8(FileSystem::resolve(file));
+    if (!fileOnDisk(file)) return "";
+    return file;
+}
+
+// The same file as the operating system wants it, for the image and sound loaders.
+std::string fileOfId(const std::string& id) {
+    std::string file = contentPathOfId(id);
+    auto real = file.empty() ? std::nullopt : FileSystem::resolve(file);
+    return real ? FileSystem::toUtf8(*real) : "";
 }
 
 // A name-to-flag map as a script record (a copy).
@@ -81,14 +88,24 @@ std::string join(std::initializer_list<std::string_view> parts) {
     for (auto p : parts) out += p;
     return out;
 }
+
+// "<tree>/<key>" in its checked form, so that callers open exactly what was checked; empty
+// (logged) when the key leaves the tree. An empty key names the tree's folder.
+std::string underTree(std::string_view tree, std::string_view key) {
+    if (key.empty()) return join({tree, "/"});
+    auto checked = SafePath::check(join({tree, "/", key}));
+    if (!checked) return "";
+    if (*checked != tree && !checked->starts_with(join({tree, "/"}))) {
+        Log::trace("\"" + std::string(key) + "\": leaves its content folder; refused");
+        return "";
+    }
+    return *checked;
+}
 }  // namespace
 
 bool Paths::isSafeKey(std::string_view key) {
     // A key is safe when, put under `assets`, it stays there.
-    auto checked = SafePath::check(join({"assets/", key}));
-    if (checked && (*checked == "assets" || checked->starts_with("assets/"))) return true;
-    if (checked) Log::trace("\"" + std::string(key) + "\": leaves its content folder; refused");
-    return false;
+    return !underTree("assets", key).empty();
 }
 
 bool Paths::assetExists(const std::string& id, AssetType type) {
@@ -101,13 +118,14 @@ std::optional<std::string> Paths::assetText(const std::string& id) {
 }
 
 std::string Paths::getPreloadPath(std::string_view file) {
-    if (!isSafeKey(file)) return "";
-    return join({"assets/", file});
+    return underTree("assets", file);
 }
 
 std::string Paths::getLibraryPathForce(std::string_view file, std::string_view library) {
     if (!isSafeKey(file) || !isSafeKey(library)) return "";
-    return join({library, ":assets/", library, "/", file});
+    auto path = underTree("assets", join({library, "/", file}));
+    if (path.empty()) return "";
+    return join({library, ":", path});
 }
 
 std::string Paths::getLibraryPath(std::string_view file, std::string_view library) {
@@ -151,7 +169,7 @@ std::string Paths::lua(std::string_view key, const std::optional<std::string>& l
 
 std::string Paths::font(std::string_view key) {
     if (!isSafeKey(key)) return "";
-    return join({"assets/fonts/", key});
+    return underTree("assets", join({"fonts/", key}));
 }
 
 std::string Paths::formatToSongPath(std::string_view name) {
@@ -168,17 +186,18 @@ void Paths::setCurrentLevel(std::string_view name) {
 
 std::string Paths::mods(std::string_view key) {
     if (!isSafeKey(key)) return "";
-    return join({"mods/", key});
+    return underTree("mods", key);
 }
 
 std::string Paths::modFolders(std::string_view key) {
     if (!isSafeKey(key)) return "";
-    // Scripts can write the folder name by reflection, so it is checked like any key.
+    // Scripts can write the folder name by reflection, so it is checked like any key; a folder
+    // that is a link is followed only while it stays inside the trees (FileSystem checks).
     if (!currentModDirectory.empty() && isSafeKey(currentModDirectory)) {
-        auto inFolder = join({"mods/", currentModDirectory, "/", key});
+        auto inFolder = underTree("mods", join({currentModDirectory, "/", key}));
         if (fileOnDisk(inFolder)) return inFolder;
     }
-    return join({"mods/", key});
+    return underTree("mods", key);
 }
 
 std::string Paths::modsImages(std::string_view key) {
@@ -242,7 +261,8 @@ std::shared_ptr<FlxGraphic> Paths::addCustomGraphic(std::string_view key) {
     }
     if (!loaded) {
         // Decoded outside the lock; if two threads race, the bitmap cache keeps the first.
-        auto graphic = FlxGraphic::fromFile(FileSystem::toUtf8(FileSystem::resolve(path)), k);
+        auto file = FileSystem::resolve(path);
+        auto graphic = file ? FlxGraphic::fromFile(FileSystem::toUtf8(*file), k) : nullptr;
         if (!graphic) return nullptr;
         // Kept through the engine's cache clearing between screens; released by
         // destroyLoadedImages.
@@ -280,7 +300,7 @@ std::shared_ptr<FlxAtlasFrames> Paths::atlas(std::string_view key, const std::op
         description = FileSystem::getContent(source);
     } else {
         source = getPath(join({"images/", key, ext}), AssetType::TEXT, library);
-        std::string file = fileOfId(source);
+        std::string file = contentPathOfId(source);
         if (!file.empty()) description = FileSystem::getContent(file);
     }
     if (!description) {
@@ -307,7 +327,8 @@ std::shared_ptr<SoundData> Paths::returnSongFile(const std::string& path) {
         return cached->second;
     // A file that cannot be decoded is not cached, so the game's own copy is used instead of
     // a silent one.
-    auto data = SoundData::fromFile(FileSystem::toUtf8(FileSystem::resolve(path)));
+    auto file = FileSystem::resolve(path);
+    auto data = file ? SoundData::fromFile(FileSystem::toUtf8(*file)) : nullptr;
     if (!data) {
         Log::trace(path + ": cannot be decoded; using the game's copy");
         return nullptr;
@@ -339,20 +360,20 @@ std::shared_ptr<SoundData> Paths::music(std::string_view key, const std::optiona
 std::shared_ptr<SoundData> Paths::inst(std::string_view song) {
     auto s = formatToSongPath(song);
     if (!isSafeKey(s)) return nullptr;
-    return modSound(modsSongs(s + "/Inst"), join({"songs:assets/songs/", s, "/Inst.", SOUND_EXT}));
+    return modSound(modsSongs(s + "/Inst"), getLibraryPathForce(join({s, "/Inst.", SOUND_EXT}), "songs"));
 }
 
 std::shared_ptr<SoundData> Paths::voices(std::string_view song) {
     auto s = formatToSongPath(song);
     if (!isSafeKey(s)) return nullptr;
-    return modSound(modsSongs(s + "/Voices"), join({"songs:assets/songs/", s, "/Voices.", SOUND_EXT}));
+    return modSound(modsSongs(s + "/Voices"), getLibraryPathForce(join({s, "/Voices.", SOUND_EXT}), "songs"));
 }
 
 std::string Paths::video(std::string_view key) {
     auto mod = modsVideo(key);
     if (mod.empty()) return "";
     if (fileOnDisk(mod)) return mod;
-    return join({"assets/videos/", key, ".", VIDEO_EXT});
+    return underTree("assets", join({"videos/", key, ".", VIDEO_EXT}));
 }
 
 std::optional<std::string> Paths::getTextFromFile(std::string_view key, bool ignoreMods) {
@@ -370,7 +391,7 @@ bool Paths::fileExists(std::string_view key, AssetType type) {
     if (!isSafeKey(key)) return false;
     // With no active folder the folder test is skipped, rather than testing "mods//<key>".
     if (!currentModDirectory.empty() && isSafeKey(currentModDirectory) &&
-        fileOnDisk(join({"mods/", currentModDirectory, "/", key})))
+        fileOnDisk(underTree("mods", join({currentModDirectory, "/", key}))))
         return true;
     if (fileOnDisk(mods(key))) return true;
     // The type picks the library; the asset found there may be of any type.

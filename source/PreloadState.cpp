@@ -27,8 +27,12 @@ namespace {
 // Every preload image lives in this library (a mod copy wins).
 const std::string LIBRARY = "shared";
 
-bool fileOnDisk(const std::string& path) {
-    return !path.empty() && FileSystem::exists(path) && !FileSystem::isDirectory(path);
+// The real file a content path names, as the image loader opens it; empty when there is none or
+// the path is refused.
+std::string fileOnDisk(const std::string& path) {
+    if (path.empty() || FileSystem::isDirectory(path)) return "";
+    auto file = FileSystem::resolve(path);
+    return file ? FileSystem::toUtf8(*file) : "";
 }
 
 // Fades the main camera's alpha to `to`, then calls `done`.
@@ -122,14 +126,13 @@ void PreloadState::assetGenerate() {
         Job job;
         job.key = key;
         const std::string modFile = Paths::modsImages(key);
-        if (fileOnDisk(modFile)) {
-            job.file = FileSystem::toUtf8(FileSystem::resolve(modFile));
+        if (auto file = fileOnDisk(modFile); !file.empty()) {
+            job.file = file;
             job.cacheKey = key;
             job.fromMods = true;
         } else {
             job.cacheKey = Paths::getPath("images/" + key + ".png", AssetType::IMAGE, LIBRARY);
-            if (auto listed = Assets::getPath(job.cacheKey); listed && fileOnDisk(*listed))
-                job.file = FileSystem::toUtf8(FileSystem::resolve(*listed));
+            if (auto listed = Assets::getPath(job.cacheKey)) job.file = fileOnDisk(*listed);
         }
         jobs.push_back(std::move(job));
     }

@@ -73,9 +73,10 @@ std::shared_ptr<AssetLibrary> AssetLibrary::fromManifest(const Json::Value& mani
 std::shared_ptr<AssetLibrary> AssetLibrary::scan(std::string name, std::string rootPath,
                                                  const std::vector<std::string>& excludedFolders) {
     auto library = std::make_shared<AssetLibrary>(std::move(name), std::move(rootPath));
-    fs::path root = FileSystem::resolve(library->rootPath_);
+    auto resolved = FileSystem::resolve(library->rootPath_);
     std::error_code ec;
-    if (!fs::is_directory(root, ec)) return library;
+    if (!resolved || !fs::is_directory(*resolved, ec)) return library;
+    const fs::path root = *resolved;
     fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec);
     for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         const auto& entry = *it;

@@ -79,7 +79,8 @@ bool Assets::init(std::string_view manifestDir) {
     for (auto name : LIBRARY_NAMES) {
         std::string source = std::string(manifestDir) + "/" + std::string(name) + ".json";
         std::shared_ptr<AssetLibrary> library;
-        if (auto text = FileSystem::getContent(source)) {
+        // The manifest is the game's own index, beside the content trees.
+        if (auto text = FileSystem::readFile(FileSystem::toPath(source))) {
             if (auto manifest = Json::parse(*text, source))
                 library = AssetLibrary::fromManifest(*manifest, source);
         } else {
@@ -158,7 +159,12 @@ std::shared_ptr<FlxGraphic> Assets::getBitmapData(std::string_view id) {
         Log::trace("\"" + std::string(id) + "\" is no image");
         return nullptr;
     }
-    return FlxGraphic::fromFile(FileSystem::toUtf8(FileSystem::resolve(entry->path)), std::string(id));
+    auto file = FileSystem::resolve(entry->path);
+    if (!file) {
+        Log::trace(entry->path + ": listed as \"" + std::string(id) + "\" but cannot be read");
+        return nullptr;
+    }
+    return FlxGraphic::fromFile(FileSystem::toUtf8(*file), std::string(id));
 }
 
 std::shared_ptr<SoundData> Assets::getSound(std::string_view id) {
@@ -168,7 +174,12 @@ std::shared_ptr<SoundData> Assets::getSound(std::string_view id) {
         Log::trace("\"" + std::string(id) + "\" is no sound");
         return nullptr;
     }
-    return SoundData::fromFile(FileSystem::toUtf8(FileSystem::resolve(entry->path)));
+    auto file = FileSystem::resolve(entry->path);
+    if (!file) {
+        Log::trace(entry->path + ": listed as \"" + std::string(id) + "\" but cannot be read");
+        return nullptr;
+    }
+    return SoundData::fromFile(FileSystem::toUtf8(*file));
 }
 
 std::vector<std::string> Assets::list(std::optional<AssetType> type) {

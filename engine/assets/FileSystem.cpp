@@ -8,6 +8,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "assets/SafePath.hpp"
 #include "core/DurableFile.hpp"
 #include "core/Log.hpp"
 
@@ -61,26 +62,26 @@ void FileSystem::setBaseDir(const fs::path& dir) {
     baseOverride = dir;
 }
 
-fs::path FileSystem::resolve(std::string_view path) {
-    fs::path p = toPath(path);
-    if (p.is_absolute()) return p;
-    return baseDir() / p;
+std::optional<fs::path> FileSystem::resolve(std::string_view path) {
+    return SafePath::forReading(path);
 }
 
 bool FileSystem::exists(std::string_view path) {
-    std::error_code ec;
-    return fs::exists(resolve(path), ec);
+    return resolve(path).has_value();
 }
 
 bool FileSystem::isDirectory(std::string_view path) {
+    auto full = resolve(path);
     std::error_code ec;
-    return fs::is_directory(resolve(path), ec);
+    return full && fs::is_directory(*full, ec);
 }
 
 std::vector<std::string> FileSystem::readDirectory(std::string_view path) {
     std::vector<std::string> names;
+    auto full = resolve(path);
+    if (!full) return names;
     std::error_code ec;
-    fs::directory_iterator it(resolve(path), ec);
+    fs::directory_iterator it(*full, ec);
     if (ec) return names;
     for (const auto& entry : it) {
         auto u = entry.path().filename().u8string();
@@ -92,14 +93,35 @@ std::vector<std::string> FileSystem::readDirectory(std::string_view path) {
 
 std::optional<std::string> FileSystem::getContent(std::string_view path) {
     auto full = resolve(path);
+    if (!full) return std::nullopt;
+    return readFile(*full);
+}
+
+std::optional<std::string> FileSystem::readFile(const fs::path& file) {
+    auto full = file.is_absolute() ? file : baseDir() / file;
     std::error_code ec;
     if (!fs::is_regular_file(full, ec)) return std::nullopt;
     std::ifstream in(full, std::ios::binary);
     if (!in) return std::nullopt;
+    // One read of the size the file has; then whatever that did not cover (a file that grew,
+    // a size the system does not know), block by block.
     std::string content;
     auto size = fs::file_size(full, ec);
-    if (!ec) content.reserve(static_cast<std::size_t>(size));
-    content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    try {
+        if (!ec && size > 0) {
+            content.resize(static_cast<std::size_t>(size));
+            in.read(content.data(), static_cast<std::streamsize>(size));
+            content.resize(static_cast<std::size_t>(in.gcount()));
+        }
+        char block[64 * 1024];
+        while (in) {
+            in.read(block, sizeof block);
+            content.append(block, static_cast<std::size_t>(in.gcount()));
+        }
+    } catch (const std::ios_base::failure&) {
+        // The stream buffer reports a disk that fails half-way by throwing.
+        return std::nullopt;
+    }
     if (in.bad()) return std::nullopt;
     return content;
 }
@@ -111,13 +133,21 @@ std::optional<std::vector<std::uint8_t>> FileSystem::getBytes(std::string_view p
 }
 
 bool FileSystem::saveContent(std::string_view path, std::string_view content) {
+    auto target = SafePath::forWriting(path);
+    if (!target) return false;
+    return writeFile(*target, content);
+}
+
+bool FileSystem::writeFile(const fs::path& file, std::string_view content) {
     static std::atomic<unsigned> counter{0};
-    auto target = resolve(path);
+    auto target = file.is_absolute() ? file : baseDir() / file;
     std::error_code ec;
     if (!target.parent_path().empty()) fs::create_directories(target.parent_path(), ec);
-    // Same folder as the target, so the rename never crosses file systems.
+    // Same folder as the target, so the rename never crosses file systems. Whatever holds the
+    // temporary name (a stale file, a planted link) goes first, so the write cannot follow it.
     auto temp = target;
     temp += ".tmp-" + std::to_string(counter++);
+    fs::remove(temp, ec);
     if (!DurableFile::write(temp, content)) {
         Log::trace(toUtf8(target) + ": could not write the file");
         fs::remove(temp, ec);

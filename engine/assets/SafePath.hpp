@@ -1,16 +1,38 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
-// The gate between names that come from data, scripts or the player (chart, character, script
-// and mod folder names) and the file system. A content path must be relative and stay inside the
-// `assets` or `mods` tree of the game's folder once "." and ".." are resolved.
+// The one gate between names that come from data, scripts, mods or the player (chart, character,
+// script and mod folder names) and the file system; FileSystem sends every content path through
+// it. A content path is relative to the game's folder, '/' separated (on Windows '\' too), and
+// must stay inside the `assets` or `mods` tree both by its text and by what it really names once
+// symbolic links are followed.
+//
+// The roots themselves are resolved first, so a game folder (or an `assets` or `mods` folder)
+// reached through a link works, and a link inside the trees that points inside them stays fine.
+//
+// Thread: any.
 class SafePath {
 public:
-    // The normalised form ('/' separators, no "." or ".." parts) of a content path such as
+    // The normalised text ('/' separators, no "." or ".." parts) of a content path such as
     // "mods/myMod/data/song/song.json"; nothing, with a logged reason, when the path is empty,
-    // absolute, holds a drive letter, ':' or a NUL byte, or leaves both trees.
+    // absolute, holds a drive letter, ':' or a NUL byte, a name over 255 bytes or is over 4096
+    // bytes once normalised, or leaves both trees.
     static std::optional<std::string> check(std::string_view path);
+
+    // The real file or folder to open for reading a content path: check()ed, then resolved
+    // through every link. Nothing when it does not exist (quietly: callers probe for mod files)
+    // or when its real place is outside the real `assets` and `mods` folders (logged).
+    static std::optional<std::filesystem::path> forReading(std::string_view path);
+
+    // The real place to write a content path (the editors' saves): check()ed, the part that
+    // exists resolved through every link, and inside the real `assets` or `mods` folder; the
+    // folders still to be created follow it. Nothing (logged) otherwise.
+    static std::optional<std::filesystem::path> forWriting(std::string_view path);
+
+    // Whether a real (resolved) path lies inside the real `assets` or `mods` folder.
+    static bool insideRoots(const std::filesystem::path& real);
 };

@@ -23,6 +23,10 @@ namespace fs = std::filesystem;
 namespace {
 std::optional<fs::path> baseOverride;
 std::function<bool(FlxSave::FlushStep)> faultHook;
+std::function<bool(const fs::path&, std::size_t)> readFaultHook;
+
+// Bytes per read of a save file.
+constexpr std::size_t READ_CHUNK = 16 * 1024;
 
 bool stepAllowed(FlxSave::FlushStep step) {
     return !faultHook || faultHook(step);
@@ -99,35 +103,55 @@ void FlxSave::setFaultHook(std::function<bool(FlushStep)> hook) {
     faultHook = std::move(hook);
 }
 
+void FlxSave::setReadFaultHook(std::function<bool(const fs::path&, std::size_t)> hook) {
+    readFaultHook = std::move(hook);
+}
+
 fs::path FlxSave::filePath() const {
     return folder_ / (name_ + ".json");
 }
 
-std::optional<Json::Value> FlxSave::readRecord(const fs::path& file, bool& unreadable) const {
-    unreadable = false;
+FlxSave::ReadResult FlxSave::readRecord(const fs::path& file, Json::Value& record) const {
     std::error_code ec;
-    if (!fs::exists(file, ec)) return std::nullopt;
+    auto status = fs::status(file, ec);
+    if (!fs::exists(status)) return ReadResult::Missing;
+    // A folder, a pipe or a device in the slot's place is nothing a save could be read from.
+    if (!fs::is_regular_file(status)) {
+        Log::trace(shown(file) + ": the save is no file");
+        return ReadResult::Unreadable;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        unreadable = true;
-        return std::nullopt;
+        Log::trace(shown(file) + ": the save cannot be opened");
+        return ReadResult::Unreadable;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        unreadable = true;
-        return std::nullopt;
+    // Read in pieces with istream::read, which reports a failing disk as a stream state where
+    // the buffer iterators would throw.
+    std::string text;
+    char chunk[READ_CHUNK];
+    while (in) {
+        if (readFaultHook && !readFaultHook(file, text.size())) in.setstate(std::ios::badbit);
+        if (!in.read(chunk, sizeof chunk) && !in.eof()) break;
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad() || !in.eof()) {
+        Log::trace(shown(file) + ": reading the save failed after " + std::to_string(text.size()) + " bytes");
+        return ReadResult::Unreadable;
     }
     std::optional<Json::Value> value = Json::parse(text, shown(file));
-    if (!value) return std::nullopt;
+    if (!value) return ReadResult::Corrupt;
     if (!value->is_object()) {
         Log::trace(shown(file) + ": the save is not a record; using default");
-        return std::nullopt;
+        return ReadResult::Corrupt;
     }
-    return value;
+    record = std::move(*value);
+    return ReadResult::Record;
 }
 
 bool FlxSave::bind(std::string_view name, std::string_view company) {
     bound_ = false;
+    mainKept_ = false;
+    backupKept_ = false;
     data = Json::Value::object();
     name_ = validName(name);
     if (name_.empty()) {
@@ -139,29 +163,33 @@ bool FlxSave::bind(std::string_view name, std::string_view company) {
 
     const fs::path main = filePath();
     const fs::path backup = withSuffix(main, ".bak");
-    bool unreadable = false;
-    std::error_code ec;
-    bool mainExists = fs::exists(main, ec);
-    if (auto record = readRecord(main, unreadable)) {
-        data = std::move(*record);
-        bound_ = true;
+    Json::Value record;
+    ReadResult mainResult = readRecord(main, record);
+    bound_ = true;
+    if (mainResult == ReadResult::Record) {
+        data = std::move(record);
         return true;
     }
-    if (unreadable) {
-        // Not corrupt, just not readable now: binding would let a flush replace it.
-        Log::trace(shown(main) + ": the save exists but cannot be read; slot not opened");
-        return false;
+    if (mainResult == ReadResult::Unreadable) {
+        // Not known to be corrupt, just not readable now: it stays, and no flush replaces it.
+        mainKept_ = true;
+        Log::trace(shown(main) + ": the save is left as it is and not written over");
+    } else if (mainResult == ReadResult::Corrupt) {
+        keepAside(main);
     }
-    if (mainExists) keepAside(main);
 
-    bool backupUnreadable = false;
-    if (auto record = readRecord(backup, backupUnreadable)) {
+    ReadResult backupResult = readRecord(backup, record);
+    if (backupResult == ReadResult::Record) {
         Log::trace(shown(main) + ": opened from the backup " + shown(backup.filename()));
-        data = std::move(*record);
-    } else if (mainExists) {
-        Log::trace(shown(main) + ": no usable backup; the slot opens empty");
+        data = std::move(record);
+        return true;
     }
-    bound_ = true;
+    if (backupResult == ReadResult::Unreadable) {
+        backupKept_ = true;
+        Log::trace(shown(backup) + ": the backup is left as it is; flushes keep no new backup");
+    }
+    if (mainResult != ReadResult::Missing)
+        Log::trace(shown(main) + ": no usable backup; the slot opens empty");
     return true;
 }
 
@@ -182,6 +210,7 @@ bool FlxSave::flush() {
 
     // Written, it would read back as a corrupt save.
     if (!data.is_object()) return fail("the data is no record");
+    if (mainKept_) return fail("the save could not be read when the slot was opened");
 
     fs::create_directories(folder_, ec);
     if (ec) return fail("cannot create the folder (" + ec.message() + ")");
@@ -191,7 +220,11 @@ bool FlxSave::flush() {
 
     // The previous version becomes the backup: a second name for the same file where the file
     // system allows it, else a synced copy. Renamed into place so no half-written backup exists.
-    if (fs::exists(main, ec)) {
+    // A backup that is no file (a folder in its place) cannot be replaced; it is left alone.
+    bool backupReplaceable = !backupKept_ && (!fs::exists(backup, ec) || fs::is_regular_file(backup, ec));
+    if (!backupKept_ && !backupReplaceable)
+        Log::trace(shown(backup) + ": the backup is no file; it is left as it is and no new backup is kept");
+    if (backupReplaceable && fs::exists(main, ec)) {
         fs::remove(backupTemp, ec);
         bool kept = stepAllowed(FlushStep::KeepBackup);
         if (kept) {
@@ -227,6 +260,11 @@ bool FlxSave::erase() {
     bool ok = true;
     for (const auto& file :
          {main, withSuffix(main, ".bak"), withSuffix(main, ".tmp"), withSuffix(main, ".bak.tmp")}) {
+        if ((mainKept_ && file == main) || (backupKept_ && file == withSuffix(main, ".bak"))) {
+            Log::trace(shown(file) + ": could not be read, so it is not deleted");
+            ok = false;
+            continue;
+        }
         std::error_code ec;
         fs::remove(file, ec);
         if (ec) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -16,6 +17,9 @@
 // keeps the previous file as <name>.json.bak, renames the temporary file over the old one and
 // flushes the folder. A file that cannot be parsed is moved aside to
 // <name>.json.corrupt-<timestamp> and the slot opens from the backup, or empty, with a warning.
+// A file that cannot be read at all (a folder in its place, a read that fails half-way) is left
+// where it is: the slot opens from the backup, or empty, with a warning, and while bound it never
+// writes over, replaces or deletes what it could not read.
 //
 // Thread: main thread only.
 class FlxSave {
@@ -24,13 +28,13 @@ public:
     // the "absent" answer for missing values and values of an unexpected type.
     Json::Value data = Json::Value::object();
 
-    // Opens the slot, loading what was flushed before. False when the name is empty or the file
-    // exists but cannot be read (the slot then stays unbound so nothing overwrites it).
+    // Opens the slot, loading what was flushed before. False only when the name is empty.
     bool bind(std::string_view name, std::string_view company = "");
-    // Writes `data` to disk; false (logged) when the slot is unbound or any step fails, in which
-    // case the previous file is untouched.
+    // Writes `data` to disk; false (logged) when the slot is unbound, its file could not be read
+    // when it was bound, or any step fails, in which case the previous file is untouched.
     bool flush();
-    // Empties `data` and deletes the slot's file and its backup.
+    // Empties `data` and deletes the slot's file and its backup, except a file that could not be
+    // read when the slot was bound (false, logged).
     bool erase();
     // Flushes, then unbinds; the result is that of the flush.
     bool close();
@@ -60,11 +64,18 @@ public:
     // fail as if the operating system had refused it.
     enum class FlushStep { WriteTemp, KeepBackup, Rename, SyncFolder };
     static void setFaultHook(std::function<bool(FlushStep)> hook);
+    // Reading a slot's file, for fault injection in tests: a hook that answers false for a file
+    // and a byte offset makes the read fail there as if the disk had.
+    static void setReadFaultHook(std::function<bool(const std::filesystem::path&, std::size_t)> hook);
 
 private:
     std::filesystem::path folder_;
     std::string name_;
     bool bound_ = false;
+    // The slot's file and its backup could not be read at bind: they are kept as they are.
+    bool mainKept_ = false;
+    bool backupKept_ = false;
 
-    std::optional<Json::Value> readRecord(const std::filesystem::path& file, bool& unreadable) const;
+    enum class ReadResult { Missing, Unreadable, Corrupt, Record };
+    ReadResult readRecord(const std::filesystem::path& file, Json::Value& record) const;
 };

@@ -47,8 +47,8 @@ struct GameFolder {
     void writeManifests() const {
         for (auto name : Assets::LIBRARY_NAMES)
             ASSERT_TRUE(
-                FileSystem::saveContent("manifest/" + std::string(name) + ".json",
-                                        Json::stringify(Assets::scanLibrary(name)->toManifest(), "\t")));
+                FileSystem::writeFile("manifest/" + std::string(name) + ".json",
+                                      Json::stringify(Assets::scanLibrary(name)->toManifest(), "\t")));
     }
 };
 

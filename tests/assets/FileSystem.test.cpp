@@ -45,8 +45,9 @@ TEST(FileSystem, ReadsRelativeToTheGameFolder) {
     ASSERT_TRUE(bytes);
     EXPECT_EQ(*bytes, std::vector<std::uint8_t>{'b'});
 
-    // Absolute paths are taken as they are.
-    EXPECT_EQ(FileSystem::getContent(FileSystem::toUtf8(game.dir.path() / "mods/b/x.txt")), "b");
+    // Content paths are relative; the program's own absolute paths go through readFile.
+    EXPECT_EQ(FileSystem::getContent(FileSystem::toUtf8(game.dir.path() / "mods/b/x.txt")), std::nullopt);
+    EXPECT_EQ(FileSystem::readFile(game.dir.path() / "mods/b/x.txt"), "b");
 }
 
 TEST(FileSystem, SaveContentReplacesWholeFilesAndLeavesNoTemporaries) {

@@ -237,12 +237,13 @@ TEST_F(DialogueBoxNimbusTest, NullLinesAreSkipped) {
 }
 
 TEST_F(DialogueBoxNimbusTest, ParseDialogueFallsBackToNoLines) {
-    dir.write("good.json",
+    dir.write("assets/data/good.json",
               R"({"dialogue": [{"portrait": "lefty", "text": "hi", "speed": 0.1, "mood": "x"}, null],
                               "editorNote": 3})");
-    dir.write("broken.json", R"({"dialogue": [)");
-    dir.write("array.json", R"([1, 2])");
-    auto good = DialogueBoxNimbus::parseDialogue("good.json");
+    dir.write("assets/data/broken.json", R"({"dialogue": [)");
+    dir.write("assets/data/array.json", R"([1, 2])");
+    dir.write("outside.json", R"({"dialogue": [{"portrait": "lefty", "text": "hi"}]})");
+    auto good = DialogueBoxNimbus::parseDialogue("assets/data/good.json");
     ASSERT_EQ(good->dialogue.size(), 2u);
     EXPECT_EQ(good->dialogue[0]->text, "hi");
     EXPECT_EQ(good->dialogue[0]->speed, 0.1);
@@ -253,7 +254,9 @@ TEST_F(DialogueBoxNimbusTest, ParseDialogueFallsBackToNoLines) {
     EXPECT_EQ(Json::getInt(saved, "editorNote"), 3);
     EXPECT_EQ(Json::getStringOr(saved["dialogue"][0], "mood"), "x");
 
-    for (const char* path : {"broken.json", "array.json", "missing.json"}) {
+    // A script may name any path: one outside the content trees reads as missing.
+    for (const char* path :
+         {"assets/data/broken.json", "assets/data/array.json", "assets/data/missing.json", "outside.json"}) {
         logged.clear();
         EXPECT_TRUE(DialogueBoxNimbus::parseDialogue(path)->dialogue.empty()) << path;
         EXPECT_TRUE(loggedContaining(std::string(path) + ": ")) << path;

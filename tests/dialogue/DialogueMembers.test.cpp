@@ -69,9 +69,9 @@ TEST_F(DialogueMembersTest, TheJsonBoxAndItsPortraitsAnswerByName) {
     run(120);
     EXPECT_EQ(finished, 1);
 
-    dir.write("saved.json", R"({"dialogue": [{"portrait": "lefty", "text": "by name"}]})");
-    Result parsed =
-        Reflect::callMethod(Reflect::classValue("DialogueBoxNimbus"), "parseDialogue", {Value("saved.json")});
+    dir.write("mods/saved.json", R"({"dialogue": [{"portrait": "lefty", "text": "by name"}]})");
+    Result parsed = Reflect::callMethod(Reflect::classValue("DialogueBoxNimbus"), "parseDialogue",
+                                        {Value("mods/saved.json")});
     ASSERT_TRUE(parsed);
     EXPECT_EQ(Reflect::getProperty(parsed.value(), "dialogue.0.text"), "by name");
 }

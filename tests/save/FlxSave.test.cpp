@@ -32,6 +32,7 @@ struct SaveFolder {
     }
     ~SaveFolder() {
         FlxSave::setFaultHook(nullptr);
+        FlxSave::setReadFaultHook(nullptr);
         FlxSave::setBaseDir(std::nullopt);
         Log::setSink(nullptr);
     }
@@ -267,4 +268,85 @@ TEST(FlxSave, DefaultFolderFollowsTheUserDataFolder) {
 
     if (oldXdg) ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
     if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
+}
+
+TEST(FlxSave, AFileThatCannotBeReadIsNeverWrittenOverOrDeleted) {
+    // 40 KiB of valid save, so a read can fail after the first piece.
+    const std::string big = "{\"score\": 7, \"pad\": \"" + std::string(40 * 1024, 'x') + "\"}";
+    enum class Kind { File, Folder, FailsHalfWay };
+    struct Case {
+        const char* name;
+        Kind main;
+        const char* mainText;  // nullptr: no main file
+        Kind backup;
+        const char* backupText;  // nullptr: no backup
+        std::optional<int> score;
+    };
+    const Case cases[] = {
+        {"main is a folder, backup good", Kind::Folder, "", Kind::File, "{\"score\": 1}", 1},
+        {"main is a folder, no backup", Kind::Folder, "", Kind::File, nullptr, std::nullopt},
+        {"main and backup are folders", Kind::Folder, "", Kind::Folder, "", std::nullopt},
+        {"main fails half-way, backup good", Kind::FailsHalfWay, "", Kind::File, "{\"score\": 1}", 1},
+        {"main corrupt, backup is a folder", Kind::File, "{", Kind::Folder, "", std::nullopt},
+        {"main corrupt, backup fails half-way", Kind::File, "{", Kind::FailsHalfWay, "", std::nullopt},
+        {"no main, backup is a folder", Kind::File, nullptr, Kind::Folder, "", std::nullopt},
+        {"main good, backup is a folder", Kind::File, "{\"score\": 3}", Kind::Folder, "", 3},
+    };
+    for (const auto& c : cases) {
+        SaveFolder folder;
+        const fs::path main = folder.slot("stompin.json");
+        const fs::path backup = folder.slot("stompin.json.bak");
+        // A folder in the slot's place holds something of the user's; a failing file holds the big save.
+        auto place = [&](Kind kind, const char* text, const fs::path& file) {
+            if (!text) return;
+            if (kind == Kind::Folder)
+                folder.dir.write(fs::relative(file / "mine.txt", folder.dir.path()).string(), "mine");
+            else
+                folder.dir.write(fs::relative(file, folder.dir.path()).string(),
+                                 kind == Kind::FailsHalfWay ? big : text);
+        };
+        place(c.main, c.mainText, main);
+        place(c.backup, c.backupText, backup);
+        const fs::path failing = c.main == Kind::FailsHalfWay ? main : backup;
+        FlxSave::setReadFaultHook([&](const fs::path& file, std::size_t offset) {
+            bool failsHere =
+                (c.main == Kind::FailsHalfWay || c.backup == Kind::FailsHalfWay) && file == failing;
+            return !(failsHere && offset > 0);
+        });
+
+        FlxSave save;
+        ASSERT_TRUE(save.bind("stompin", "quillhound")) << c.name;
+        EXPECT_TRUE(save.isBound()) << c.name;
+        EXPECT_EQ(save.getInt("score"), c.score) << c.name;
+
+        // Flushing twice (the second one would turn the first into the backup) and erasing leave
+        // every unreadable thing as it was.
+        const bool mainReadable = c.main == Kind::File;
+        save.set("score", 9);
+        EXPECT_EQ(save.flush(), mainReadable) << c.name;
+        EXPECT_EQ(save.flush(), mainReadable) << c.name;
+        EXPECT_FALSE(folder.logged.empty()) << c.name;
+        if (mainReadable) {
+            FlxSave reread;
+            ASSERT_TRUE(reread.bind("stompin", "quillhound")) << c.name;
+            EXPECT_EQ(reread.getInt("score"), 9) << c.name;
+        }
+        save.erase();
+        FlxSave::setReadFaultHook(nullptr);
+        auto expectKept = [&](Kind kind, const char* text, const fs::path& file) {
+            if (!text || kind == Kind::File) return;
+            if (kind == Kind::Folder)
+                EXPECT_EQ(readFile(file / "mine.txt"), "mine") << c.name;
+            else
+                EXPECT_EQ(readFile(file), big) << c.name;
+        };
+        expectKept(c.main, c.mainText, main);
+        expectKept(c.backup, c.backupText, backup);
+        // Only a file that was read and found corrupt is moved aside.
+        for (auto& name : namesIn(folder.dir.path() / "quillhound")) {
+            if (name.find(".corrupt-") != std::string::npos) {
+                EXPECT_STREQ(c.mainText, "{") << c.name;
+            }
+        }
+    }
 }

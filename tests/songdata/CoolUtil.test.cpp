@@ -88,7 +88,8 @@ TEST_F(CoolUtilTest, PrecacheSoundKeepsTheLoadedSound) {
     scanAssets();
     FlxG::sound.clearCache();
     CoolUtil::precacheSound("dialogue");
-    EXPECT_TRUE(FlxG::sound.isCached(FileSystem::toUtf8(FileSystem::resolve("assets/sounds/dialogue.ogg"))));
+    EXPECT_TRUE(
+        FlxG::sound.isCached(FileSystem::toUtf8(FileSystem::resolve("assets/sounds/dialogue.ogg").value())));
     CoolUtil::precacheSound("modded");
     EXPECT_TRUE(Paths::customSoundsLoaded.count("mods/sounds/modded.ogg"));
     CoolUtil::precacheSound("missing");

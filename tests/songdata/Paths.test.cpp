@@ -246,7 +246,7 @@ TEST_F(PathsTest, UnsafeKeysGiveNoPath) {
     write("secret.png", "");
     // Each leaves the content trees even under a folder such as "images/".
     for (const char* key : {"../../secret", "../../../etc/passwd", "C:/Windows/x", "a/../../../b",
-                            "a\\..\\..\\..\\b", "lib:x"}) {
+                            "a\\b/../../../../secret", "lib:x"}) {
         clearLog();
         EXPECT_EQ(Paths::image(key), nullptr) << key;
         EXPECT_EQ(Paths::modFolders(key), "") << key;
@@ -260,11 +260,13 @@ TEST_F(PathsTest, UnsafeKeysGiveNoPath) {
     Paths::currentModDirectory = "..";
     write("mods/x/images/y.png", "");
     EXPECT_EQ(Paths::modsImages("y"), "mods/images/y.png");
-    // Names that only look odd, or stay inside their tree, are allowed.
-    EXPECT_EQ(Paths::getPath("images/../secret.png", Type::IMAGE), "assets/images/../secret.png");
+    // Names that only look odd, or stay inside their tree, are allowed, in the form that was
+    // checked. Only '/' separates here: a backslash is part of a name.
+    EXPECT_EQ(Paths::getPath("images/../secret.png", Type::IMAGE), "assets/secret.png");
     EXPECT_EQ(Paths::modFolders("weeks/.json"), "mods/weeks/.json");
-    EXPECT_EQ(Paths::getPath("data//tutorial.json", Type::TEXT), "assets/data//tutorial.json");
+    EXPECT_EQ(Paths::getPath("data//tutorial.json", Type::TEXT), "assets/data/tutorial.json");
     EXPECT_EQ(Paths::modFolders("a..b/c"), "mods/a..b/c");
+    EXPECT_EQ(Paths::modFolders("a\\..\\..\\..\\b"), "mods/a\\..\\..\\..\\b");
 }
 
 TEST(PathsReserved, ElevenContentFolders) {
@@ -294,4 +296,27 @@ TEST(PathsReserved, ScriptsReplaceTheFlagMapsWithRecordsOnly) {
     EXPECT_TRUE(Paths::customImagesLoaded.empty());
     Paths::ignoreModFolders.clear();
     Paths::getModFolders();
+}
+
+TEST_F(PathsTest, AModFolderThatLinksOutOfTheTreesIsNotReadThrough) {
+    TempDir outside;
+    outside.write("data/secret.json", "secret");
+    outside.write("data/onlyOutside.json", "secret");
+    std::filesystem::create_directories(FileSystem::baseDir() / "mods");
+    std::filesystem::create_directory_symlink(outside.path(), FileSystem::baseDir() / "mods/linkedMod");
+    write("mods/data/secret.json", "top of mods");
+    // A mod folder linked to somewhere inside the trees stays usable.
+    write("assets/sharedMod/data/x.json", "inside");
+    std::filesystem::create_directory_symlink("../assets/sharedMod", FileSystem::baseDir() / "mods/linkedIn");
+
+    Paths::currentModDirectory = "linkedMod";
+    clearLog();
+    EXPECT_EQ(Paths::modsJson("secret"), "mods/data/secret.json");
+    EXPECT_TRUE(logged("refused"));
+    EXPECT_FALSE(Paths::fileExists("data/onlyOutside.json", Type::TEXT));
+    EXPECT_EQ(FileSystem::getContent("mods/linkedMod/data/secret.json"), std::nullopt);
+
+    Paths::currentModDirectory = "linkedIn";
+    EXPECT_EQ(Paths::modsJson("x"), "mods/linkedIn/data/x.json");
+    EXPECT_EQ(FileSystem::getContent(Paths::modsJson("x")), "inside");
 }

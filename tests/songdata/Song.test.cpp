@@ -117,11 +117,14 @@ TEST_F(SongTest, UnsafeNamesAreRefused) {
     // Outside the assets and mods trees, where no content name may lead.
     write("secret.json", chartNamed("secret"));
     for (auto [input, folder] : std::vector<std::pair<std::string, std::string>>{
-             {"secret", "../../.."}, {"../../../secret", "x"}, {"secret", "..\\..\\.."}, {"x:secret", ""}}) {
+             {"secret", "../../.."}, {"../../../secret", "x"}, {"x:secret", ""}}) {
         clearLog();
         EXPECT_EQ(Song::loadFromJson(input, folder), nullptr) << input << " in " << folder;
         EXPECT_TRUE(logged("refused")) << input << " in " << folder;
     }
+    // Only '/' separates here: "..\..\.." is one folder name inside the data folder, and the
+    // secret is not reached.
+    EXPECT_EQ(Song::loadFromJson("secret", "..\\..\\.."), nullptr);
 }
 
 TEST_F(SongTest, ParseKeepsTheSongRecordOnly) {

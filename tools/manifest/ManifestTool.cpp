@@ -29,8 +29,7 @@ int main(int argc, char** argv) {
     for (auto name : Assets::LIBRARY_NAMES) {
         auto library = Assets::scanLibrary(name);
         auto target = manifestDir / (std::string(name) + ".json");
-        if (!FileSystem::saveContent(FileSystem::toUtf8(target),
-                                     Json::stringify(library->toManifest(), "\t"))) {
+        if (!FileSystem::writeFile(target, Json::stringify(library->toManifest(), "\t"))) {
             status = 1;
             continue;
         }

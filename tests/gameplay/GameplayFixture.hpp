@@ -1,0 +1,164 @@
+#pragma once
+
+// The overlays of the play screen over a stand-in play screen: a harness game at 1280 x 720 on a
+// fixed clock, content and saves in a temp folder, the play screen's statics and the achievement
+// state back at their start values, and the menu routes recorded.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Achievements.hpp"
+#include "GameOverSubstate.hpp"
+#include "JesterPause.hpp"
+#include "MenuRoutes.hpp"
+#include "MusicBeatState.hpp"
+#include "PauseSubState.hpp"
+#include "PlayStateStatics.hpp"
+#include "Song.hpp"
+#include "WeekData.hpp"
+#include "appcore/AppcoreFixture.hpp"
+#include "audio/AudioMixer.hpp"
+#include "audio/FlxSoundFrontEnd.hpp"
+#include "audio/OggTone.hpp"
+#include "core/Log.hpp"
+#include "game/FlxGame.hpp"
+#include "gfx/FlxCamera.hpp"
+
+namespace gameplaytest {
+
+// Stands in for the play screen: the overlays open on it, and a restart makes a fresh one.
+class PlayStandIn : public MusicBeatState {
+public:
+    static inline int created = 0;
+    void create() override {
+        ++created;
+        MusicBeatState::create();
+    }
+};
+
+// "<prefix>0000".. frames of 8 x 8 in a row, starting at cell `first`.
+inline std::string frames(const std::string& prefix, int count, int first = 0) {
+    std::string xml;
+    for (int i = 0; i < count; ++i) {
+        char num[16];
+        std::snprintf(num, sizeof num, "%04d", i);
+        xml += "  <SubTexture name=\"" + prefix + num + "\" x=\"" + std::to_string((first + i) * 8) +
+               "\" y=\"0\" width=\"8\" height=\"8\"/>\n";
+    }
+    return xml;
+}
+
+inline std::string atlas(const std::string& subTextures) {
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TextureAtlas imagePath=\"a.png\">\n" + subTextures +
+           "</TextureAtlas>\n";
+}
+
+class GameplayTest : public AppcoreTest {
+protected:
+    void SetUp() override {
+        AppcoreTest::SetUp();
+        // No device: sounds advance only when a test mixes them, so song times hold still.
+        AudioMixer::instance().closeDevice();
+        AudioMixer::instance().autoOpenDevice = false;
+        using S = PlayStateStatics;
+        S::SONG = nullptr;
+        S::isStoryMode = false;
+        S::storyWeek = 0;
+        S::storyPlaylist.clear();
+        S::storyDifficulty = 1;
+        S::practiceMode = S::usedPractice = S::changedDifficulty = S::cpuControlled = false;
+        S::campaignMisses = 0;
+        S::seenCutscene = false;
+        S::deathCounter = 0;
+        Achievements::achievementsMap.clear();
+        Achievements::henchmenDeath = 0;
+        PauseSubState::transCamera = nullptr;
+        CustomFadeTransition::nextCamera = nullptr;
+        GameOverSubstate::resetVariables();
+        PlayStandIn::created = 0;
+        FlxGame::registerState<PlayStandIn>();
+        routes.clear();
+        MenuRoutes::factory = [this](MenuRoutes::Menu menu) -> std::shared_ptr<FlxState> {
+            routes.push_back(menu);
+            return std::make_shared<MenuStandIn>();
+        };
+        Log::setSink([this](const std::string& line) { logged.push_back(line); });
+        bindDefaultKeys();
+    }
+    void TearDown() override {
+        AppcoreTest::TearDown();
+        AudioMixer::instance().autoOpenDevice = true;
+        MenuRoutes::factory = nullptr;
+        JesterPause::playStateFactory = nullptr;
+        FlxG::sound.music = nullptr;
+        PlayStateStatics::SONG = nullptr;
+        Log::setSink(nullptr);
+    }
+
+    class MenuStandIn : public MusicBeatState {};
+
+    // A play screen stand-in, current and past its fade-in.
+    std::shared_ptr<PlayStandIn> bootPlay() {
+        FlxTransitionableState::skipNextTransOut = true;
+        auto play = std::make_shared<PlayStandIn>();
+        boot(play).step(1, 0.0);
+        return play;
+    }
+
+    // One frame with `keys` pressed in it, then one with them released.
+    void press(std::initializer_list<int> keys) {
+        for (int key : keys) tap(key);
+        harness->step(1, FRAME);
+        for (int key : keys) release(key);
+        harness->step(1, FRAME);
+    }
+    void press(int key) { press({key}); }
+    void run(double seconds) { harness->step(static_cast<int>(seconds * 60 + 0.5), FRAME); }
+    // Plays `seconds` of every sound, as the device would.
+    static void mixAudio(double seconds) {
+        const int frames = static_cast<int>(seconds * AudioMixer::SAMPLE_RATE);
+        std::vector<float> out(static_cast<size_t>(AudioMixer::DEFAULT_BUFFER_FRAMES) * 2);
+        for (int done = 0; done < frames; done += AudioMixer::DEFAULT_BUFFER_FRAMES) {
+            const int n = std::min(AudioMixer::DEFAULT_BUFFER_FRAMES, frames - done);
+            AudioMixer::instance().waitForStreams(n);
+            AudioMixer::instance().mix(out.data(), n);
+        }
+    }
+
+    void writeImage(const std::string& relative, int w, int h, uint32_t argb = 0xFFFFFFFF) {
+        HarnessFrame image{w, h, {}};
+        for (int i = 0; i < w * h; ++i)
+            image.rgba.insert(image.rgba.end(),
+                              {static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),
+                               static_cast<uint8_t>(argb), static_cast<uint8_t>(argb >> 24)});
+        std::filesystem::create_directories((dir.path() / relative).parent_path());
+        ASSERT_TRUE(image.savePng((dir.path() / relative).string())) << relative;
+    }
+    void writeMusic(const std::string& name, double seconds = 1.0) {
+        std::filesystem::create_directories(dir.path() / "assets/music");
+        writeOggTone(dir.path() / "assets/music" / (name + ".ogg"),
+                     ToneSpec{.sampleRate = 22050, .channels = 1, .seconds = seconds});
+    }
+    // A chart of `song` with one difficulty suffix; its speed tells the charts apart.
+    void writeChart(const std::string& song, const std::string& suffix, double speed) {
+        dir.write("assets/data/" + song + "/" + song + suffix + ".json",
+                  R"({"song": {"song": ")" + song + R"(", "bpm": 120, "speed": )" + std::to_string(speed) +
+                      R"(, "needsVoices": false, "notes": []}})");
+    }
+
+    bool loggedContaining(const std::string& part) const {
+        for (const auto& line : logged)
+            if (line.find(part) != std::string::npos) return true;
+        return false;
+    }
+
+    std::vector<MenuRoutes::Menu> routes;
+    std::vector<std::string> logged;
+};
+
+}  // namespace gameplaytest
