@@ -173,7 +173,7 @@ TEST_F(SpritesTest, SizeFunctionsNameAMissingObject) {
     made("s")->scale.set(1, 1);
     eval(*host, "updateHitbox('s')");
     EXPECT_EQ(made("s")->width, 6);
-    for (const std::string& call : {"setGraphicSize('nobody', 5)", "scaleObject('nobody', 1, 1)", "updateHitbox('nobody')",
+    for (const std::string call : {"setGraphicSize('nobody', 5)", "scaleObject('nobody', 1, 1)", "updateHitbox('nobody')",
                                     "updateHitbox('camFollowPos')"}) {
         eval(*host, call);
         const std::string missing = call.substr(call.find('\'') + 1, call.find('\'', call.find('\'') + 1) - call.find('\'') - 1);
