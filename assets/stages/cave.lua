@@ -1,14 +1,17 @@
--- Glow-worms on the rock above the cave mouth: small lights that breathe in and out of step.
+-- Glow-worms on the rock round the cave mouth: small lights that breathe in and out of step.
+-- They sit just outside the arch's edge, where either singer's camera can see them.
 
-local WORMS = 7
+local WORMS = {
+    { 100, 640 }, { 150, 500 }, { 225, 385 }, { 325, 290 },
+    { 1505, 268 }, { 1555, 318 }, { 60, 790 },
+}
 local pulses = 0
 
 function onCreate()
-    for i = 1, WORMS do
+    for i, at in ipairs(WORMS) do
         local tag = 'glowWorm' .. i
-        makeLuaSprite(tag, '', -120 + i * 260, 10 + (i % 3) * 28)
+        makeLuaSprite(tag, '', at[1], at[2])
         makeGraphic(tag, 8, 8, 'B8F5FF')
-        setScrollFactor(tag, 0.95, 0.95)
         setBlendMode(tag, 'add')
         setProperty(tag .. '.alpha', 0.35)
         addLuaSprite(tag, false)
@@ -20,7 +23,7 @@ end
 function onTimerCompleted(tag)
     if tag ~= 'glowBreath' then return end
     pulses = pulses + 1
-    for i = 1, WORMS do
+    for i = 1, #WORMS do
         local worm = 'glowWorm' .. i
         local bright = (pulses + i) % 2 == 0
         doTweenAlpha(worm .. 'Breath', worm, bright and 0.95 or 0.2, 1.1, 'sineInOut')

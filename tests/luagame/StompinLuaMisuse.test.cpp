@@ -72,7 +72,8 @@ TEST_F(MisuseTest, EveryFunctionWithEveryBadArgumentLeavesTheGameUnharmed) {
     names += "}";
     eval(*host, "__names = " + names);
     std::string argLists = "{";
-    for (const auto& args : BAD_ARGUMENTS) argLists += "function(f) return pcall(f, " + args + ") end,";
+    for (const auto& args : BAD_ARGUMENTS)
+        argLists += "function(f) return pcall(f" + (args.empty() ? "" : ", " + args) + ") end,";
     argLists += "}";
     eval(*host, "__argLists = " + argLists);
     const Value calls = eval(*host, R"((function()

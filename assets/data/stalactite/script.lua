@@ -1,13 +1,13 @@
--- Every eighth beat water drips from the cave roof: a custom chart event, "Stalactite Drip",
--- fired from here and handled here, so it needs no event file.
+-- Every eighth beat water drips from the underside of the cave's arch: a custom chart event,
+-- "Stalactite Drip", fired from here and handled here, so it needs no event file.
 
-local DRIP_X = { 380, 860, 1320, 620 }
-local ROOF_Y = 80
-local FLOOR_Y = 860
+-- Where drops form (just under the arch's edge) and the floor they land on.
+local DRIPS = { { 320, 350 }, { 1470, 280 }, { 410, 275 }, { 1560, 370 } }
+local FLOOR_Y = 890
 local drips = 0
 
 function onCreate()
-    makeLuaSprite('drip', '', DRIP_X[1], ROOF_Y)
+    makeLuaSprite('drip', '', DRIPS[1][1], DRIPS[1][2])
     makeGraphic('drip', 6, 16, '9FE8FF')
     setProperty('drip.alpha', 0)
     addLuaSprite('drip', true)
@@ -16,16 +16,16 @@ end
 
 function onBeatHit()
     if curBeat > 0 and curBeat % 8 == 0 then
-        triggerEvent('Stalactite Drip', drips % #DRIP_X + 1, 0.6)
+        triggerEvent('Stalactite Drip', drips % #DRIPS + 1, 0.6)
     end
 end
 
 function onEvent(name, value1, value2)
     if name ~= 'Stalactite Drip' then return end
     drips = drips + 1
-    local x = DRIP_X[tonumber(value1)] or DRIP_X[1]
-    setProperty('drip.x', x)
-    setProperty('drip.y', ROOF_Y)
+    local at = DRIPS[tonumber(value1)] or DRIPS[1]
+    setProperty('drip.x', at[1])
+    setProperty('drip.y', at[2])
     setProperty('drip.alpha', 0.9)
     doTweenY('dripFall', 'drip', FLOOR_Y, tonumber(value2) or 0.6, 'quadIn')
 end
@@ -35,11 +35,4 @@ function onTweenCompleted(tag)
     setProperty('drip.alpha', 0)
     playSound('caveDrip', 0.5, 'drip')
     cameraShake('game', 0.002, 0.15)
-    runTimer('dripRest', 0.2)
-end
-
-function onTimerCompleted(tag)
-    if tag == 'dripRest' then
-        setProperty('drip.y', ROOF_Y)
-    end
 end
