@@ -13,6 +13,7 @@ PACKAGES=(
   libcairo2-dev libfreetype-dev libfluidsynth-dev fluid-soundfont-gm
   fonts-dejavu-core fonts-freefont-otf
   xvfb xauth
+  zenity xdotool
 )
 
 missing=()

@@ -21,7 +21,7 @@ std::shared_ptr<Controls> MusicBeatState::controls() const {
 void MusicBeatState::create() {
     // Read before anything else: the flag is cleared below whatever it was.
     const bool skip = FlxTransitionableState::skipNextTransOut;
-    FlxState::create();
+    FlxUIState::create();
     if (!skip) openSubState(std::make_shared<CustomFadeTransition>(FADE_IN_SECONDS, true));
     FlxTransitionableState::skipNextTransOut = false;
 }
@@ -39,7 +39,7 @@ void MusicBeatState::update(double elapsed) {
     updateCurStep();
     updateBeat();
     if (oldStep != curStep && curStep > 0) stepHit();
-    FlxState::update(elapsed);
+    FlxUIState::update(elapsed);
 }
 
 void MusicBeatState::onFocus() {

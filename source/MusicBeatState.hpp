@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "core/FlxState.hpp"
+#include "ui/FlxUIState.hpp"
 
 class Controls;
 
 // Base of every screen but the preload screen: follows Conductor::songPosition in steps and
 // beats, fades in when created and changes screens through the fade-out. Main thread only.
-class MusicBeatState : public FlxState {
+class MusicBeatState : public FlxUIState {
 public:
     MusicBeatState();
 
