@@ -136,7 +136,13 @@ public:
         });
     }
 
+    // Members without cameras of their own draw to the group's cameras (a HUD group on camHUD).
     void draw() override {
+        struct Restore {
+            std::vector<std::shared_ptr<FlxCamera>>* outer;
+            ~Restore() { FlxBasic::defaultCameras = outer; }
+        } restore{FlxBasic::defaultCameras};
+        if (!cameras.empty()) FlxBasic::defaultCameras = &cameras;
         visitEach([&](T& m) {
             if (m.exists && m.visible) m.draw();
         });

@@ -15,6 +15,8 @@
 #include "gfx/FlxCamera.hpp"
 #include "gfx/FlxSpriteGroup.hpp"
 #include "gfx/FlxText.hpp"
+#include "input/FlxKey.hpp"
+#include "input/FlxKeyboard.hpp"
 #include "llua/Convert.hpp"
 #include "play/PlayFixture.hpp"
 #include "reflect/ClassBuilder.hpp"

@@ -115,6 +115,24 @@ TEST_F(LuaSandboxTest, ScriptsShareNoGlobalsAndHostFunctionsKeepTheirOwnHost) {
     EXPECT_EQ(debugLines(), (std::vector<std::string>{"Object nobody doesn't exist!"}));
 }
 
+// Script paths come from charts (note types, events) and stages: one that leaves the mods and
+// assets trees is not read, however the path is written.
+TEST_F(LuaSandboxTest, ScriptsOutsideTheContentTreesAreNotRead) {
+    const std::string outside = dir_.write("outside.lua", "function onCreate() escaped = true end").string();
+    dir_.write("mods/custom_notetypes/inside.lua", "function onCreate() inside = true end");
+    for (const std::string& path :
+         {std::string("mods/custom_notetypes/../../outside.lua"), std::string("../outside.lua"),
+          std::string("mods/../outside.lua"), outside}) {
+        alerts.clear();
+        auto host = std::make_shared<StompinLua>(path, game.get());
+        EXPECT_FALSE(host->lua) << path;
+        ASSERT_EQ(alerts.size(), 1u) << path;
+        EXPECT_NE(alerts[0].find("cannot open"), std::string::npos) << alerts[0];
+    }
+    auto inside = std::make_shared<StompinLua>("mods/custom_notetypes/inside.lua", game.get());
+    EXPECT_TRUE(inside->getBool("inside"));
+}
+
 TEST_F(LuaSandboxTest, LibrariesScriptsUseStillWork) {
     auto host = script(R"(
         function use()

@@ -127,3 +127,18 @@ TEST_F(PropertiesTest, ClassesAreReachedByNameFromAnAllowList) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PropertiesTest, TheKeyboardMouseAndGamepadsAreReachableThroughFlxG) {
+    FlxG::keys.onKeyDown(FlxKey::SPACE, false);
+    harness_->step(1);
+    EXPECT_EQ(host->call("class", {Value("flixel.FlxG"), Value("keys.justPressed.SPACE")}), Value(true));
+    EXPECT_EQ(host->call("class", {Value("flixel.FlxG"), Value("keys.pressed.ENTER")}), Value(false));
+    EXPECT_TRUE(host->call("class", {Value("flixel.FlxG"), Value("mouse.x")}).isNumber());
+    EXPECT_EQ(host->call("class", {Value("flixel.FlxG"), Value("mouse.justPressed")}), Value(false));
+    EXPECT_EQ(host->call("class", {Value("flixel.FlxG"), Value("gamepads.numActiveGamepads")}), Value(0));
+    EXPECT_TRUE(host->call("class", {Value("flixel.FlxG"), Value("gamepads.lastActive.pressed.A")}).isNull());
+}
+
+}  // namespace
