@@ -89,7 +89,7 @@ TEST_F(CharactersTest, CameraTargetIsTheOpponentOnlyForExactlyDad) {
     eval(*host, "cameraSetTarget('bf')");
     const double towardsPlayer = game->camFollow->x;
     ASSERT_NE(towardsDad, towardsPlayer);
-    for (const std::string& target : {"Dad", "opponent", "", "dad "}) {
+    for (const std::string target : {"Dad", "opponent", "", "dad "}) {
         eval(*host, "cameraSetTarget('dad')");
         eval(*host, "cameraSetTarget('" + target + "')");
         EXPECT_EQ(game->camFollow->x, towardsPlayer) << target;
