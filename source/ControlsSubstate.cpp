@@ -18,6 +18,8 @@ constexpr double LABEL_X = 200;
 constexpr double FIRST_KEY_X = 400;
 constexpr double SECOND_KEY_X = 650;
 constexpr double KEY_Y = -55;
+// A key name wider than the gap between the columns ("BckSpc") is drawn smaller to fit it.
+constexpr double KEY_ROOM = SECOND_KEY_X - FIRST_KEY_X - 15;
 constexpr double UNSELECTED_ALPHA = 0.6;
 
 void playSound(const char* name) {
@@ -100,6 +102,10 @@ void ControlsSubstate::addBindTexts(const std::shared_ptr<Alphabet>& optionText,
     const std::vector<int>& keys = controlMap[optionShit[static_cast<std::size_t>(num)][1]];
     auto keyText = [&](int code, double offsetX) {
         auto text = std::make_shared<AttachedText>(InputFormatter::getKeyName(code), offsetX, KEY_Y);
+        if (text->width > KEY_ROOM) {
+            text->textSize = KEY_ROOM / text->width;
+            text->changeText(text->text);
+        }
         text->setPosition(optionText->x + offsetX, optionText->y + KEY_Y);
         text->sprTracker = optionText;
         add(text);

@@ -1,5 +1,6 @@
 #include "CreditsState.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Alphabet.hpp"
@@ -28,6 +29,19 @@ constexpr double DESC_Y = 600;
 constexpr double DESC_WIDTH = 1180;
 constexpr int DESC_SIZE = 32;
 constexpr double DESC_BORDER = 2.4;
+
+// Height of the middle of a text's letters on screen; plain letters sit on a baseline below the
+// text's own top.
+double lettersMiddle(const Alphabet& text) {
+    if (text.lettersArray.empty()) return text.y + text.height / 2;
+    double top = text.lettersArray.front()->y;
+    double bottom = top + text.lettersArray.front()->height;
+    for (const auto& letter : text.lettersArray) {
+        top = std::min(top, letter->y);
+        bottom = std::max(bottom, letter->y + letter->height);
+    }
+    return (top + bottom) / 2;
+}
 
 CreditsRow title(const char* name) {
     return CreditsRow{name, "", "", "", 0};
@@ -93,6 +107,8 @@ void CreditsState::create() {
         if (row.isPerson()) {
             auto icon = std::make_shared<AttachedSprite>("credits/" + row.icon);
             icon->xAdd = text->width + ICON_GAP;
+            // Centred on the letters of the name rather than hanging from the text's top.
+            icon->yAdd = lettersMiddle(*text) - text->y - icon->height / 2;
             icon->sprTracker = text;
             iconArray.push_back(icon);
             add(icon);

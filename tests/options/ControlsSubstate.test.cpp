@@ -49,6 +49,8 @@ TEST_F(ControlsTest, RowsAndTheirKeysFollowTheTable) {
     EXPECT_NEAR(overlay->grpInputs[0]->x, left->x + 400, 1e-6);
     EXPECT_NEAR(overlay->grpInputsAlt[0]->x, left->x + 650, 1e-6);
     EXPECT_NEAR(overlay->grpInputs[0]->y, left->y - 55, 1e-6);
+    // A long key name ("BckSpc") is drawn smaller rather than running into the second column.
+    for (const auto& text : overlay->grpInputs) EXPECT_LT(text->width, 650 - 400) << text->text;
 }
 
 TEST_F(ControlsTest, SelectionSkipsHeadersAndSpacersAndWraps) {

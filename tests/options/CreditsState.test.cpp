@@ -42,6 +42,13 @@ TEST_F(CreditsTest, TheListHasItsThreeSectionsAndElevenPeopleWithIcons) {
     const auto& first = credits->grpOptions->members[1];
     EXPECT_NEAR(credits->iconArray[0]->x, first->x + first->width + 10, 1e-6) << "the icon follows its name";
     EXPECT_DOUBLE_EQ(credits->iconArray[1]->alpha, 0.6) << "and takes its alpha";
+    double top = first->lettersArray.front()->y, bottom = top;
+    for (const auto& letter : first->lettersArray) {
+        top = std::min(top, letter->y);
+        bottom = std::max(bottom, letter->y + letter->height);
+    }
+    const auto& icon = credits->iconArray[0];
+    EXPECT_NEAR(icon->y + icon->height / 2, (top + bottom) / 2, 1.0) << "centred on the name's letters";
 }
 
 TEST_F(CreditsTest, SelectionSkipsTitlesAndSpacersAndWraps) {

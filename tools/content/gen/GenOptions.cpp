@@ -24,19 +24,20 @@ void background(const std::string& path) {
     constexpr int W = 1883, H = 1059;
     cairo_surface_t* img = content::newImage(W, H);
     cairo_t* cr = cairo_create(img);
-    content::vGradient(cr, 0, 0, W, H, Rgb::hex(0x163A2C), Rgb::hex(0x4FA874));
+    // Light enough that the black letters of the plain rows read as well as the white bold ones.
+    content::vGradient(cr, 0, 0, W, H, Rgb::hex(0xB8E6C4), Rgb::hex(0x6CBF8A));
     // Soft rings like ripples on a pond, so the letter rows stand out against a calm ground.
     content::Dice dice(21);
     for (int i = 0; i < 26; ++i) {
         const double x = dice.unit() * W, y = dice.unit() * H, r = 40 + dice.unit() * 160;
         cairo_arc(cr, x, y, r, 0, 2 * PI);
         cairo_set_line_width(cr, 6 + dice.unit() * 10);
-        content::setColour(cr, Rgb{1, 1, 1, 0.04 + 0.04 * dice.unit()});
+        content::setColour(cr, Rgb{1, 1, 1, 0.10 + 0.08 * dice.unit()});
         cairo_stroke(cr);
     }
     cairo_pattern_t* glow = cairo_pattern_create_radial(W * 0.5, H * 0.5, 30, W * 0.5, H * 0.5, W * 0.55);
-    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 0.16);
-    cairo_pattern_add_color_stop_rgba(glow, 1, 0, 0, 0, 0.25);
+    cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 0.18);
+    cairo_pattern_add_color_stop_rgba(glow, 1, 0, 0, 0, 0.10);
     cairo_set_source(cr, glow);
     cairo_paint(cr);
     cairo_pattern_destroy(glow);
