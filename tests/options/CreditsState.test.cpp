@@ -70,8 +70,12 @@ TEST_F(CreditsTest, SelectionSkipsTitlesAndSpacersAndWraps) {
         press(s.key);
         EXPECT_EQ(credits->curSelected, s.to);
     }
+    const int sounds = soundsPlaying();
     for (int i = 0; i < 6; ++i) press(FlxKey::DOWN);
     ASSERT_EQ(credits->curSelected, 9);
+    EXPECT_EQ(soundsPlaying(), sounds + 6) << "one scroll sound per move";
+    FlxG::sound.list.forEachAlive(
+        [](const std::shared_ptr<FlxSound>& sound) { EXPECT_DOUBLE_EQ(sound->volume(), 0.4); });
     EXPECT_EQ(credits->descText->lines().size(), 2u) << "row 9's description is two lines";
 }
 

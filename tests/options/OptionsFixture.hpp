@@ -114,6 +114,9 @@ protected:
     void press(int key) { press({key}); }
     void run(double seconds) { harness->step(static_cast<int>(seconds * 60 + 0.5), FRAME); }
 
+    // Sounds started so far (no device: none of them ends while a test runs).
+    static int soundsPlaying() { return FlxG::sound.list.countLiving(); }
+
     // What a fresh bind of the slot reads from disk.
     static FlxSave onDisk(std::string_view slot) {
         FlxSave save;

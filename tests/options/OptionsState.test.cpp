@@ -46,8 +46,13 @@ TEST_F(OptionsTest, EntriesStandAroundTheCentreAndWrapBothWays) {
 
 TEST_F(OptionsTest, BackLeavesForTheMainMenuAndTheSelectionIsKept) {
     auto screen = bootOptions();
+    const int sounds = soundsPlaying();
+    press(FlxKey::UP);
     press(FlxKey::DOWN);
+    press(FlxKey::DOWN);
+    EXPECT_EQ(soundsPlaying(), sounds) << "moving is silent";
     press(FlxKey::ESCAPE);
+    EXPECT_EQ(soundsPlaying(), sounds + 1) << "only Back sounds";
     run(1.0);  // the fade-out
     EXPECT_EQ(routes, std::vector<MenuRoutes::Menu>{MenuRoutes::Menu::MainMenu});
     auto again = bootOptions();
