@@ -72,25 +72,33 @@ TEST_F(PreferencesTest, OpensOnLowQualityAndSkipsTheHeaders) {
     EXPECT_FALSE(overlay->showCharacter->visible);
 }
 
-TEST_F(PreferencesTest, FramerateStaysWithinItsRangeAndDrivesTheGameAtOnce) {
+TEST_F(PreferencesTest, NumberRowsStayWithinTheirRangesAndTheFramerateDrivesTheGameAtOnce) {
     struct Case {
+        const char* row;
         int start;
         int key;
         int expected;
     };
-    for (const Case& c : {Case{240, FlxKey::RIGHT, 240}, Case{60, FlxKey::LEFT, 60},
-                          Case{60, FlxKey::RIGHT, 61}, Case{144, FlxKey::LEFT, 143}}) {
-        SCOPED_TRACE(c.start);
-        ClientPrefs::framerate = c.start;
-        ClientPrefs::applyFramerate(c.start);
+    for (const Case& c : {Case{"Framerate", 240, FlxKey::RIGHT, 240}, Case{"Framerate", 60, FlxKey::LEFT, 60},
+                          Case{"Framerate", 60, FlxKey::RIGHT, 61}, Case{"Framerate", 144, FlxKey::LEFT, 143},
+                          Case{"Note Delay", 0, FlxKey::LEFT, 0}, Case{"Note Delay", 500, FlxKey::RIGHT, 500},
+                          Case{"Note Delay", 250, FlxKey::LEFT, 249}}) {
+        SCOPED_TRACE(std::string(c.row) + " " + std::to_string(c.start));
+        const bool framerate = c.row == std::string("Framerate");
+        (framerate ? ClientPrefs::framerate : ClientPrefs::noteOffset) = c.start;
+        ClientPrefs::applyFramerate(ClientPrefs::framerate);
         auto overlay = openOverlay<PreferencesSubstate>();
-        select("Framerate");
-        EXPECT_EQ(value(*overlay, "Framerate"), std::to_string(c.start));
+        select(c.row);
+        const std::string unit = framerate ? "" : "ms";
+        EXPECT_EQ(value(*overlay, c.row), std::to_string(c.start) + unit);
         press(c.key);
-        EXPECT_EQ(ClientPrefs::framerate, c.expected);
-        EXPECT_EQ(FlxG::updateFramerate, c.expected);
-        EXPECT_EQ(FlxG::drawFramerate, c.expected);
-        EXPECT_EQ(value(*overlay, "Framerate"), std::to_string(c.expected));
+        EXPECT_EQ(framerate ? ClientPrefs::framerate : ClientPrefs::noteOffset, c.expected);
+        EXPECT_EQ(value(*overlay, c.row), std::to_string(c.expected) + unit);
+        if (framerate) {
+            EXPECT_EQ(FlxG::updateFramerate, c.expected);
+            EXPECT_EQ(FlxG::drawFramerate, c.expected);
+        }
+        resetPrefs();
     }
 }
 
