@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "MusicBeatState.hpp"
+#include "input/FlxKey.hpp"
 
 class Alphabet;
 
@@ -16,6 +17,11 @@ public:
 
     // The newer edition version the outdated notice shows; nothing assigns it.
     static inline std::string updateVersion;
+
+    // The sound front end's mute, volume-down and volume-up keys wherever no text field is typed in.
+    static inline std::vector<int> muteKeys{FlxKey::ZERO};
+    static inline std::vector<int> volumeDownKeys{FlxKey::NUMPADMINUS, FlxKey::MINUS};
+    static inline std::vector<int> volumeUpKeys{FlxKey::NUMPADPLUS, FlxKey::PLUS};
 
     void create() override;
 
