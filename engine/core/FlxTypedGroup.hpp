@@ -130,7 +130,14 @@ public:
         });
     }
 
+    // Members without cameras of their own draw on the group's cameras, when it has any: a
+    // group put on a camera keeps the members added to it later on that camera too.
     void draw() override {
+        struct Restore {
+            std::vector<std::shared_ptr<FlxCamera>>* outer = FlxBasic::defaultCameras;
+            ~Restore() { FlxBasic::defaultCameras = outer; }
+        } restore;
+        if (!cameras.empty()) FlxBasic::defaultCameras = &cameras;
         visitEach([&](T& m) {
             if (m.exists && m.visible) m.draw();
         });

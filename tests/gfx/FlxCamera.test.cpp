@@ -4,6 +4,7 @@
 
 #include "DrawTestSupport.hpp"
 #include "core/FlxState.hpp"
+#include "core/FlxTypedGroup.hpp"
 #include "gfx/FlxCameraFrontEnd.hpp"
 
 namespace {
@@ -215,4 +216,35 @@ TEST(FlxCameraFrontEnd, DefaultDrawTargetsAndFirstCameraFollowTheList) {
     EXPECT_TRUE(hud->isDestroyed());
     EXPECT_EQ(FlxG::cameras.list, std::vector<std::shared_ptr<FlxCamera>>{fresh});
     EXPECT_EQ(FlxG::camera, fresh);
+}
+
+TEST(FlxTypedGroup, MembersWithoutCamerasDrawOnTheGroupsCameras) {
+    Harness harness;
+    ASSERT_TRUE(harness.boot());
+    using Cameras = std::vector<std::shared_ptr<FlxCamera>>;
+    auto hud = std::make_shared<FlxCamera>();
+    auto other = std::make_shared<FlxCamera>();
+    FlxG::cameras.add(hud, false);
+    const Cameras world = *FlxBasic::defaultCameras;
+
+    struct Seen : FlxBasic {
+        Cameras drawnOn;
+        void draw() override { drawnOn = getCameras(); }
+    };
+    FlxTypedGroup<FlxBasic> outer;
+    auto inner = std::make_shared<FlxTypedGroup<Seen>>();
+    outer.add(inner);
+    inner->cameras = {hud};
+    // Added after the group was put on its camera, as the play screen adds its receptors.
+    auto late = inner->add(std::make_shared<Seen>());
+    auto own = inner->add(std::make_shared<Seen>());
+    own->cameras = {other};
+    auto outside = std::make_shared<Seen>();
+    outer.add(outside);
+
+    outer.draw();
+    EXPECT_EQ(late->drawnOn, Cameras{hud});
+    EXPECT_EQ(own->drawnOn, Cameras{other});
+    EXPECT_EQ(outside->drawnOn, world);
+    EXPECT_EQ(*FlxBasic::defaultCameras, world);
 }
