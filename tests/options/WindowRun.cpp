@@ -1,6 +1,7 @@
 // options_window: the game in a real window with the options screen one key away, for trying the
 // options by hand or from xdotool while no main menu leads there yet.
-//   On the stand-in menu: O opens the options, P plays "tutorial" (free play, normal).
+//   On the stand-in menu: O opens the options, N the options with the note colours open (no options
+//   entry leads there), P plays "tutorial" (free play, normal).
 //   Every way back to a menu (Escape on the options, the credits list, the end of the song or the
 //   pause menu's exit) lands on the stand-in menu again.
 // The save folder is the engine's usual one (XDG_DATA_HOME picks a fresh one).
@@ -37,6 +38,23 @@ namespace {
 
 constexpr const char* SONG = "tutorial";
 
+// The options screen that opens the note colours once its fade-in is over.
+class NotesOptions : public OptionsState {
+public:
+    void update(double elapsed) override {
+        if (!opened_) {
+            opened_ = true;
+            for (const auto& text : grpOptions->members) text->alpha = 0;
+            openSelected("Notes");
+            return;
+        }
+        OptionsState::update(elapsed);
+    }
+
+private:
+    bool opened_ = false;
+};
+
 class StandInMenu : public MusicBeatState {
 public:
     void create() override {
@@ -48,8 +66,8 @@ public:
             save.bind(ClientPrefs::SAVE_NAME, ClientPrefs::SAVE_COMPANY);
         ClientPrefs::loadPrefs();
         Highscore::load();
-        double y = 220;
-        for (const char* line : {"O  Options", "P  Play"}) {
+        double y = 170;
+        for (const char* line : {"O  Options", "N  Note colours", "P  Play"}) {
             auto text = std::make_shared<Alphabet>(0, y, line, true);
             text->screenCenter(FlxObject::Axes::X);
             add(text);
@@ -64,6 +82,9 @@ public:
         if (FlxG::keys.justPressed(FlxKey::O)) {
             leaving_ = true;
             MusicBeatState::switchState(std::make_shared<OptionsState>());
+        } else if (FlxG::keys.justPressed(FlxKey::N)) {
+            leaving_ = true;
+            MusicBeatState::switchState(std::make_shared<NotesOptions>());
         } else if (FlxG::keys.justPressed(FlxKey::P)) {
             leaving_ = true;
             WeekData::reloadWeekFiles(false);
