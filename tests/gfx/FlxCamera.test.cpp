@@ -4,7 +4,6 @@
 
 #include "DrawTestSupport.hpp"
 #include "core/FlxState.hpp"
-#include "core/FlxTypedGroup.hpp"
 #include "gfx/FlxCameraFrontEnd.hpp"
 
 namespace {
@@ -218,33 +217,40 @@ TEST(FlxCameraFrontEnd, DefaultDrawTargetsAndFirstCameraFollowTheList) {
     EXPECT_EQ(FlxG::camera, fresh);
 }
 
-TEST(FlxTypedGroup, MembersWithoutCamerasDrawOnTheGroupsCameras) {
+// A group's cameras are where its members without cameras of their own draw (the HUD groups of
+// the play screen on camHUD); members with their own cameras and objects outside keep theirs.
+TEST(FlxCameraFrontEnd, GroupMembersDrawToTheGroupsCameras) {
     Harness harness;
     ASSERT_TRUE(harness.boot());
-    using Cameras = std::vector<std::shared_ptr<FlxCamera>>;
+    struct Probe : FlxBasic {
+        std::vector<std::shared_ptr<FlxCamera>> seen;
+        void draw() override { seen = getCameras(); }
+    };
     auto hud = std::make_shared<FlxCamera>();
     auto other = std::make_shared<FlxCamera>();
     FlxG::cameras.add(hud, false);
-    const Cameras world = *FlxBasic::defaultCameras;
+    FlxG::cameras.add(other, false);
+    const auto defaults = *FlxBasic::defaultCameras;
 
-    struct Seen : FlxBasic {
-        Cameras drawnOn;
-        void draw() override { drawnOn = getCameras(); }
-    };
     FlxTypedGroup<FlxBasic> outer;
-    auto inner = std::make_shared<FlxTypedGroup<Seen>>();
-    outer.add(inner);
-    inner->cameras = {hud};
-    // Added after the group was put on its camera, as the play screen adds its receptors.
-    auto late = inner->add(std::make_shared<Seen>());
-    auto own = inner->add(std::make_shared<Seen>());
+    auto inner = std::make_shared<FlxTypedGroup<FlxBasic>>();
+    auto plain = std::make_shared<Probe>();
+    auto own = std::make_shared<Probe>();
     own->cameras = {other};
-    auto outside = std::make_shared<Seen>();
-    outer.add(outside);
-
+    auto nested = std::make_shared<Probe>();
+    auto outside = std::make_shared<Probe>();
+    outer.cameras = {hud};
+    outer.add(plain);
+    outer.add(own);
+    outer.add(inner);
+    inner->add(nested);
     outer.draw();
-    EXPECT_EQ(late->drawnOn, Cameras{hud});
-    EXPECT_EQ(own->drawnOn, Cameras{other});
-    EXPECT_EQ(outside->drawnOn, world);
-    EXPECT_EQ(*FlxBasic::defaultCameras, world);
+    outside->draw();
+
+    using List = std::vector<std::shared_ptr<FlxCamera>>;
+    EXPECT_EQ(plain->seen, List{hud});
+    EXPECT_EQ(own->seen, List{other});
+    EXPECT_EQ(nested->seen, List{hud}) << "a group inside takes the cameras of the group around it";
+    EXPECT_EQ(outside->seen, defaults);
+    EXPECT_EQ(*FlxBasic::defaultCameras, defaults);
 }
