@@ -1,6 +1,7 @@
 #include "DialogueBoxNimbus.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "Alphabet.hpp"
@@ -109,6 +110,18 @@ Json::Value DialogueLine::toJson() const {
     return out;
 }
 
+DialogueLine DialogueLine::create(const std::string& portrait, const std::string& expression,
+                                 const std::string& text, const std::string& boxState, double speed) {
+    DialogueLine line;
+    line.speed = speed;
+    line.portrait = portrait;
+    line.boxState = boxState;
+    line.expression = expression;
+    line.text = text;
+    for (const char* key : {"speed", "portrait", "boxState", "expression", "text"}) line.source[key] = nullptr;
+    return line;
+}
+
 std::optional<DialogueFile> DialogueFile::fromJson(const Json::Value& record, std::string_view sourceName) {
     if (!record.is_object()) {
         Log::trace(std::string(sourceName) + ": not a dialogue record; using default");
@@ -136,6 +149,23 @@ Json::Value DialogueFile::toJson() const {
     for (const auto& line : dialogue) lines.push_back(line ? line->toJson() : Json::Value());
     out["dialogue"] = std::move(lines);
     return out;
+}
+
+std::string DialogueFile::toText() const {
+    return Json::stringify(toJson(), "\t");
+}
+
+DialogueAnimation DialogueAnimation::create(const std::string& anim, const std::string& loopName,
+                                            const std::string& idleName) {
+    DialogueAnimation a;
+    a.loop_name = loopName;
+    a.idle_offsets = {0, 0};
+    a.idle_name = idleName;
+    a.anim = anim;
+    a.loop_offsets = {0, 0};
+    for (const char* key : {"loop_name", "idle_offsets", "idle_name", "anim", "loop_offsets"})
+        a.source[key] = nullptr;
+    return a;
 }
 
 DialogueAnimation DialogueAnimation::fromJson(const Json::Value& record) {
@@ -187,6 +217,22 @@ Json::Value DialogueCharacterFile::toJson() const {
     for (const auto& a : animations) list.push_back(a.toJson());
     out["animations"] = std::move(list);
     return out;
+}
+
+std::string DialogueCharacterFile::toText() const {
+    return Json::stringify(toJson(), "\t");
+}
+
+std::string DialogueCharacterFile::saveName(const std::string& imageName) {
+    const auto first = imageName.find_first_not_of(" \t\r\n\v\f");
+    std::string name = first == std::string::npos ? "" : imageName.substr(first);
+    name = name.substr(0, name.find_last_not_of(" \t\r\n\v\f") + 1);
+    name = name.substr(0, name.find('_'));
+    std::string out;
+    for (char c : name)
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out + ".json";
 }
 
 // ---- portrait ----
