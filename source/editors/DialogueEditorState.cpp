@@ -324,15 +324,8 @@ void DialogueEditorState::update(double elapsed) {
     fileDialog->update(elapsed);
 
     bool typing = prompt->update();
-    if (!typing && lineInputText->hasFocus() && FlxG::keys.justPressed(FlxKey::ENTER)) {
-        // A new row of letters; applied at once, so what shows is what is saved.
-        const int caret = lineInputText->caretIndex();
-        std::string text = lineInputText->text();
-        text.insert(static_cast<size_t>(std::clamp(caret, 0, static_cast<int>(text.size()))), "\\n");
-        lineInputText->setText(text);
-        lineInputText->setCaretIndex(caret + 2);
-        getEvent(FlxUIInputText::CHANGE_EVENT, lineInputText.get(), {}, {});
-    }
+    // Handled after the field has taken this frame's letters, so the row break lands after them.
+    const bool enterInLine = !typing && lineInputText->hasFocus() && FlxG::keys.justPressed(FlxKey::ENTER);
     if (!typing) typing = EditorTyping::update(blockPressWhileTypingOn, true, true, lineInputText.get());
     if (!typing) {
         auto& keys = FlxG::keys;
@@ -358,6 +351,15 @@ void DialogueEditorState::update(double elapsed) {
         }
     }
     MusicBeatState::update(elapsed);
+    if (enterInLine && lineInputText->hasFocus()) {
+        // A new row of letters; applied at once, so what shows is what is saved.
+        const int caret = lineInputText->caretIndex();
+        std::string text = lineInputText->text();
+        text.insert(static_cast<size_t>(std::clamp(caret, 0, static_cast<int>(text.size()))), "\\n");
+        lineInputText->setText(text);
+        lineInputText->setCaretIndex(caret + 2);
+        getEvent(FlxUIInputText::CHANGE_EVENT, lineInputText.get(), {}, {});
+    }
 }
 
 bool DialogueEditorState::takeDialogue(const Json::Value& record, std::string* reason) {
