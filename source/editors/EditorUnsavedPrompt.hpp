@@ -42,4 +42,6 @@ private:
     bool* dirty_;
     std::function<void()> pending_;
     std::shared_ptr<FlxText> text_;
+    std::shared_ptr<FlxSprite> band_;
+    bool bandMade_ = false;
 };
