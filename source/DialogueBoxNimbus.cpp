@@ -52,6 +52,11 @@ std::vector<double> numbersOf(const Json::Value* list) {
     return out;
 }
 
+// A pair such as "position" or an offset; an absent one reads as [0, 0].
+std::vector<double> pairOf(const Json::Value* list) {
+    return Json::asArray(list) ? numbersOf(list) : std::vector<double>{0, 0};
+}
+
 double element(const std::vector<double>& values, size_t index) {
     return index < values.size() ? values[index] : 0.0;
 }
@@ -173,9 +178,9 @@ DialogueAnimation DialogueAnimation::fromJson(const Json::Value& record) {
     a.source = record;
     a.anim = Json::getString(record, "anim");
     a.loop_name = Json::getString(record, "loop_name");
-    a.loop_offsets = numbersOf(Json::find(record, "loop_offsets"));
+    a.loop_offsets = pairOf(Json::find(record, "loop_offsets"));
     a.idle_name = Json::getString(record, "idle_name");
-    a.idle_offsets = numbersOf(Json::find(record, "idle_offsets"));
+    a.idle_offsets = pairOf(Json::find(record, "idle_offsets"));
     return a;
 }
 
@@ -199,7 +204,7 @@ std::optional<DialogueCharacterFile> DialogueCharacterFile::fromJson(const Json:
     file.source = record;
     file.image = Json::getString(record, "image");
     file.dialogue_pos = Json::getString(record, "dialogue_pos");
-    file.position = numbersOf(Json::find(record, "position"));
+    file.position = pairOf(Json::find(record, "position"));
     file.scale = Json::asNumber(Json::find(record, "scale"));
     if (const Json::Value* animations = Json::getArray(record, "animations"))
         for (const auto& element : *animations)
