@@ -145,11 +145,10 @@ TEST_F(PortraitEditorTest, AddUpdateRemoveAndRoundTripKeepUnknownKeys) {
     editor->addOrUpdateAnimation();
     ASSERT_EQ(editor->record().animations.size(), 3u);
     EXPECT_EQ(editor->animationArray, (std::vector<std::string>{"talk", "still", "grin"}));
-    EXPECT_EQ(editor->record().animations[2].toJson().dump(),
-              Json::parse(R"({"loop_name": "bf angry loop", "idle_offsets": [0, 0], "idle_name": "bf angry idle",
-                              "anim": "grin", "loop_offsets": [0, 0]})")
-                  ->dump());
-    EXPECT_EQ(Json::stringify(editor->record().animations[2].toJson(), "\t").find("\"loop_name\""), 3u);
+    // A new entry is written in its fixed order.
+    EXPECT_EQ(Json::stringify(editor->record().animations[2].toJson(), ""),
+              Json::stringify(*Json::parse(R"({"loop_name": "bf angry loop", "idle_offsets": [0, 0],
+                  "idle_name": "bf angry idle", "anim": "grin", "loop_offsets": [0, 0]})"), ""));
 
     typeInto(*editor->loopInputText, "bf talk loop");
     editor->addOrUpdateAnimation();  // same name: updated in place

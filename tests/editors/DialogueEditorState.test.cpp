@@ -102,7 +102,7 @@ TEST_F(DialogueEditorTest, KeysMoveAddAndRemoveLines) {
     };
     for (const Case& c : cases) {
         load(lines(3));
-        editor->changeText(c.start);
+        editor->changeText(c.start - editor->curSelected);
         for (int k : c.keys) tap(k);
         EXPECT_EQ(editor->curSelected, c.selected) << c.start << " " << c.after;
         EXPECT_EQ(texts(editor->dialogueFile), c.after);

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "ClientPrefs.hpp"
 #include "FlxTransitionableState.hpp"
 #include "PlayerSettings.hpp"
+#include "assets/Assets.hpp"
 #include "assets/FileSystem.hpp"
 #include "core/FlxG.hpp"
 #include "core/Log.hpp"
@@ -54,12 +56,18 @@ protected:
     void SetUp() override {
         previousBase_ = FileSystem::baseDir();
         FileSystem::setBaseDir(VSQ_RUNTIME_DIR);
+        // The libraries, so that presence checks (week-title images, icons) see the built assets.
+        Assets::reset();
+        ASSERT_TRUE(Assets::init());
         chooser = std::make_shared<AnsweredChooser>();
         FileChooser::setOverride(chooser);
         FlxTransitionableState::skipNextTransIn = true;
         FlxTransitionableState::skipNextTransOut = true;
         harness = std::make_unique<Harness>(Harness::Options{false, 1280, 720});
         ASSERT_TRUE(harness->boot());
+        ClientPrefs::keyBinds.clear();
+        ClientPrefs::startControls();
+        PlayerSettings::reset();
         PlayerSettings::init();
         Log::setSink([this](const std::string& line) { logged.push_back(line); });
     }
@@ -69,14 +77,18 @@ protected:
         ScriptedInput::clearDevices();
         FlxG::bitmap.reset();
         FileChooser::setOverride(nullptr);
+        Assets::reset();
         FileSystem::setBaseDir(previousBase_);
     }
 
     template <typename State>
     std::shared_ptr<State> open(std::shared_ptr<State> state) {
         FlxTransitionableState::skipNextTransIn = true;
+        FlxTransitionableState::skipNextTransOut = true;
         harness->pushState(state);
         frame();
+        // A fade still running from the screen before holds the editor's keys back.
+        for (int i = 0; i < 300 && state->subState; ++i) frame();
         return state;
     }
 
