@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ContentTree.hpp"
+#include "editors/WeekEditorState.hpp"
 #include "reflect/Reflect.hpp"
 
 namespace {
@@ -235,4 +236,20 @@ TEST(WeekFileFormat, LockTable) {
                   c.locked)
             << c.week << " " << c.completed;
     }
+}
+
+TEST_F(WeekDataTest, AWeekSavedByTheEditorIsListedForTheStoryMenu) {
+    WeekFile made = WeekData::createWeekFile();
+    WeekEditorState::applySongList(made, "Backyard Stomp, Tin Roof");
+    made["storyName"] = "Stomp Night";
+    write("assets/weeks/weekList.txt", "tutorial\n");
+    write("mods/weeks/stompnight.json", WeekData::toText(made));
+    WeekData::reloadWeekFiles(true);
+    ASSERT_EQ(WeekData::weeksList, (std::vector<std::string>{"stompnight"}));
+    const auto& week = *WeekData::weeksLoaded["stompnight"];
+    EXPECT_EQ(week.storyName, "Stomp Night");
+    EXPECT_EQ(week.weekCharacters, (std::vector<std::string>{"dad", "bf", "gf"}));
+    EXPECT_EQ(week.songs, *Json::parse(R"([["Backyard Stomp", "dad", [146, 113, 253]],
+                                           ["Tin Roof", "dad", [146, 113, 253]]])"));
+    EXPECT_FALSE(WeekData::isLocked(made, [](const std::string&) { return false; }));
 }
