@@ -1,6 +1,8 @@
 // The game as it starts, but once the title screen has set up the save, the preferences and the
 // controls, it switches to the editor named on the command line:
 //   EditorLaunch week | freeplay | dialogue | portrait | menucharacter
+// or plays a dialogue file in the game's dialogue box on a blank screen, as a song script would:
+//   EditorLaunch dialoguebox mods/data/<song>/dialogue.json
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -8,10 +10,12 @@
 #include <string>
 
 #include "ApplicationMain.hpp"
+#include "DialogueBoxNimbus.hpp"
 #include "Main.hpp"
 #include "ManifestResources.hpp"
 #include "TitleState.hpp"
 #include "core/FlxG.hpp"
+#include "core/FlxState.hpp"
 #include "editors/DialogueCharacterEditorState.hpp"
 #include "editors/DialogueEditorState.hpp"
 #include "editors/EditorScreens.hpp"
@@ -21,7 +25,22 @@
 #include "platform/WindowAttributes.hpp"
 
 namespace {
-std::function<std::shared_ptr<FlxState>()> editorNamed(const std::string& name) {
+class DialogueBoxScreen : public FlxState {
+public:
+    explicit DialogueBoxScreen(std::string path) : path_(std::move(path)) {}
+    void create() override {
+        FlxState::create();
+        auto box = std::make_shared<DialogueBoxNimbus>(DialogueBoxNimbus::parseDialogue(path_));
+        box->finishThing = [] { std::fprintf(stderr, "dialogue finished\n"); };
+        add(box);
+    }
+
+private:
+    std::string path_;
+};
+
+std::function<std::shared_ptr<FlxState>()> editorNamed(const std::string& name, const std::string& arg) {
+    if (name == "dialoguebox") return [arg] { return std::make_shared<DialogueBoxScreen>(arg); };
     if (name == "week") return [] { return std::make_shared<WeekEditorState>(); };
     if (name == "freeplay") return [] { return std::make_shared<WeekEditorFreeplayState>(); };
     if (name == "dialogue") return [] { return std::make_shared<DialogueEditorState>(); };
@@ -32,9 +51,9 @@ std::function<std::shared_ptr<FlxState>()> editorNamed(const std::string& name) 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const auto make = editorNamed(argc > 1 ? argv[1] : "");
+    const auto make = editorNamed(argc > 1 ? argv[1] : "", argc > 2 ? argv[2] : "");
     if (!make) {
-        std::fprintf(stderr, "usage: EditorLaunch week|freeplay|dialogue|portrait|menucharacter\n");
+        std::fprintf(stderr, "usage: EditorLaunch week|freeplay|dialogue|portrait|menucharacter | dialoguebox <file>\n");
         return 2;
     }
     // Escape comes back to the same editor, afresh.
