@@ -66,6 +66,14 @@ bool PlayState::needsResync(double musicTime, double songPosition) {
 }
 
 void PlayState::update(double elapsed) {
+    // Stand-in for the game-over overlay, which stops this screen's updates while it is open:
+    // until it exists, a dead screen holds still.
+    if (isDead) return;
+    // A screen that found no chart only waits for its switch away.
+    if (!camFollowPos) {
+        FlxState::update(elapsed);
+        return;
+    }
     // 1. Scripts first, so they see the frame before anything moves.
     callOnLuas(PlayHook::onUpdate, {elapsed});
     // 2. Stage animations.
