@@ -94,12 +94,20 @@ protected:
 
     class StandIn : public MusicBeatState {};
 
-    // Boots `state` and lets its fade-in start.
+    // Boots `state` and waits out its fade-in (input is ignored under it).
     template <class T>
     std::shared_ptr<T> open(std::shared_ptr<T> state) {
-        boot(state).step(1, FRAME);
+        boot(state).step(FADE_IN_FRAMES, FRAME);
         return state;
     }
+    // Switches to `state` on the running game and waits out its fade-in.
+    template <class T>
+    std::shared_ptr<T> enter(std::shared_ptr<T> state) {
+        harness->pushState(state);
+        harness->step(FADE_IN_FRAMES, FRAME);
+        return state;
+    }
+    static constexpr int FADE_IN_FRAMES = 62;
 
     // One frame with `keys` pressed in it, then one with them released.
     void press(std::initializer_list<int> keys) {
@@ -130,6 +138,31 @@ protected:
         dir.write("assets/data/" + song + "/" + song + suffix + ".json",
                   R"({"song": {"song": ")" + song +
                       R"(", "bpm": 120, "speed": 1, "needsVoices": false, "notes": []}})");
+    }
+    void writeImage(const std::string& relative, int w, int h, uint32_t argb = 0xFFFFFFFF) {
+        HarnessFrame image{w, h, {}};
+        for (int i = 0; i < w * h; ++i)
+            image.rgba.insert(image.rgba.end(),
+                              {static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),
+                               static_cast<uint8_t>(argb), static_cast<uint8_t>(argb >> 24)});
+        std::filesystem::create_directories((dir.path() / relative).parent_path());
+        ASSERT_TRUE(image.savePng((dir.path() / relative).string())) << relative;
+    }
+    // images/<key>.png and .xml: one 8 x 8 frame "<prefix>0000" per prefix, side by side.
+    void writeAtlas(const std::string& key, const std::vector<std::string>& prefixes) {
+        std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<TextureAtlas imagePath=\"a.png\">\n";
+        for (size_t i = 0; i < prefixes.size(); ++i)
+            xml += "  <SubTexture name=\"" + prefixes[i] + "0000\" x=\"" + std::to_string(i * 8) +
+                   "\" y=\"0\" width=\"8\" height=\"8\"/>\n";
+        dir.write("assets/images/" + key + ".xml", xml + "</TextureAtlas>\n");
+        writeImage("assets/images/" + key + ".png", static_cast<int>(prefixes.size()) * 8, 8);
+    }
+    // The main menu's item atlases.
+    void writeMenuItems() {
+        for (const char* id : {"story_mode", "options", "credits", "donate"})
+            writeAtlas(std::string("mainmenu/menu_") + id,
+                       {std::string(id) + " basic", std::string(id) + " white"});
+        Assets::init("manifest");
     }
     bool loggedContaining(const std::string& part) const {
         for (const auto& line : logged)

@@ -20,7 +20,7 @@ protected:
                      ToneSpec{.sampleRate = 22050, .channels = 1, .seconds = 1.0});
         Assets::init("manifest");
         auto state = open(std::make_shared<TitleState>());
-        run(1.1);
+        run(0.1);
         return state;
     }
     static std::vector<std::pair<std::string, double>> lines(TitleState& state) {
