@@ -9,9 +9,11 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libepoxy-dev libgl-dev libgl1-mesa-dri libegl-mesa0
   libstb-dev libvorbis-dev libogg-dev
   nlohmann-json3-dev libpugixml-dev libluajit-5.1-dev libvlc-dev libpcre2-dev
+  vlc-plugin-base libvlc-bin ffmpeg
   libcairo2-dev libfreetype-dev libfluidsynth-dev fluid-soundfont-gm
   fonts-dejavu-core fonts-freefont-otf
   xvfb xauth
+  zenity xdotool
 )
 
 missing=()

@@ -31,6 +31,7 @@
 #include "MenuRoutes.hpp"
 #include "MusicBeatState.hpp"
 #include "MusicBeatSubstate.hpp"
+#include "Note.hpp"
 #include "OutdatedState.hpp"
 #include "Paths.hpp"
 #include "PlayState.hpp"
@@ -139,6 +140,7 @@ void ApplicationMain::registerClasses() {
         BackgroundGirls::registerMembers();
         WiggleEffect::registerMembers();
         ColorSwap::registerMembers();
+        Note::registerMembers();
         Alphabet::registerMembers();
         DialogueBox::registerMembers();
         DialogueCharacter::registerMembers();

@@ -5,6 +5,7 @@
 #include "Controls.hpp"
 #include "CustomFadeTransition.hpp"
 #include "FlxTransitionableState.hpp"
+#include "FlxVideo.hpp"
 #include "PlayerSettings.hpp"
 #include "core/FlxG.hpp"
 #include "core/Log.hpp"
@@ -20,7 +21,7 @@ std::shared_ptr<Controls> MusicBeatState::controls() const {
 void MusicBeatState::create() {
     // Read before anything else: the flag is cleared below whatever it was.
     const bool skip = FlxTransitionableState::skipNextTransOut;
-    FlxState::create();
+    FlxUIState::create();
     if (!skip) openSubState(std::make_shared<CustomFadeTransition>(FADE_IN_SECONDS, true));
     FlxTransitionableState::skipNextTransOut = false;
 }
@@ -38,7 +39,17 @@ void MusicBeatState::update(double elapsed) {
     updateCurStep();
     updateBeat();
     if (oldStep != curStep && curStep > 0) stepHit();
-    FlxState::update(elapsed);
+    FlxUIState::update(elapsed);
+}
+
+void MusicBeatState::onFocus() {
+    FlxVideo::onFocus();
+    FlxState::onFocus();
+}
+
+void MusicBeatState::onFocusLost() {
+    FlxVideo::onFocusLost();
+    FlxState::onFocusLost();
 }
 
 void MusicBeatState::stepHit() {

@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "core/FlxState.hpp"
+#include "ui/FlxUIState.hpp"
 
 class Controls;
 
 // Base of every screen but the preload screen: follows Conductor::songPosition in steps and
 // beats, fades in when created and changes screens through the fade-out. Main thread only.
-class MusicBeatState : public FlxState {
+class MusicBeatState : public FlxUIState {
 public:
     MusicBeatState();
 
@@ -24,6 +24,9 @@ public:
     // Screens call these first from their own overrides.
     void create() override;
     void update(double elapsed) override;
+    // The latest in-song cut-scene holds still while the window has no focus.
+    void onFocus() override;
+    void onFocusLost() override;
 
     // Raised once for each new step above 0; calls beatHit on every fourth step.
     virtual void stepHit();

@@ -302,9 +302,13 @@ void PlayState::create() {
     updateTime = true;
     if (auto songScript = findScript("data/" + songFolder_ + "/script.lua")) startScript(*songScript);
 
-    // 42. The start. (The story intros of the pixel and winter songs come with the cut-scenes.)
-    startCountdown();
-    if (isStoryMode) seenCutscene = true;
+    // 42. The start: the countdown, or once per story run the song's own intro.
+    if (!isStoryMode || seenCutscene) {
+        startCountdown();
+    } else {
+        startStoryIntro(Paths::formatToSongPath(curSong));
+        seenCutscene = true;
+    }
 
     // 43.
     RecalculateRating();
@@ -314,6 +318,69 @@ void PlayState::create() {
     DiscordClient::changePresence(detailsText, SONG->song() + " (" + storyDifficultyText + ")",
                                   iconP2->getCharacter());
     MusicBeatState::create();
+}
+
+void PlayState::startStoryIntro(const std::string& key) {
+    std::weak_ptr<PlayState> self = sharedAs<PlayState>();
+    if (key == "monster") {
+        auto white = std::make_shared<FlxSprite>();
+        white->makeGraphic(FlxG::width * 2, FlxG::height * 2, FlxColor::WHITE);
+        white->scrollFactor.set(0, 0);
+        white->blend = BlendMode::ADD;
+        add(white);
+        camHUD->visible = false;
+        const FlxPoint m = dad->getMidpoint();
+        snapCamFollowToPos(m.x + 150, m.y - 100);
+        inCutscene = true;
+        TweenOptions options;
+        options.startDelay = 0.1;
+        options.onComplete = [self, white](FlxTween&) {
+            auto s = self.lock();
+            if (!s) return;
+            s->camHUD->visible = true;
+            s->remove(white, true);
+            s->startCountdown();
+        };
+        FlxTween::tween(white, {{"alpha", 0.0}}, 1, options);
+        FlxG::sound.play(Paths::soundRandom("thunder_", 1, 2));
+        gf->playAnim("scared", true);
+        boyfriend->playAnim("scared", true);
+    } else if (key == "frost-hollow") {
+        auto black = std::make_shared<FlxSprite>();
+        black->makeGraphic(FlxG::width * 2, FlxG::height * 2, FlxColor::BLACK);
+        black->scrollFactor.set(0, 0);
+        add(black);
+        camHUD->visible = false;
+        inCutscene = true;
+        TweenOptions fade;
+        fade.onComplete = [self, black](FlxTween&) {
+            if (auto s = self.lock()) s->remove(black, true);
+        };
+        FlxTween::tween(black, {{"alpha", 0.0}}, 0.7, fade);
+        FlxG::sound.play(Paths::sound("Lights_Turn_On"));
+        snapCamFollowToPos(400, -2050);
+        camGame->focusOn(*camFollow);
+        camGame->zoom = 1.5;
+        auto timer = std::make_shared<FlxTimer>();
+        timer->start(0.8, [self, black](FlxTimer&) {
+            auto s = self.lock();
+            if (!s) return;
+            s->camHUD->visible = true;
+            s->remove(black, true);
+            TweenOptions zoom;
+            zoom.ease = FlxEase::quadInOut;
+            zoom.onComplete = [self](FlxTween&) {
+                if (auto again = self.lock()) again->startCountdown();
+            };
+            FlxTween::tween(s->camGame, {{"zoom", s->defaultCamZoom}}, 2.5, zoom);
+        });
+    } else if (key == "prefect" || key == "lilies" || key == "brambles") {
+        if (key == "lilies") FlxG::sound.play(Paths::sound("ANGRY"));
+        // PIXEL INTRO: the legacy dialogue box goes to the pixel-song intro here once it exists.
+        startCountdown();
+    } else {
+        startCountdown();
+    }
 }
 
 void PlayState::destroy() {

@@ -268,6 +268,9 @@ public:
     void snapCamFollowToPos(double x, double y);
 
 private:
+    // The start of a story song whose intro was not seen yet: the two built-in intros, or the
+    // countdown.
+    void startStoryIntro(const std::string& key);
     std::shared_ptr<Note> noteForPress(int lane) const;
     // The index of `object` among the screen's members, or -1.
     int memberIndex(const std::shared_ptr<FlxBasic>& object) const;

@@ -7,6 +7,7 @@
 
 #include "MusicBeatState.hpp"
 #include "core/FlxTypedGroup.hpp"
+#include "input/FlxKey.hpp"
 
 class FlxSprite;
 class FlxTimer;
@@ -26,10 +27,10 @@ public:
     static inline bool initialized = false;
     // The title screen was left for the main menu; silences the intro script (never cleared).
     static inline bool closedState = false;
-    // The engine's volume keys; the editors put them back when no text box has focus.
-    static inline std::vector<int> muteKeys{48};              // ZERO
-    static inline std::vector<int> volumeDownKeys{109, 189};  // NUMPADMINUS, MINUS
-    static inline std::vector<int> volumeUpKeys{107, 187};    // NUMPADPLUS, PLUS
+    // The sound front end's mute, volume-down and volume-up keys wherever no text field is typed in.
+    static inline std::vector<int> muteKeys{FlxKey::ZERO};
+    static inline std::vector<int> volumeDownKeys{FlxKey::NUMPADMINUS, FlxKey::MINUS};
+    static inline std::vector<int> volumeUpKeys{FlxKey::NUMPADPLUS, FlxKey::PLUS};
 
     // Music key of the title screen.
     static inline const std::string MUSIC = "quelmorMenu";

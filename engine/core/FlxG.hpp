@@ -16,6 +16,7 @@ class FlxMouse;
 class FlxGamepadManager;
 class FlxRandom;
 class FlxSignals;
+class DisplayObject;
 
 // The engine's global front end. Each layer defines the members it owns in its own sources
 // (FlxG::sound in audio, FlxG::keys in input, ...); include that layer's header to use them.
@@ -49,6 +50,10 @@ public:
     static void resetState();
     // Milliseconds since the game started, from the game's clock.
     static int64_t getTicks();
+
+    // Puts a display object on the game's display list, over the cameras and under the mouse
+    // cursor's layer, `indexModifier` places lower. Ignored when no game is running.
+    static void addChildBelowMouse(std::shared_ptr<DisplayObject> child, int indexModifier = 0);
 
     static bool fullscreen();
     static void setFullscreen(bool on);

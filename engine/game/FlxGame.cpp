@@ -15,6 +15,8 @@
 #include "core/FlxState.hpp"
 #include "core/Log.hpp"
 #include "core/MainThreadQueue.hpp"
+#include "display/DisplayObjectContainer.hpp"
+#include "display/Stage.hpp"
 #include "gfx/FlxBitmapFrontEnd.hpp"
 #include "gfx/FlxCamera.hpp"
 #include "gfx/FlxCameraFrontEnd.hpp"
@@ -76,6 +78,13 @@ void FlxG::resetState() {
 int64_t FlxG::getTicks() {
     return game ? game->ticks() : 0;
 }
+void FlxG::addChildBelowMouse(std::shared_ptr<DisplayObject> child, int indexModifier) {
+    if (!game || !child) return;
+    // No cursor layer of its own is drawn (the system cursor is used), so "below the mouse" is the top.
+    auto& layer = game->displayList();
+    layer.addChildAt(std::move(child), layer.numChildren() + indexModifier);
+}
+
 bool FlxG::fullscreen() {
     return game && game->isFullscreen();
 }
@@ -92,7 +101,9 @@ FlxGame::FlxGame(int gameWidth, int gameHeight, StateFactory initialState, int u
                  int drawFramerate, bool /*skipSplash*/, bool startFullscreen)
     : initialState_(std::move(initialState)),
       startFullscreen_(startFullscreen),
-      fps_(std::make_unique<FpsCounter>()) {
+      fps_(std::make_unique<FpsCounter>()),
+      stage_(std::make_shared<Stage>()),
+      display_(std::make_shared<DisplayObjectContainer>()) {
     FlxG::width = gameWidth > 0 ? gameWidth : 1280;
     FlxG::height = gameHeight > 0 ? gameHeight : 720;
     FlxG::updateFramerate = clampRate(updateFramerate);
@@ -116,6 +127,8 @@ FlxGame::~FlxGame() {
     FlxTimer::globalManager.clear();
     FlxG::sound.destroy(true);
     AudioMixer::instance().closeDevice();
+    display_->removeChildren();
+    stage_->removeChildren();
     // GL objects go while their context is still alive.
     for (auto& camera : FlxG::cameras.list) camera->destroy();
     FlxG::cameras.list.clear();
@@ -173,6 +186,11 @@ bool FlxGame::boot(const BootOptions& options) {
     if (window_.hasGL()) soundTray_ = std::make_unique<FlxSoundTray>();
     registerEngineMembers();
     FlxG::game = this;
+    if (window_.hasGL())
+        stage_->setSize(window_.drawableWidth(), window_.drawableHeight());
+    else
+        stage_->setSize(FlxG::width, FlxG::height);
+    stage_->addChild(display_);
     booted_ = true;
     focused_ = true;
     FlxG::cameras.reset();
@@ -269,6 +287,7 @@ void FlxGame::notifyFocus(bool gained) {
 
 void FlxGame::notifyResize(int width, int height) {
     updateMouseTransform();
+    stage_->setSize(width, height);
     for (auto& slot : std::vector(FlxG::signals().gameResized))
         if (slot) slot(width, height);
     for (FlxState* s = state_.get(); s; s = s->subState.get()) s->onResize(width, height);
@@ -373,6 +392,9 @@ void FlxGame::frame(double dt, bool draw) {
     }
     // 7. Cameras follow their targets after they moved, then run flash, fade and shake.
     FlxG::cameras.update(FlxG::elapsed);
+    // 7b. The display list's frame (video pictures take their latest frame here), after the
+    // state, as the stage's listeners run after the game's own.
+    stage_->enterFrame();
     // 8. Hooks that need the final positions of the frame.
     FlxSignals::dispatch(FlxG::signals().postUpdate);
     // 9. Draw what this frame produced.
@@ -383,7 +405,9 @@ void FlxGame::frame(double dt, bool draw) {
 
 void FlxGame::drawFrame() {
     FlxSignals::dispatch(FlxG::signals().preDraw);
-    const auto cameras = FlxG::cameras.list;  // drawing may not change the list under us
+    // Drawing may not change the list under us: a copy, into storage kept between frames.
+    drawCameras_.assign(FlxG::cameras.list.begin(), FlxG::cameras.list.end());
+    const auto& cameras = drawCameras_;
     const Window::Viewport viewport = window_.gameViewport(FlxG::width, FlxG::height);
     if (renderer_) {
         renderer_->beginFrame(window_.drawableWidth(), window_.drawableHeight(), viewport.scale);
@@ -411,6 +435,8 @@ void FlxGame::drawFrame() {
             renderer_->drawTarget(target, viewport.x + camera->x * s, viewport.y + camera->y * s, w, h,
                                   camera->alpha, scaled);
         }
+        // The display list over the cameras, the volume display over everything of the game.
+        stage_->render(RenderContext{renderer_.get(), 0, 0});
         if (soundTray_) soundTray_->draw(*renderer_, viewport.x, viewport.y, viewport.scale);
         fps_->frameDrawn(now());
         fps_->draw(*renderer_);
@@ -418,10 +444,16 @@ void FlxGame::drawFrame() {
         if (window_.mode() == Window::Mode::NORMAL) {
             renderer_->present();
             window_.swap();
+            // The first picture is up: the audio device may take its time now, off this thread.
+            if (!audioStarted_) {
+                audioStarted_ = true;
+                AudioMixer::instance().openDeviceInBackground();
+            }
         }
     } else {
         fps_->frameDrawn(now());
     }
+    drawCameras_.clear();
     FlxSignals::dispatch(FlxG::signals().postDraw);
 }
 

@@ -10,10 +10,13 @@
 #include "platform/Window.hpp"
 #include "platform/WindowAttributes.hpp"
 
+class FlxCamera;
 class FlxState;
 class FlxSoundTray;
 class Renderer;
 class FpsCounter;
+class Stage;
+class DisplayObjectContainer;
 
 // The game object: owns the window, the renderer and the current state, and runs the frame loop.
 // One instance at a time (FlxG::game points at it). Main thread only.
@@ -90,6 +93,11 @@ public:
     bool isFullscreen() const;
     void setFullscreen(bool on);
 
+    // The display list: the stage (window-sized, raises "enterFrame" once per frame after the state's
+    // update and "resize") and the game's own layer on it, drawn over the cameras.
+    Stage& stage() { return *stage_; }
+    DisplayObjectContainer& displayList() { return *display_; }
+
     Window& window() { return window_; }
     Renderer* renderer() const { return renderer_.get(); }
     FpsCounter& fpsCounter() { return *fps_; }
@@ -123,10 +131,14 @@ private:
     Window window_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<FpsCounter> fps_;
-    std::unique_ptr<FlxSoundTray> soundTray_;  // the volume display (only with a renderer)
+    std::unique_ptr<FlxSoundTray> soundTray_;
+    std::shared_ptr<Stage> stage_;
+    std::shared_ptr<DisplayObjectContainer> display_;  // the volume display (only with a renderer)
     Clock clock_;
     double bootTime_ = 0.0;
     bool booted_ = false;
+    std::vector<std::shared_ptr<FlxCamera>> drawCameras_;  // the cameras of the frame being drawn
+    bool audioStarted_ = false;  // the device was asked to open after the first picture
     bool focused_ = true;
     bool quitRequested_ = false;
     int exitCode_ = 0;

@@ -219,6 +219,12 @@ int FlxText::margin() const {
     return std::max(GUTTER, border);
 }
 
+double FlxText::measureText(const std::string& s) const {
+    TTF_Font* ttf =
+        FontRegistry::open(FontRegistry::resolve(font_.empty() ? FontRegistry::DEFAULT_FONT : font_), size_);
+    return measure(ttf, s);
+}
+
 void FlxText::layout() {
     dirty_ = true;
     TTF_Font* ttf =

@@ -57,6 +57,10 @@ public:
     // Size of the text itself, without gutters and border.
     double textWidth() const { return textWidth_; }
     double textHeight() const { return textHeight_; }
+    // Width in pixels of `s` set in this text's font and size (a text field's caret uses it).
+    double measureText(const std::string& s) const;
+    // Pixels between the graphic's left edge and the first letter.
+    int textMargin() const { return margin(); }
 
     // Renders the pixels now if anything changed since the last render.
     void regenGraphic();

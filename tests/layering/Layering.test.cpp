@@ -17,11 +17,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Module name to layer: reflect < core < platform < gfx, audio, input, tween, save < assets < ui
-// < game.
+// Module name to layer: reflect < core < platform < gfx, audio, input, tween, save < assets,
+// display < ui < game.
 const std::map<std::string, int> LAYERS = {
-    {"reflect", 0}, {"core", 1}, {"platform", 2}, {"gfx", 3}, {"audio", 3}, {"input", 3},
-    {"tween", 3},   {"save", 3}, {"assets", 4},   {"ui", 5},  {"game", 6},
+    {"reflect", 0}, {"core", 1}, {"platform", 2}, {"gfx", 3},     {"audio", 3}, {"input", 3},
+    {"tween", 3},   {"save", 3}, {"assets", 4},   {"display", 4}, {"ui", 5},    {"game", 6},
 };
 
 bool mayUse(const std::string& module, const std::string& used) {

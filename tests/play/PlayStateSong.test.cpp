@@ -4,6 +4,8 @@
 #include <map>
 #include <set>
 
+#include "Boyfriend.hpp"
+#include "Character.hpp"
 #include "Note.hpp"
 #include "PlayFixture.hpp"
 #include "audio/FlxSound.hpp"
@@ -17,6 +19,10 @@ struct SongCase {
     std::string folder;
     int fps;
 };
+
+void PrintTo(const SongCase& c, std::ostream* out) {
+    *out << c.chart << " at " << c.fps << " fps";
+}
 
 // Per player head note: the song time of the frame that hit it and of the frame before.
 struct HitRecord {
@@ -149,6 +155,35 @@ TEST_F(PlayFixture, KeysPressedAtTheNotesTimesHitThemAsTopRated) {
     EXPECT_EQ(state->songScore, static_cast<int>(count) * 350)
         << "a press on the frame of the note is top-rated";
     EXPECT_EQ(state->ratingString, std::optional<std::string>("Perfect!!"));
+}
+
+TEST_F(PlayFixture, BeatsMakeTheCharactersDanceButNeverInterruptASingPose) {
+    useGameContent();
+    boot();
+    auto state = play(Song::loadFromJson("tin-roof-hard", "tin-roof"));
+    struct Case {
+        int gfSpeed;
+        std::vector<bool> gfDances;  // beats 1 to 8
+    };
+    for (const Case& c : {Case{1, {true, true, true, true, true, true, true, true}},
+                          Case{2, {false, true, false, true, false, true, false, true}},
+                          Case{0, {true, true, true, true, true, true, true, true}}}) {
+        state->gfSpeed = c.gfSpeed;
+        state->lastBeatHit = -1;
+        for (int beat = 1; beat <= 8; ++beat) {
+            const bool before = state->gf->danced;
+            state->boyfriend->playAnim("singLEFT", true);
+            state->curBeat = beat;
+            state->curStep = beat * 4;
+            state->beatHit();
+            EXPECT_EQ(state->gf->danced != before, c.gfDances[beat - 1])
+                << "gfSpeed " << c.gfSpeed << " beat " << beat;
+            EXPECT_EQ(state->boyfriend->animation.name(), "singLEFT") << "a sing pose is not interrupted";
+        }
+    }
+    // A beat handled already is only reported.
+    state->beatHit();
+    EXPECT_TRUE(logged("BEAT HIT: 8, LAST HIT: 8"));
 }
 
 INSTANTIATE_TEST_SUITE_P(WeekOne, PlayStateSong,

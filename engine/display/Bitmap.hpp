@@ -1,0 +1,22 @@
+#pragma once
+
+#include <memory>
+
+#include "display/BitmapData.hpp"
+#include "display/DisplayObject.hpp"
+
+// Shows a BitmapData on the display list, scaled to its width and height.
+class Bitmap : public DisplayObject {
+public:
+    explicit Bitmap(std::shared_ptr<BitmapData> bitmapData = nullptr, bool smoothing = false)
+        : bitmapData(std::move(bitmapData)), smoothing(smoothing) {}
+
+    std::shared_ptr<BitmapData> bitmapData;
+    bool smoothing = false;
+
+    void render(const RenderContext& context) override;
+
+protected:
+    double contentWidth() const override { return bitmapData ? bitmapData->width() : 0; }
+    double contentHeight() const override { return bitmapData ? bitmapData->height() : 0; }
+};

@@ -1,0 +1,153 @@
+#include "platform/FileReference.hpp"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "core/MainThreadQueue.hpp"
+
+int FileReference::addEventListener(const std::string& type, Listener listener) {
+    const int token = nextToken_++;
+    listeners_[type].emplace_back(token, std::move(listener));
+    return token;
+}
+
+void FileReference::removeEventListener(const std::string& type, int token) {
+    auto it = listeners_.find(type);
+    if (it == listeners_.end()) return;
+    auto& list = it->second;
+    for (auto l = list.begin(); l != list.end(); ++l) {
+        if (l->first == token) {
+            list.erase(l);
+            return;
+        }
+    }
+}
+
+bool FileReference::hasEventListener(const std::string& type) const {
+    auto it = listeners_.find(type);
+    return it != listeners_.end() && !it->second.empty();
+}
+
+void FileReference::finish(const std::string& type) {
+    busy_ = false;
+    auto it = listeners_.find(type);
+    if (it == listeners_.end()) return;
+    // Listeners remove themselves (and others) while they run.
+    auto snapshot = it->second;
+    for (auto& [token, listener] : snapshot)
+        if (listener) listener();
+}
+
+namespace {
+// The write of a save: through a temporary file beside the target, so a failed write never leaves
+// half a file in place of the old one.
+bool writeWhole(const std::string& target, const std::string& data, std::string& error) {
+    namespace fs = std::filesystem;
+    const fs::path path(target);
+    fs::path temp = path;
+    temp += ".part";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            error = target + ": cannot write there";
+            return false;
+        }
+        out.write(data.data(), static_cast<std::streamsize>(data.size()));
+        out.flush();
+        if (!out) {
+            error = target + ": the write failed";
+            std::error_code ec;
+            fs::remove(temp, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, path, ec);
+    if (ec) {
+        error = target + ": " + ec.message();
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+std::string fileNameOf(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+}  // namespace
+
+bool FileReference::save(const std::string& data, const std::string& defaultFileName) {
+    if (busy_) return false;
+    busy_ = true;
+    lastError.clear();
+    std::weak_ptr<FileReference> weak = weak_from_this();
+    auto chooser = FileChooser::current();
+    if (!chooser) {
+        MainThreadQueue::post([weak] {
+            if (auto self = weak.lock()) {
+                self->lastError = "No file chooser is installed (zenity or kdialog)";
+                self->finish("ioError");
+            }
+        });
+        return true;
+    }
+    chooser->saveFile(defaultFileName, [weak, data](FileChooserResult result) {
+        auto self = weak.lock();
+        if (!self) return;
+        switch (result.kind) {
+            case FileChooserResult::Kind::Chosen:
+                self->path = result.path;
+                self->name = fileNameOf(result.path);
+                if (writeWhole(result.path, data, self->lastError))
+                    self->finish("complete");
+                else
+                    self->finish("ioError");
+                break;
+            case FileChooserResult::Kind::Cancelled:
+                self->finish("cancel");
+                break;
+            case FileChooserResult::Kind::Failed:
+                self->lastError = result.error;
+                self->finish("ioError");
+                break;
+        }
+    });
+    return true;
+}
+
+bool FileReference::browse(const std::vector<FileFilter>& filters) {
+    if (busy_) return false;
+    busy_ = true;
+    lastError.clear();
+    std::weak_ptr<FileReference> weak = weak_from_this();
+    auto chooser = FileChooser::current();
+    if (!chooser) {
+        MainThreadQueue::post([weak] {
+            if (auto self = weak.lock()) {
+                self->lastError = "No file chooser is installed (zenity or kdialog)";
+                self->finish("ioError");
+            }
+        });
+        return true;
+    }
+    chooser->openFile(filters, [weak](FileChooserResult result) {
+        auto self = weak.lock();
+        if (!self) return;
+        switch (result.kind) {
+            case FileChooserResult::Kind::Chosen:
+                self->path = result.path;
+                self->name = fileNameOf(result.path);
+                self->finish("select");
+                break;
+            case FileChooserResult::Kind::Cancelled:
+                self->finish("cancel");
+                break;
+            case FileChooserResult::Kind::Failed:
+                self->lastError = result.error;
+                self->finish("ioError");
+                break;
+        }
+    });
+    return true;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <any>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/FlxUIGroup.hpp"
+
+class FlxUIInputText;
+class FlxUITypedButton;
+
+// A number with a plus and a minus button: each click moves it by the step, kept within
+// [min, max], and raises "change_numeric_stepper" (data: the value). The number may also be typed
+// into its field: a typed number is kept within the range and raises the same event. Setting the
+// value from code clamps it and raises nothing.
+class FlxUINumericStepper : public FlxUIGroup {
+public:
+    static inline const std::string CHANGE_EVENT = "change_numeric_stepper";
+
+    // decimals: digits shown after the point (the value itself is not rounded).
+    FlxUINumericStepper(double x = 0, double y = 0, double stepSize = 1, double defaultValue = 0,
+                        double min = -999, double max = 999, int decimals = 0);
+
+    const double stepSize;
+    const double min;
+    const double max;
+    const int decimals;
+    std::vector<std::any> params;
+
+    double value() const { return value_; }
+    void setValue(double value);
+
+    // The value as the field shows it: rounded to `decimals`, without trailing zeros.
+    std::string formatValue() const;
+
+    const std::shared_ptr<FlxUIInputText>& textField() const { return field_; }
+    const std::shared_ptr<FlxUITypedButton>& buttonPlus() const { return plus_; }
+    const std::shared_ptr<FlxUITypedButton>& buttonMinus() const { return minus_; }
+
+    void update(double elapsed) override;
+
+private:
+    void stepBy(double amount);
+    void onTyped(const std::string& text);
+
+    double value_ = 0;
+    bool wasFocused_ = false;
+    std::shared_ptr<FlxUIInputText> field_;
+    std::shared_ptr<FlxUITypedButton> plus_;
+    std::shared_ptr<FlxUITypedButton> minus_;
+};

@@ -1,0 +1,142 @@
+#include "editors/EditorFileDialog.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "core/Log.hpp"
+#include "gfx/FlxText.hpp"
+#include "platform/FileReference.hpp"
+
+namespace {
+// Where the message sits: the bottom-left corner of the 1280 x 720 screen.
+constexpr double MESSAGE_X = 10, MESSAGE_Y = 690;
+
+bool endsWithJson(const std::string& name) {
+    if (name.size() < 5) return false;
+    std::string tail = name.substr(name.size() - 5);
+    std::transform(tail.begin(), tail.end(), tail.begin(), [](unsigned char c) { return std::tolower(c); });
+    return tail == ".json";
+}
+}  // namespace
+
+EditorFileDialog::EditorFileDialog() {
+    statusText = std::make_shared<FlxText>(MESSAGE_X, MESSAGE_Y, 0, "", 16);
+    statusText->setBorderStyle(FlxTextBorderStyle::OUTLINE, 0xFF000000, 1);
+    statusText->scrollFactor.set(0, 0);
+    statusText->visible = false;
+}
+
+EditorFileDialog::~EditorFileDialog() = default;
+
+std::string EditorFileDialog::sanitizeFileName(const std::string& name, const std::string& fallback) {
+    std::string out;
+    for (char c : name) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '/' || c == '\\' || u < 0x20 || u == 0x7F) continue;
+        // A run of dots is one dot: no ".." is left to climb out of the chosen folder.
+        if (c == '.' && !out.empty() && out.back() == '.') continue;
+        out += c;
+    }
+    const std::string base = stripJsonExtension(out);
+    if (std::all_of(base.begin(), base.end(), [](unsigned char c) { return std::isspace(c) || c == '.'; }))
+        return fallback;
+    // Nor a hidden file.
+    const size_t first = out.find_first_not_of(". ");
+    return out.substr(first);
+}
+
+std::string EditorFileDialog::stripJsonExtension(const std::string& name) {
+    return endsWithJson(name) ? name.substr(0, name.size() - 5) : name;
+}
+
+void EditorFileDialog::showMessage(const std::string& message) {
+    message_ = message;
+    messageLeft_ = MESSAGE_SECONDS;
+    statusText->setText(message);
+    statusText->visible = true;
+}
+
+void EditorFileDialog::update(double elapsed) {
+    if (messageLeft_ <= 0) return;
+    messageLeft_ -= elapsed;
+    if (messageLeft_ <= 0) statusText->visible = false;
+}
+
+void EditorFileDialog::release() {
+    if (_file)
+        for (int i = 0; i < 3; ++i) _file->removeEventListener(events_[i], tokens_[i]);
+    _file.reset();
+}
+
+bool EditorFileDialog::save(const std::string& text, const std::string& suggestedName,
+                            const std::string& fallbackName) {
+    if (text.empty()) return true;
+    if (_file) {
+        showMessage("A file dialog is already open");
+        return false;
+    }
+    _file = std::make_shared<FileReference>();
+    events_[0] = "complete";
+    events_[1] = "cancel";
+    events_[2] = "ioError";
+    tokens_[0] = _file->addEventListener("complete", [this] { release(); });
+    tokens_[1] = _file->addEventListener("cancel", [this] { release(); });
+    tokens_[2] = _file->addEventListener("ioError", [this] {
+        const std::string why = _file ? _file->lastError : std::string();
+        release();
+        showMessage("Could not save the file" + (why.empty() ? std::string() : ": " + why));
+    });
+    _file->save(text, sanitizeFileName(suggestedName, fallbackName));
+    return true;
+}
+
+bool EditorFileDialog::load(Accept accept, const std::string& kind) {
+    if (_file) {
+        showMessage("A file dialog is already open");
+        return false;
+    }
+    _file = std::make_shared<FileReference>();
+    events_[0] = "select";
+    events_[1] = "cancel";
+    events_[2] = "ioError";
+    tokens_[0] = _file->addEventListener(
+        "select", [this, accept = std::move(accept), kind] { onLoadSelect(accept, kind); });
+    tokens_[1] = _file->addEventListener("cancel", [this] {
+        release();
+        Log::trace("Cancelled file loading.");
+    });
+    tokens_[2] = _file->addEventListener("ioError", [this] {
+        const std::string why = _file ? _file->lastError : std::string();
+        release();
+        Log::trace("Problem loading file");
+        showMessage("Could not open a file" + (why.empty() ? std::string() : ": " + why));
+    });
+    _file->browse({{"JSON", "json"}});
+    return true;
+}
+
+void EditorFileDialog::onLoadSelect(const Accept& accept, const std::string& kind) {
+    // The listener lives in the reference it releases: keep both until this returns.
+    auto file = _file;
+    const Accept keep = accept;
+    const std::string name = file ? file->name : std::string();
+    const std::string path = file ? file->path : std::string();
+    release();
+    std::optional<Json::Value> record;
+    if (!path.empty()) {
+        std::ifstream in(path, std::ios::binary);
+        if (in) {
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (!text.empty()) record = Json::parse(text, path);
+        }
+    }
+    const std::string fileName = stripJsonExtension(name);
+    if (record && keep && keep(*record, fileName)) {
+        Log::trace("Successfully loaded file: " + fileName);
+        return;
+    }
+    showMessage(name + " is no " + kind + "; nothing was loaded");
+}
