@@ -12,7 +12,7 @@
 #include "CoolUtil.hpp"
 #include "DiscordClient.hpp"
 #include "MenuRoutes.hpp"
-#include "MenuVideos.hpp"
+#include "MP4Handler.hpp"
 #include "Paths.hpp"
 #include "StoryMenuState.hpp"
 #include "TitleState.hpp"
@@ -228,7 +228,8 @@ void MainMenuState::choose(const std::string& id) {
         MusicBeatState::switchState(options ? options : std::make_shared<MainMenuState>());
     } else if (id == "credits") {
         if (FlxG::sound.music) FlxG::sound.music->stop();
-        MenuVideos::playCreditsVideo();
+        // The handler keeps itself alive while the video runs and takes it off at its end.
+        std::make_shared<MP4Handler>()->playMP4(Paths::video("Credits"));
         creditsTimer_ = std::make_shared<FlxTimer>();
         creditsTimer_->start(CREDITS_SECONDS, [](FlxTimer&) {
             FlxG::sound.playMusic(Paths::music(TitleState::MUSIC), 0);

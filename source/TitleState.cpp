@@ -8,7 +8,7 @@
 #include "DiscordClient.hpp"
 #include "Highscore.hpp"
 #include "MainMenuState.hpp"
-#include "MenuVideos.hpp"
+#include "MP4Handler.hpp"
 #include "Paths.hpp"
 #include "PlayerSettings.hpp"
 #include "StoryMenuState.hpp"
@@ -45,7 +45,7 @@ constexpr double LOGO_SPR_Y = 0.4;  // of the game height
 constexpr double BUMP_FPS = 24;
 }  // namespace
 
-TitleState::TitleState() = default;
+TitleState::TitleState() : video(std::make_shared<MP4Handler>()) {}
 
 void TitleState::create() {
     FlxG::sound.muteKeys = muteKeys;
@@ -105,8 +105,7 @@ void TitleState::startIntro() {
     if (!initialized) FlxG::sound.playMusic(Paths::music(MUSIC), MUSIC_VOLUME);
     skippedIntro = false;
     Conductor::changeBPM(MUSIC_BPM);
-    // Only the first visit plays the video: a later visit would stop it in the same breath.
-    if (!initialized) stopVideo_ = MenuVideos::playTitleVideo();
+    video->playMP4(Paths::video("Menu"), true);
 
     auto bg = std::make_shared<FlxSprite>();
     if (auto graphic = Paths::image("quelmor/intro/bg", "shared")) bg->loadGraphic(graphic);
@@ -141,7 +140,7 @@ void TitleState::startIntro() {
     logoSpr->antialiasing = ClientPrefs::globalAntialiasing;
 
     if (initialized) {
-        stopVideo();
+        video->onVLCComplete();
         skipIntro();
     } else {
         initialized = true;
@@ -231,13 +230,9 @@ void TitleState::beatHit() {
 void TitleState::stepHit() {
     MusicBeatState::stepHit();
     if (curStep == INTRO_END_STEP && !skippedIntro) {
-        stopVideo();
+        video->onVLCComplete();
         skipIntro();
     }
-}
-
-void TitleState::stopVideo() {
-    if (stopVideo_) stopVideo_();
 }
 
 void TitleState::skipIntro() {
@@ -269,7 +264,7 @@ void TitleState::update(double elapsed) {
         });
     }
     if (pressedEnter && !skippedIntro) {
-        stopVideo();
+        video->onVLCComplete();
         skipIntro();
     }
     MusicBeatState::update(elapsed);
@@ -278,7 +273,7 @@ void TitleState::update(double elapsed) {
 void TitleState::destroy() {
     if (introTimer_) introTimer_->cancel();
     if (leaveTimer_) leaveTimer_->cancel();
-    stopVideo();
-    stopVideo_ = nullptr;
+    // A screen left during its intro takes its video with it.
+    video->onVLCComplete();
     MusicBeatState::destroy();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "input/FlxKey.hpp"
 
 class FlxSprite;
+class MP4Handler;
 class FlxTimer;
 
 // The first screen of a run: binds the save slot and loads the preferences, scores and completed
@@ -39,6 +39,8 @@ public:
     // The step of the menu music at which the intro ends by itself.
     static constexpr int INTRO_END_STEP = 130;
 
+    // Plays the looping title video over the intro of the first visit.
+    std::shared_ptr<MP4Handler> video;
     std::vector<std::string> curWacky;
     int sickBeats = 0;
     bool skippedIntro = false;
@@ -64,9 +66,6 @@ public:
     void deleteCoolText();
 
 private:
-    // Stops the title video; empty when none was started.
-    std::function<void()> stopVideo_;
     std::shared_ptr<FlxTimer> introTimer_;
     std::shared_ptr<FlxTimer> leaveTimer_;
-    void stopVideo();
 };

@@ -137,7 +137,9 @@ TEST_F(MainMenuStateTest, CreditsStopsTheMusicAndComesBackAfter42Seconds) {
     open(std::make_shared<MainMenuState>());
     press(FlxKey::ENTER);
     run(1.1);
-    EXPECT_TRUE(loggedContaining("Credits")) << "the credits video was asked for";
+    ASSERT_EQ(videos.log->locations.size(), 1u) << "the credits video plays";
+    EXPECT_TRUE(videos.log->locations[0].ends_with("/assets/videos/Credits.mp4")) << videos.log->locations[0];
+    EXPECT_EQ(videos.last->repeat, 0) << "once";
     run(40);
     auto first = current<MainMenuState>();
     ASSERT_NE(first, nullptr);

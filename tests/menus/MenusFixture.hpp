@@ -2,7 +2,7 @@
 
 // The menu screens on a harness game at 1280 x 720 on a fixed clock: content and saves in a temp
 // folder, the menus' statics back at their start values, the routes to screens built elsewhere
-// recorded, sounds never reaching a device.
+// recorded, sounds never reaching a device, videos played by a stand-in for libvlc.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,7 @@
 #include "StoryMenuState.hpp"
 #include "TitleState.hpp"
 #include "WeekData.hpp"
+#include "../video/FakeVlcPlayer.hpp"
 #include "appcore/AppcoreFixture.hpp"
 #include "audio/AudioMixer.hpp"
 #include "audio/FlxSoundFrontEnd.hpp"
@@ -170,6 +171,8 @@ protected:
         return false;
     }
 
+    // Videos the screens play: their locations, plays and stops.
+    FakePlayers videos;
     std::vector<MenuRoutes::Menu> routes;
     std::vector<std::string> opened;
     std::vector<std::string> logged;

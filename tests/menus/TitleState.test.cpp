@@ -1,9 +1,12 @@
 #include <algorithm>
 
 #include "Alphabet.hpp"
+#include "MP4Handler.hpp"
 #include "MenusFixture.hpp"
 #include "audio/FlxSound.hpp"
 #include "audio/OggTone.hpp"
+#include "display/DisplayObjectContainer.hpp"
+#include "game/FlxGame.hpp"
 #include "gfx/FlxCamera.hpp"
 
 using namespace menutest;
@@ -29,6 +32,10 @@ protected:
             if (auto line = std::dynamic_pointer_cast<Alphabet>(member))
                 out.emplace_back(line->text, line->y);
         return out;
+    }
+    // The title video's bitmap is on the game's display list.
+    bool videoShown(TitleState& state) const {
+        return state.video->bitmap && harness->game().displayList().contains(state.video->bitmap.get());
     }
     static bool has(FlxState& state, const std::shared_ptr<FlxBasic>& member) {
         return std::find(state.members.begin(), state.members.end(), member) != state.members.end();
@@ -83,9 +90,14 @@ TEST_F(TitleStateTest, IntroFileSplitsOnLineFeedsAndDashes) {
 
 TEST_F(TitleStateTest, AcceptSkipsTheIntroThenConfirmsOnANewPress) {
     auto state = title();
+    ASSERT_EQ(videos.log->locations.size(), 1u);
+    EXPECT_TRUE(videos.log->locations[0].ends_with("/assets/videos/Menu.mp4")) << videos.log->locations[0];
+    EXPECT_EQ(state->video->bitmap->repeat, -1) << "the title video loops";
+    EXPECT_TRUE(videoShown(*state));
     tap(FlxKey::ENTER);
     harness->step(1, FRAME);
     EXPECT_TRUE(state->skippedIntro);
+    EXPECT_FALSE(videoShown(*state)) << "the skip ends the video";
     EXPECT_FALSE(state->transitioning) << "the press that skipped does not confirm";
     EXPECT_FALSE(has(*state, state->credGroup));
     EXPECT_FALSE(has(*state, state->logoSpr));
@@ -108,9 +120,11 @@ TEST_F(TitleStateTest, IntroEndsAtStep130) {
     Conductor::songPosition = 129 * Conductor::stepCrochet + 1;
     harness->step(1, FRAME);
     EXPECT_FALSE(state->skippedIntro);
+    EXPECT_TRUE(videoShown(*state));
     Conductor::songPosition = 130 * Conductor::stepCrochet + 1;
     harness->step(1, FRAME);
     EXPECT_TRUE(state->skippedIntro);
+    EXPECT_FALSE(videoShown(*state)) << "the intro's end ends the video";
     EXPECT_DOUBLE_EQ(Conductor::bpm, 102);
 }
 
@@ -123,6 +137,7 @@ TEST_F(TitleStateTest, LaterVisitShowsTheTitlePictureWithoutTheIntro) {
     EXPECT_FALSE(again->skippedIntro);
     run(1.1);
     EXPECT_TRUE(again->skippedIntro);
+    EXPECT_FALSE(videoShown(*again)) << "a later visit stops its video at once";
     EXPECT_EQ(FlxG::sound.music, music) << "the music is not restarted";
     again->beatHit();
     EXPECT_EQ(again->textGroup->length(), 0) << "the intro script stays silent";
