@@ -76,12 +76,13 @@ void title(const std::string& shared, const std::string& images, const content::
         cairo_destroy(cr);
         save(img, shared + "quelmor/intro/loadingBG.png");
     }
-    // The logo bumps once per beat: squashed at the beat, springing back over the frames.
+    // The logo bumps once per beat: squashed at the beat, springing back over the frames. The
+    // frames are wider than the still logo so the tilted top line keeps its first letter.
     content::AtlasBuilder logo(true);
-    logo.addAnimation("logo bumpin", 10, 900, 640, [&](cairo_t* cr, int f, int n) {
+    logo.addAnimation("logo bumpin", 10, 1000, 660, [&](cairo_t* cr, int f, int n) {
         const double t = double(f) / (n - 1);
         const double s = 1.0 - 0.07 * (1 - t) * (1 - t);
-        cairo_translate(cr, 450, 320);
+        cairo_translate(cr, 500, 330);
         cairo_scale(cr, s, s);
         cairo_rotate(cr, -0.05);
         titleLogo(cr, font, 0, 0, 1.0);
@@ -97,11 +98,11 @@ void title(const std::string& shared, const std::string& images, const content::
 }
 
 void mainMenu(const std::string& shared, const std::string& images, const content::FontFace& font) {
-    // Drawn at (150, 0) at 0.75 of its width: 1500 x 960 covers the window's right side.
+    // Drawn at (150, 0) at 0.75 of its width: 1508 x 966 covers the window's right side to its edge.
     {
-        cairo_surface_t* img = content::newImage(1500, 960);
+        cairo_surface_t* img = content::newImage(1508, 966);
         cairo_t* cr = cairo_create(img);
-        backdrop(cr, 1500, 960, Rgb::hex(0xFFB35C), Rgb::hex(0xE0457B), 6);
+        backdrop(cr, 1508, 966, Rgb::hex(0xFFB35C), Rgb::hex(0xE0457B), 6);
         Pose pose;
         pose.armR = 0.35, pose.elbowR = 2.4, pose.armL = -2.6, pose.mouth = 0.6;
         content::drawFigure(cr, content::tallLook(), pose, 1050, 900);
