@@ -37,6 +37,7 @@
 #include "PlayState.hpp"
 #include "Song.hpp"
 #include "StageData.hpp"
+#include "StompinLua.hpp"
 #include "StoryMenuState.hpp"
 #include "TitleState.hpp"
 #include "WeekData.hpp"
@@ -156,6 +157,7 @@ void ApplicationMain::registerClasses() {
         registerClientPrefsMembers();
         registerFlxActionSetMembers();  // the engine class Controls derives from
         registerControlsMembers();
+        StompinLua::install();
         return true;
     }();
     (void)registered;
