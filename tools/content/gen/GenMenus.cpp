@@ -118,6 +118,14 @@ void mainMenu(const std::string& shared, const std::string& images, const conten
         cairo_set_source(cr, g);
         cairo_paint(cr);
         cairo_pattern_destroy(g);
+        // The backdrop starts 150 px in: a dark side band hides its edge behind the items.
+        cairo_pattern_t* band = cairo_pattern_create_linear(0, 0, 340, 0);
+        cairo_pattern_add_color_stop_rgba(band, 0, 0.16, 0.06, 0.19, 1);
+        cairo_pattern_add_color_stop_rgba(band, 0.5, 0.16, 0.06, 0.19, 1);
+        cairo_pattern_add_color_stop_rgba(band, 1, 0.16, 0.06, 0.19, 0);
+        cairo_set_source(cr, band);
+        cairo_paint(cr);
+        cairo_pattern_destroy(band);
         cairo_destroy(cr);
         save(img, shared + "quelmor/mmenu/menu_vignette.png");
     }
