@@ -82,7 +82,11 @@ bool EditorFileDialog::save(const std::string& text, const std::string& suggeste
     events_[0] = "complete";
     events_[1] = "cancel";
     events_[2] = "ioError";
-    tokens_[0] = _file->addEventListener("complete", [this] { release(); });
+    tokens_[0] = _file->addEventListener("complete", [this] {
+        auto file = _file;  // the listener lives in the reference it releases
+        release();
+        if (onSaved) onSaved();
+    });
     tokens_[1] = _file->addEventListener("cancel", [this] { release(); });
     tokens_[2] = _file->addEventListener("ioError", [this] {
         const std::string why = _file ? _file->lastError : std::string();

@@ -33,6 +33,9 @@ public:
     // ("week file"). false when another dialog is open.
     bool load(Accept accept, const std::string& kind);
 
+    // Runs when a save has been written (the dialog's "complete").
+    std::function<void()> onSaved;
+
     // The dialog in progress, nullptr when none is open.
     const std::shared_ptr<FileReference>& file() const { return _file; }
 
