@@ -2,6 +2,7 @@
 // offset list, the camera marker, presence and saving.
 #include "editors/CharacterEditorState.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "BGSprite.hpp"
@@ -28,6 +29,8 @@ namespace {
 // The engine's cross cursor, made by the content generator.
 const std::string CURSOR_CROSS = "flixel/cursorCross";
 constexpr int POINTER_SIZE = 40;
+// The health bar picture's dark rim, in pixels; the play screen's bar fills the inside.
+constexpr int HEALTH_BAR_RIM = 4;
 constexpr double GHOST_ALPHA = 0.6;
 constexpr double SEE_THROUGH_ALPHA = 0.85;
 // Player-side characters stand 670 px further right on the regular stage; the pixel school
@@ -98,6 +101,15 @@ void CharacterEditorState::create() {
     healthBarBG->scrollFactor.set(0, 0);
     add(healthBarBG);
     healthBarBG->cameras = {camHUD};
+    // The bar's picture is dark, so a tint alone would not show the colour: a white strip inside
+    // its rim takes the same tint.
+    healthBarFill = std::make_shared<FlxSprite>(healthBarBG->x + HEALTH_BAR_RIM, healthBarBG->y + HEALTH_BAR_RIM);
+    healthBarFill->makeGraphic(std::max(1, static_cast<int>(healthBarBG->width) - 2 * HEALTH_BAR_RIM),
+                               std::max(1, static_cast<int>(healthBarBG->height) - 2 * HEALTH_BAR_RIM),
+                               FlxColor::WHITE);
+    healthBarFill->scrollFactor.set(0, 0);
+    add(healthBarFill);
+    healthBarFill->cameras = {camHUD};
 
     leHealthIcon = std::make_shared<HealthIcon>(character->healthIcon, false);
     leHealthIcon->y = FlxG::height - 150;
@@ -124,7 +136,10 @@ void CharacterEditorState::create() {
     add(camFollow);
     FlxG::camera->follow(camFollow);
 
-    auto tips = std::make_shared<FlxText>(FlxG::width - 20, FlxG::height, 0, tipText(), 12);
+    // The tabs of the blank lines only space the lines out; the font has no glyph for them.
+    std::string shownTips = tipText();
+    std::erase(shownTips, '\t');
+    auto tips = std::make_shared<FlxText>(FlxG::width - 20, FlxG::height, 0, shownTips, 12);
     tips->cameras = {camHUD};
     tips->setFormat("", 12, FlxColor::WHITE, FlxTextAlign::CENTER, FlxTextBorderStyle::OUTLINE, FlxColor::BLACK);
     tips->setBorderSize(1);

@@ -56,6 +56,7 @@ public:
     std::vector<std::string> characterList;
     std::shared_ptr<FlxSprite> cameraFollowPointer;
     std::shared_ptr<FlxSprite> healthBarBG;
+    std::shared_ptr<FlxSprite> healthBarFill;  // shows the tint inside the bar's rim
     bool onPixelBG = false;
     static constexpr double OFFSET_X = 300;
 
@@ -149,4 +150,5 @@ private:
     bool anyListOpen() const;
     // Loads daAnim when its file reads; otherwise reports why and keeps what is shown.
     bool canLoad(const std::string& name);
+    void tintHealthBar();
 };

@@ -232,7 +232,7 @@ void CharacterEditorState::getEvent(const std::string& name, FlxBasic* sender, c
         auto& list = character->healthColorArray;
         while (list.size() <= i) list.push_back(0);
         list[i] = static_cast<int>(std::trunc(value));
-        healthBarBG->color = opaque(colourAt(list, 0), colourAt(list, 1), colourAt(list, 2));
+        tintHealthBar();
     };
 
     if (sender == scaleStepper.get()) {
@@ -309,5 +309,11 @@ void CharacterEditorState::resetHealthBarColor() {
     healthColorStepperR->setValue(colourAt(list, 0));
     healthColorStepperG->setValue(colourAt(list, 1));
     healthColorStepperB->setValue(colourAt(list, 2));
+    tintHealthBar();
+}
+
+void CharacterEditorState::tintHealthBar() {
+    const auto& list = character->healthColorArray;
     healthBarBG->color = opaque(colourAt(list, 0), colourAt(list, 1), colourAt(list, 2));
+    if (healthBarFill) healthBarFill->color = healthBarBG->color;
 }
