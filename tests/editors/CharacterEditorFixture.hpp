@@ -60,11 +60,14 @@ protected:
         FileSystem::setBaseDir(previousBase_);
     }
 
+    // Opens the screen and waits out its fade-in, during which it takes no input.
     template <typename T>
     std::shared_ptr<T> open(std::shared_ptr<T> state) {
         harness->pushState(state);
+        frame(FADE_IN_FRAMES);
         return state;
     }
+    static constexpr int FADE_IN_FRAMES = 65;
 
     void frame(int count = 1) { harness->step(count); }
     void key(int code, bool down) {
