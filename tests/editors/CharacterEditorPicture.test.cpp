@@ -1,5 +1,6 @@
 // The character editor drawn in a real 1280 x 720 window, written to
 // <build>/tests/character-editor*.png for looking over.
+#include "Alphabet.hpp"
 #include "Character.hpp"
 #include "CharacterEditorFixture.hpp"
 #include "editors/CharacterEditorState.hpp"
@@ -21,6 +22,11 @@ TEST_F(EditorPictures, EditorMenuAndCharacterEditorDrawAt1280x720) {
     shot.savePng("editor-menu.png");
     // The menu's lines lie over its dim background, not on black.
     EXPECT_NE(shot.pixel(5, 5), 0xFF000000u);
+    // The longest name, highlighted, ends inside the screen.
+    menu->curSelected = 3;
+    frame(120);
+    harness->readFrame().savePng("editor-menu-portrait.png");
+    for (auto& line : menu->grpTexts->members) EXPECT_LE(line->x + line->width, 1280 - 20) << line->text;
 
     auto editor = open(std::make_shared<CharacterEditorState>("bf", false));
     frame(90);
