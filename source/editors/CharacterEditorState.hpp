@@ -147,6 +147,8 @@ private:
     void markChanged() { unsaved.changed(); }
     // The text fields in the order the typing rule visits them.
     std::vector<std::shared_ptr<FlxUIInputText>> textFields() const;
+    // The number fields of the steppers: typing a 0 or a minus there must not mute or turn down.
+    std::vector<std::shared_ptr<FlxUIInputText>> stepperFields() const;
     bool anyListOpen() const;
     // Loads daAnim when its file reads; otherwise reports why and keeps what is shown.
     bool canLoad(const std::string& name);

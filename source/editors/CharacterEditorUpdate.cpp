@@ -13,6 +13,7 @@
 #include "input/FlxKeyboard.hpp"
 #include "input/FlxMouse.hpp"
 #include "ui/FlxUIInputText.hpp"
+#include "ui/FlxUINumericStepper.hpp"
 
 namespace {
 // View speed in pixels per second, four times that with Shift.
@@ -23,6 +24,16 @@ constexpr int OFFSET_STEP = 1, OFFSET_SHIFT_STEP = 10;
 std::vector<std::shared_ptr<FlxUIInputText>> CharacterEditorState::textFields() const {
     return {animationInputText, imageInputText, healthIconInputText, animationNameInputText,
             animationIndicesInputText};
+}
+
+std::vector<std::shared_ptr<FlxUIInputText>> CharacterEditorState::stepperFields() const {
+    std::vector<std::shared_ptr<FlxUIInputText>> out;
+    for (const auto* stepper :
+         {singDurationStepper.get(), scaleStepper.get(), positionXStepper.get(), positionYStepper.get(),
+          positionCameraXStepper.get(), positionCameraYStepper.get(), healthColorStepperR.get(),
+          healthColorStepperG.get(), healthColorStepperB.get(), animationNameFramerate.get()})
+        if (stepper) out.push_back(stepper->textField());
+    return out;
 }
 
 bool CharacterEditorState::anyListOpen() const {
@@ -44,7 +55,9 @@ void CharacterEditorState::update(double elapsed) {
     fileDialog.update(elapsed);
 
     // The question about unsaved edits takes the keys while it shows.
-    if (unsaved.update() || EditorTyping::update(textFields(), true)) {
+    // The steppers' number fields get no paste: their text goes through the stepper.
+    if (unsaved.update() || EditorTyping::update(textFields(), true) ||
+        EditorTyping::update(stepperFields(), false, false)) {
         MusicBeatState::update(elapsed);
         return;
     }

@@ -6,6 +6,8 @@
 #include "FlxUIDropDownMenuCustom.hpp"
 #include "HealthIcon.hpp"
 #include "PlayState.hpp"
+#include "TitleState.hpp"
+#include "audio/FlxSoundFrontEnd.hpp"
 #include "audio/FlxSound.hpp"
 #include "editors/MasterEditorMenu.hpp"
 #include "gfx/FlxCamera.hpp"
@@ -45,7 +47,7 @@ TEST_F(CharacterEditorTest, OpensOnTheCharacterItWasGivenOnTheSideItsNameSays) {
         std::string name;
         bool player;
     };
-    for (const Case c : {Case{"bf", true}, Case{"dad", false}}) {
+    for (const Case& c : {Case{"bf", true}, Case{"dad", false}}) {
         SCOPED_TRACE(c.name);
         auto e = openEditor(c.name);
         EXPECT_EQ(e->character->curCharacter, c.name);
@@ -353,4 +355,24 @@ TEST_F(CharacterEditorTest, ACharacterWhoseFileIsBrokenIsNotLoaded) {
     EXPECT_EQ(e->daAnim, "nosuchname");
     EXPECT_NE(e->fileDialog.message().find("not valid JSON"), std::string::npos) << e->fileDialog.message();
     FileSystem::setBaseDir(base);
+}
+
+// Typing a number into a stepper neither mutes nor turns the volume down, nor drives the
+// editor's own keys; once the field is left they all work again.
+TEST_F(CharacterEditorTest, TypingInAStepperKeepsTheVolumeAndEditorKeys) {
+    auto e = openEditor("dad");
+    const auto field = e->healthColorStepperR->textField();
+    field->setHasFocus(true);
+    frame();
+    const double volume = FlxG::sound.volume();
+    for (int code : {FlxKey::ZERO, FlxKey::MINUS, FlxKey::W}) tap(code);
+    EXPECT_FALSE(FlxG::sound.muted());
+    EXPECT_DOUBLE_EQ(FlxG::sound.volume(), volume);
+    EXPECT_EQ(e->curAnim, 0);
+
+    tap(FlxKey::ENTER);
+    EXPECT_FALSE(field->hasFocus());
+    tap(FlxKey::W);
+    EXPECT_EQ(e->curAnim, 5);
+    EXPECT_EQ(FlxG::sound.muteKeys, TitleState::muteKeys);
 }
