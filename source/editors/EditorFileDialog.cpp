@@ -130,17 +130,24 @@ void EditorFileDialog::onLoadSelect(const Accept& accept, const std::string& kin
     const std::string path = file ? file->path : std::string();
     release();
     std::optional<Json::Value> record;
+    std::string why = "it cannot be read";
     if (!path.empty()) {
         std::ifstream in(path, std::ios::binary);
         if (in) {
             std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (!text.empty()) record = Json::parse(text, path);
+            why = "it is empty";
+            if (!text.empty()) {
+                record = Json::parse(text, path);
+                why = "it is not valid JSON";
+            }
         }
     }
     const std::string fileName = stripJsonExtension(name);
+    rejectReason.clear();
     if (record && keep && keep(*record, fileName)) {
         Log::trace("Successfully loaded file: " + fileName);
         return;
     }
-    showMessage(name + " is no " + kind + "; nothing was loaded");
+    if (record) why = rejectReason.empty() ? "it is no " + kind : rejectReason;
+    showMessage(name + " was not loaded: " + why);
 }

@@ -35,6 +35,8 @@ public:
 
     // Runs when a save has been written (the dialog's "complete").
     std::function<void()> onSaved;
+    // What an Accept that refuses a record sets to say why; shown with the file's name.
+    std::string rejectReason;
 
     // The dialog in progress, nullptr when none is open.
     const std::shared_ptr<FileReference>& file() const { return _file; }

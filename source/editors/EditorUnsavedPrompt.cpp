@@ -11,15 +11,14 @@ constexpr int BAND_HEIGHT = 120;
 constexpr double BAND_ALPHA = 0.8;
 }  // namespace
 
-EditorUnsavedPrompt::EditorUnsavedPrompt() {
+EditorUnsavedPrompt::EditorUnsavedPrompt(bool* sharedFlag) : dirty_(sharedFlag ? sharedFlag : &ownFlag_) {
     view = std::make_shared<FlxSpriteGroup>();
     view->scrollFactor.set(0, 0);
-    auto band = std::make_shared<FlxSprite>(0, (FlxG::height - BAND_HEIGHT) / 2.0);
-    band->makeGraphic(FlxG::width, BAND_HEIGHT, 0xFF000000);
-    band->alpha = BAND_ALPHA;
-    band->scrollFactor.set(0, 0);
-    view->add(band);
-    text_ = std::make_shared<FlxText>(0, band->y + 24, FlxG::width, "", 24);
+    band_ = std::make_shared<FlxSprite>(0, (FlxG::height - BAND_HEIGHT) / 2.0);
+    band_->alpha = BAND_ALPHA;
+    band_->scrollFactor.set(0, 0);
+    view->add(band_);
+    text_ = std::make_shared<FlxText>(0, band_->y + 24, FlxG::width, "", 24);
     text_->setFormat("", 24, 0xFFFFFFFF, FlxTextAlign::CENTER);
     text_->scrollFactor.set(0, 0);
     view->add(text_);
@@ -27,11 +26,16 @@ EditorUnsavedPrompt::EditorUnsavedPrompt() {
 }
 
 void EditorUnsavedPrompt::ask(const std::string& action, std::function<void()> proceed) {
-    if (!dirty_) {
+    if (!*dirty_) {
         if (proceed) proceed();
         return;
     }
     pending_ = std::move(proceed);
+    // Made when first shown: a screen builds its prompt before the switch that clears the cache.
+    if (!bandMade_) {
+        band_->makeGraphic(FlxG::width, BAND_HEIGHT, 0xFF000000);
+        bandMade_ = true;
+    }
     text_->setText(QUESTION + "\nPress Y to " + action + " without saving, N to keep editing.");
     view->visible = true;
 }
@@ -41,7 +45,7 @@ bool EditorUnsavedPrompt::update() {
     if (FlxG::keys.justPressed(FlxKey::Y)) {
         auto proceed = std::move(pending_);
         close();
-        dirty_ = false;
+        *dirty_ = false;
         proceed();
     } else if (FlxG::keys.justPressed(FlxKey::N) || FlxG::keys.justPressed(FlxKey::ESCAPE)) {
         close();

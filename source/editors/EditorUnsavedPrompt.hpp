@@ -13,11 +13,15 @@ class FlxText;
 // and calls update before its own keys. Main thread only.
 class EditorUnsavedPrompt {
 public:
-    EditorUnsavedPrompt();
+    // `sharedFlag`: where the unsaved state lives when several screens edit one record (the two
+    // week views); none keeps it in the prompt.
+    explicit EditorUnsavedPrompt(bool* sharedFlag = nullptr);
+    EditorUnsavedPrompt(const EditorUnsavedPrompt&) = delete;
+    EditorUnsavedPrompt& operator=(const EditorUnsavedPrompt&) = delete;
 
-    void changed() { dirty_ = true; }
-    void saved() { dirty_ = false; }
-    bool dirty() const { return dirty_; }
+    void changed() { *dirty_ = true; }
+    void saved() { *dirty_ = false; }
+    bool dirty() const { return *dirty_; }
 
     // Runs `proceed` at once when nothing is unsaved; otherwise shows the question and runs it
     // only once the user presses Y. `action` completes "Press Y to ..." ("leave", "load a file").
@@ -34,7 +38,10 @@ public:
 private:
     void close();
 
-    bool dirty_ = false;
+    bool ownFlag_ = false;
+    bool* dirty_;
     std::function<void()> pending_;
     std::shared_ptr<FlxText> text_;
+    std::shared_ptr<FlxSprite> band_;
+    bool bandMade_ = false;
 };
