@@ -11,6 +11,10 @@
 #include "audio/FlxSoundFrontEnd.hpp"
 #include "core/FlxG.hpp"
 #include "editors/CharacterEditorState.hpp"
+#include "editors/DialogueCharacterEditorState.hpp"
+#include "editors/DialogueEditorState.hpp"
+#include "editors/MenuCharacterEditorState.hpp"
+#include "editors/WeekEditorState.hpp"
 #include "gfx/FlxCamera.hpp"
 #include "gfx/FlxSprite.hpp"
 
@@ -23,6 +27,17 @@ constexpr double DIMMED_ALPHA = 0.6;
 // Room left and right of a line: the highlighted line sits 90 px from the left.
 constexpr double LINE_MARGIN = 90;
 }  // namespace
+
+MasterEditorMenu::Factory MasterEditorMenu::weekEditorFactory = [] { return std::make_shared<WeekEditorState>(); };
+MasterEditorMenu::Factory MasterEditorMenu::menuCharacterEditorFactory = [] {
+    return std::make_shared<MenuCharacterEditorState>();
+};
+MasterEditorMenu::Factory MasterEditorMenu::dialogueEditorFactory = [] {
+    return std::make_shared<DialogueEditorState>();
+};
+MasterEditorMenu::Factory MasterEditorMenu::dialogueCharacterEditorFactory = [] {
+    return std::make_shared<DialogueCharacterEditorState>();
+};
 
 MasterEditorMenu::MasterEditorMenu() : options(OPTIONS) {}
 

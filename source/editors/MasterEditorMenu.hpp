@@ -32,11 +32,12 @@ public:
     // Whether a choice (back or an editor) has been taken; later frames take no other.
     bool leaving() const { return leaving_; }
 
-    // The editors built elsewhere; an entry whose factory is empty does nothing on accept.
-    static inline Factory weekEditorFactory;
-    static inline Factory menuCharacterEditorFactory;
-    static inline Factory dialogueEditorFactory;
-    static inline Factory dialogueCharacterEditorFactory;
+    // The other editors, replaceable by tests; an entry whose factory is empty does nothing on
+    // accept.
+    static Factory weekEditorFactory;
+    static Factory menuCharacterEditorFactory;
+    static Factory dialogueEditorFactory;
+    static Factory dialogueCharacterEditorFactory;
     // Stops and drops the free-play preview's vocals (set by the free-play screen's owner).
     static inline std::function<void()> destroyFreeplayVocals;
 

@@ -25,7 +25,7 @@
 #include "platform/InputEvent.hpp"
 #include "support/GameStatics.hpp"
 
-class EditorScreens : public ::testing::Test {
+class EditorScreenTest : public ::testing::Test {
 protected:
     virtual bool windowed() const { return false; }
 

@@ -8,7 +8,7 @@
 #include "ui/FlxUITabMenu.hpp"
 
 namespace {
-class EditorPictures : public EditorScreens {
+class EditorPictures : public EditorScreenTest {
 protected:
     bool windowed() const override { return true; }
 };

@@ -21,7 +21,7 @@
 #include "ui/FlxUIText.hpp"
 
 namespace {
-class CharacterEditorTest : public EditorScreens {
+class CharacterEditorTest : public EditorScreenTest {
 protected:
     std::shared_ptr<CharacterEditorState> openEditor(const std::string& name = "bf", bool toPlay = false) {
         return open(std::make_shared<CharacterEditorState>(name, toPlay));

@@ -6,6 +6,11 @@
 #include "audio/FlxSound.hpp"
 #include "core/FlxState.hpp"
 #include "editors/CharacterEditorState.hpp"
+#include "editors/DialogueCharacterEditorState.hpp"
+#include "editors/DialogueEditorState.hpp"
+#include "editors/EditorScreens.hpp"
+#include "editors/MenuCharacterEditorState.hpp"
+#include "editors/WeekEditorState.hpp"
 
 namespace {
 // Stands in for a screen built elsewhere, named so the test can tell where a switch went.
@@ -15,13 +20,15 @@ public:
     std::string name;
 };
 
-class MasterEditorMenuTest : public EditorScreens {
+class MasterEditorMenuTest : public EditorScreenTest {
 protected:
     void SetUp() override {
-        EditorScreens::SetUp();
+        EditorScreenTest::SetUp();
         MenuRoutes::factory = [](MenuRoutes::Menu menu) -> std::shared_ptr<FlxState> {
             return menu == MenuRoutes::Menu::MainMenu ? std::make_shared<Marker>("main menu") : nullptr;
         };
+        saved = {MasterEditorMenu::weekEditorFactory, MasterEditorMenu::menuCharacterEditorFactory,
+                 MasterEditorMenu::dialogueEditorFactory, MasterEditorMenu::dialogueCharacterEditorFactory};
         MasterEditorMenu::weekEditorFactory = [] { return std::make_shared<Marker>("week"); };
         MasterEditorMenu::menuCharacterEditorFactory = [] { return std::make_shared<Marker>("menu character"); };
         MasterEditorMenu::dialogueEditorFactory = [] { return std::make_shared<Marker>("dialogue"); };
@@ -30,14 +37,15 @@ protected:
     }
     void TearDown() override {
         MenuRoutes::factory = nullptr;
-        MasterEditorMenu::weekEditorFactory = nullptr;
-        MasterEditorMenu::menuCharacterEditorFactory = nullptr;
-        MasterEditorMenu::dialogueEditorFactory = nullptr;
-        MasterEditorMenu::dialogueCharacterEditorFactory = nullptr;
+        MasterEditorMenu::weekEditorFactory = saved[0];
+        MasterEditorMenu::menuCharacterEditorFactory = saved[1];
+        MasterEditorMenu::dialogueEditorFactory = saved[2];
+        MasterEditorMenu::dialogueCharacterEditorFactory = saved[3];
         MasterEditorMenu::destroyFreeplayVocals = nullptr;
-        EditorScreens::TearDown();
+        EditorScreenTest::TearDown();
     }
     int vocalsDropped = 0;
+    std::vector<MasterEditorMenu::Factory> saved;
 };
 }  // namespace
 
@@ -124,4 +132,14 @@ TEST_F(MasterEditorMenuTest, ReturningFromAnEditorPlaysTheMenuMusicAtFullVolume)
     ASSERT_TRUE(FlxG::sound.music);
     EXPECT_EQ(FlxG::sound.music->volume(), 1);
     EXPECT_TRUE(waitFor<MasterEditorMenu>());
+}
+
+// Out of the box each entry makes its own editor, and the editors come back to this menu.
+TEST_F(EditorScreenTest, TheMenuAndTheEditorsReachEachOther) {
+    EXPECT_TRUE(std::dynamic_pointer_cast<WeekEditorState>(MasterEditorMenu::weekEditorFactory()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<MenuCharacterEditorState>(MasterEditorMenu::menuCharacterEditorFactory()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<DialogueEditorState>(MasterEditorMenu::dialogueEditorFactory()));
+    EXPECT_TRUE(
+        std::dynamic_pointer_cast<DialogueCharacterEditorState>(MasterEditorMenu::dialogueCharacterEditorFactory()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<MasterEditorMenu>(EditorScreens::editorMenu()));
 }
