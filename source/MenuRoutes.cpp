@@ -3,6 +3,7 @@
 #include "FreeplayState.hpp"
 #include "MainMenuState.hpp"
 #include "StoryMenuState.hpp"
+#include "editors/MasterEditorMenu.hpp"
 
 std::shared_ptr<FlxState> MenuRoutes::make(Menu menu) {
     if (factory)
@@ -14,8 +15,9 @@ std::shared_ptr<FlxState> MenuRoutes::make(Menu menu) {
             return std::make_shared<FreeplayState>();
         case Menu::MainMenu:
             return std::make_shared<MainMenuState>();
-        case Menu::Options:
         case Menu::EditorMenu:
+            return std::make_shared<MasterEditorMenu>();
+        case Menu::Options:
             return nullptr;
     }
     return nullptr;
