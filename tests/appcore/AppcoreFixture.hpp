@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 
 #include "ApplicationMain.hpp"
@@ -82,6 +83,17 @@ protected:
         up.key = key;
         ScriptedInput::send(up);
     }
+
+    // One frame with `keys` pressed in it, then one with them released.
+    void press(std::initializer_list<int> keys) {
+        for (int key : keys) tap(key);
+        harness->step(1, FRAME);
+        for (int key : keys) release(key);
+        harness->step(1, FRAME);
+    }
+    void press(int key) { press({key}); }
+    // Steps `seconds` of 60-per-second frames.
+    void run(double seconds) { harness->step(static_cast<int>(seconds * 60 + 0.5), FRAME); }
 
     template <class T>
     static T* current() {

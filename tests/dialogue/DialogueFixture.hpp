@@ -97,9 +97,7 @@ protected:
     }
 
     void writeImage(const std::string& relative, int w, int h) {
-        HarnessFrame image{w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4, 0xFF)};
-        std::filesystem::create_directories((dir.path() / relative).parent_path());
-        ASSERT_TRUE(image.savePng((dir.path() / relative).string()));
+        ASSERT_TRUE(HarnessFrame::writeFilledPng((dir.path() / relative).string(), w, h)) << relative;
     }
 
     // Steps `count` frames of 1/60 s, pressing accept (Enter) in the frames listed.

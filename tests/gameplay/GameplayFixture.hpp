@@ -110,15 +110,6 @@ protected:
         return play;
     }
 
-    // One frame with `keys` pressed in it, then one with them released.
-    void press(std::initializer_list<int> keys) {
-        for (int key : keys) tap(key);
-        harness->step(1, FRAME);
-        for (int key : keys) release(key);
-        harness->step(1, FRAME);
-    }
-    void press(int key) { press({key}); }
-    void run(double seconds) { harness->step(static_cast<int>(seconds * 60 + 0.5), FRAME); }
     // Plays `seconds` of every sound, as the device would.
     static void mixAudio(double seconds) {
         const int frames = static_cast<int>(seconds * AudioMixer::SAMPLE_RATE);
@@ -131,13 +122,7 @@ protected:
     }
 
     void writeImage(const std::string& relative, int w, int h, uint32_t argb = 0xFFFFFFFF) {
-        HarnessFrame image{w, h, {}};
-        for (int i = 0; i < w * h; ++i)
-            image.rgba.insert(image.rgba.end(),
-                              {static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),
-                               static_cast<uint8_t>(argb), static_cast<uint8_t>(argb >> 24)});
-        std::filesystem::create_directories((dir.path() / relative).parent_path());
-        ASSERT_TRUE(image.savePng((dir.path() / relative).string())) << relative;
+        ASSERT_TRUE(HarnessFrame::writeFilledPng((dir.path() / relative).string(), w, h, argb)) << relative;
     }
     void writeMusic(const std::string& name, double seconds = 1.0) {
         std::filesystem::create_directories(dir.path() / "assets/music");

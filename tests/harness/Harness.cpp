@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include "audio/AudioMixer.hpp"
 #include "core/FlxState.hpp"
@@ -21,6 +22,18 @@ uint32_t HarnessFrame::pixel(int x, int y) const {
 bool HarnessFrame::savePng(const std::string& path) const {
     if (rgba.empty()) return false;
     return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+}
+
+bool HarnessFrame::writeFilledPng(const std::string& path, int w, int h, uint32_t argb) {
+    HarnessFrame image{w, h, {}};
+    image.rgba.reserve(static_cast<size_t>(w) * h * 4);
+    for (int i = 0; i < w * h; ++i)
+        image.rgba.insert(image.rgba.end(),
+                          {static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),
+                           static_cast<uint8_t>(argb), static_cast<uint8_t>(argb >> 24)});
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    return image.savePng(path);
 }
 
 Harness::Harness() : Harness(Options{}) {}

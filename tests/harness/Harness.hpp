@@ -21,6 +21,9 @@ struct HarnessFrame {
     uint32_t pixel(int x, int y) const;
     // Writes the picture as a PNG (for looking at a failing test); false on failure.
     bool savePng(const std::string& path) const;
+    // Writes a `w` x `h` picture of one 0xAARRGGBB colour at `path`, making its folders (content
+    // fixtures); false on failure.
+    static bool writeFilledPng(const std::string& path, int w, int h, uint32_t argb = 0xFFFFFFFF);
 };
 
 // Drives a real FlxGame on a fixed clock: boot, step frames at a chosen dt, read the picture.

@@ -61,17 +61,12 @@ protected:
 
     void writeSound(const std::string& relative, double seconds = 0.5) {
         std::filesystem::create_directories((dir_.path() / relative).parent_path());
-        writeOggTone(dir_.path() / relative, ToneSpec{.sampleRate = 22050, .channels = 1, .seconds = seconds});
+        writeOggTone(dir_.path() / relative,
+                     ToneSpec{.sampleRate = 22050, .channels = 1, .seconds = seconds});
     }
 
     void writeImage(const std::string& relative, int w, int h, uint32_t argb = 0xFFFFFFFF) {
-        HarnessFrame image{w, h, {}};
-        for (int i = 0; i < w * h; ++i)
-            image.rgba.insert(image.rgba.end(),
-                              {static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),
-                               static_cast<uint8_t>(argb), static_cast<uint8_t>(argb >> 24)});
-        std::filesystem::create_directories((dir_.path() / relative).parent_path());
-        ASSERT_TRUE(image.savePng((dir_.path() / relative).string())) << relative;
+        ASSERT_TRUE(HarnessFrame::writeFilledPng((dir_.path() / relative).string(), w, h, argb)) << relative;
     }
 
     // mods/images/<name>.png of four 8x8 frames side by side and its atlas: "<prefix>000<i>".
@@ -79,8 +74,8 @@ protected:
         writeImage("mods/images/" + name + ".png", 32, 8);
         std::string xml = "<TextureAtlas imagePath=\"" + name + ".png\">";
         for (int i = 0; i < 4; ++i)
-            xml += "<SubTexture name=\"" + prefix + "000" + std::to_string(i) + "\" x=\"" + std::to_string(i * 8) +
-                   "\" y=\"0\" width=\"8\" height=\"8\"/>";
+            xml += "<SubTexture name=\"" + prefix + "000" + std::to_string(i) + "\" x=\"" +
+                   std::to_string(i * 8) + "\" y=\"0\" width=\"8\" height=\"8\"/>";
         dir_.write("mods/images/" + name + ".xml", xml + "</TextureAtlas>");
     }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../video/FakeVlcPlayer.hpp"
 #include "Achievements.hpp"
 #include "AchievementsMenuState.hpp"
 #include "Conductor.hpp"
@@ -23,7 +24,6 @@
 #include "StoryMenuState.hpp"
 #include "TitleState.hpp"
 #include "WeekData.hpp"
-#include "../video/FakeVlcPlayer.hpp"
 #include "appcore/AppcoreFixture.hpp"
 #include "audio/AudioMixer.hpp"
 #include "audio/FlxSoundFrontEnd.hpp"
@@ -110,16 +110,6 @@ protected:
     }
     static constexpr int FADE_IN_FRAMES = 62;
 
-    // One frame with `keys` pressed in it, then one with them released.
-    void press(std::initializer_list<int> keys) {
-        for (int key : keys) tap(key);
-        harness->step(1, FRAME);
-        for (int key : keys) release(key);
-        harness->step(1, FRAME);
-    }
-    void press(int key) { press({key}); }
-    void run(double seconds) { harness->step(static_cast<int>(seconds * 60 + 0.5), FRAME); }
-
     // weeks/<name>.json with the given songs, and the list of weeks in this order.
     void writeWeek(const std::string& name, const std::vector<std::string>& songs,
                    const std::string& extra = "", const std::string& colour = "[10, 20, 30]") {
@@ -141,13 +131,7 @@ protected:
                       R"(", "bpm": 120, "speed": 1, "needsVoices": false, "notes": []}})");
     }
     void writeImage(const std::string& relative, int w, int h, uint32_t argb = 0xFFFFFFFF) {
-        HarnessFrame image{w, h, {}};
-        for (int i = 0; i < w * h; ++i)
-            image.rgba.insert(image.rgba.end(),
-                              {static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),
-                               static_cast<uint8_t>(argb), static_cast<uint8_t>(argb >> 24)});
-        std::filesystem::create_directories((dir.path() / relative).parent_path());
-        ASSERT_TRUE(image.savePng((dir.path() / relative).string())) << relative;
+        ASSERT_TRUE(HarnessFrame::writeFilledPng((dir.path() / relative).string(), w, h, argb)) << relative;
     }
     // images/<key>.png and .xml: one 8 x 8 frame "<prefix>0000" per prefix, side by side.
     void writeAtlas(const std::string& key, const std::vector<std::string>& prefixes) {

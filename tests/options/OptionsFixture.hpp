@@ -104,16 +104,6 @@ protected:
         return overlay;
     }
 
-    // One frame with `keys` pressed in it, then one with them released.
-    void press(std::initializer_list<int> keys) {
-        for (int key : keys) tap(key);
-        harness->step(1, FRAME);
-        for (int key : keys) release(key);
-        harness->step(1, FRAME);
-    }
-    void press(int key) { press({key}); }
-    void run(double seconds) { harness->step(static_cast<int>(seconds * 60 + 0.5), FRAME); }
-
     // Sounds started so far (no device: none of them ends while a test runs).
     static int soundsPlaying() { return FlxG::sound.list.countLiving(); }
 
