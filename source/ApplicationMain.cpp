@@ -1,4 +1,6 @@
 #include "ApplicationMain.hpp"
+#include "JesterPause.hpp"
+#include "PlayState.hpp"
 
 #include <exception>
 #include <stdexcept>
@@ -114,6 +116,8 @@ void ApplicationMain::registerClasses() {
         FlxGame::registerState<TitleState>();
         FlxGame::registerState<FlashingState>();
         FlxGame::registerState<OutdatedState>();
+        FlxGame::registerState<PlayState>();
+        JesterPause::playStateFactory = [] { return std::make_shared<PlayState>(); };
         MusicBeatState::registerMembers();
         MusicBeatSubstate::registerMembers();
         CustomFadeTransition::registerMembers();
@@ -138,6 +142,7 @@ void ApplicationMain::registerClasses() {
         GameOverSubstate::registerMembers();
         Achievements::registerMembers();
         AchievementObject::registerMembers();
+        PlayState::registerMembers();
         registerClientPrefsMembers();
         registerFlxActionSetMembers();  // the engine class Controls derives from
         registerControlsMembers();

@@ -1,0 +1,3 @@
+#include "PlayState.hpp"
+
+void PlayState::registerMembers() {}
