@@ -484,20 +484,22 @@ TEST_F(PlayStateTest, StorySongsShowTheirIntroOnceThenCountIn) {
         bool story, seen;
         std::string song;
         bool intro;
+        bool hudHidden;
     };
-    for (const Case& c : {Case{false, false, "Monster", false}, Case{true, true, "Monster", false},
-                          Case{true, false, "Monster", true}, Case{true, false, "Frost Hollow", true},
-                          Case{true, false, "Tin Roof", false}, Case{true, false, "Lilies", false}}) {
+    for (const Case& c :
+         {Case{false, false, "Monster", false, false}, Case{true, true, "Monster", false, false},
+          Case{true, false, "Monster", true, true}, Case{true, false, "Frost Hollow", true, true},
+          Case{true, false, "Tin Roof", false, false}, Case{true, false, "Lilies", true, false}}) {
         PlayState::isStoryMode = c.story;
         PlayState::seenCutscene = c.seen;
         auto state = playStage("stage", c.song);
         SCOPED_TRACE(::testing::Message() << c.song << " story " << c.story << " seen " << c.seen);
         EXPECT_EQ(state->startedCountdown, !c.intro);
         EXPECT_EQ(state->inCutscene, c.intro);
-        EXPECT_EQ(state->camHUD->visible, !c.intro);
+        EXPECT_EQ(state->camHUD->visible, !c.hudHidden);
         EXPECT_EQ(PlayState::seenCutscene, c.story);
         if (c.intro) {
-            // Both intros hand over to the countdown by themselves (the longer one after 3.3 s).
+            // Every intro hands over to the countdown by itself (the longest after 3.3 s).
             ASSERT_TRUE(harness_->runUntil([&] { return state->startedCountdown; }, 60 * 5));
             EXPECT_TRUE(state->camHUD->visible);
             EXPECT_FALSE(state->inCutscene);
