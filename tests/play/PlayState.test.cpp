@@ -7,6 +7,7 @@
 #include "BackgroundDancer.hpp"
 #include "Boyfriend.hpp"
 #include "Character.hpp"
+#include "DialogueBox.hpp"
 #include "Note.hpp"
 #include "PlayFixture.hpp"
 #include "StrumNote.hpp"
@@ -498,8 +499,20 @@ TEST_F(PlayStateTest, StorySongsShowTheirIntroOnceThenCountIn) {
         EXPECT_EQ(state->inCutscene, c.intro);
         EXPECT_EQ(state->camHUD->visible, !c.hudHidden);
         EXPECT_EQ(PlayState::seenCutscene, c.story);
-        if (c.intro) {
-            // Every intro hands over to the countdown by itself (the longest after 3.3 s).
+        if (c.intro && c.song == "Lilies") {
+            // The pixel intro puts the dialogue box up after 2.1 s; its lines wait for the player.
+            harness_->step(static_cast<int>(2.0 * 60));
+            auto hasBox = [&] {
+                for (const auto& m : state->members)
+                    if (std::dynamic_pointer_cast<DialogueBox>(m)) return true;
+                return false;
+            };
+            EXPECT_FALSE(hasBox());
+            harness_->step(12);
+            EXPECT_TRUE(hasBox());
+            EXPECT_TRUE(state->inCutscene);
+        } else if (c.intro) {
+            // The other intros hand over to the countdown by themselves (the longest after 3.3 s).
             ASSERT_TRUE(harness_->runUntil([&] { return state->startedCountdown; }, 60 * 5));
             EXPECT_TRUE(state->camHUD->visible);
             EXPECT_FALSE(state->inCutscene);
