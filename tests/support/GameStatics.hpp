@@ -7,8 +7,13 @@
 #include "Conductor.hpp"
 #include "FlxTransitionableState.hpp"
 #include "PlayStateStatics.hpp"
+#include "StoryProgress.hpp"
 
 inline void resetGameStatics() {
+    // Taken on the first call, before any test changed the table.
+    static const std::vector<RatingRow> ratings = PlayStateStatics::ratingStuff;
+    PlayStateStatics::ratingStuff = ratings;
+    StoryProgress::weekCompleted.clear();
     PlayStateStatics::curStage.clear();
     PlayStateStatics::isPixelStage = false;
     PlayStateStatics::SONG.reset();
