@@ -390,8 +390,17 @@ bool PlayState::doDeathCheck() {
     paused = true;
     vocals->stop();
     if (FlxG::sound.music) FlxG::sound.music->stop();
-    // GAME OVER OVERLAY: open it here at the player's screen position and camFollowPos, then
-    // set the script tweens and timers active again. Waits for the overlay class.
+    const FlxPoint at = boyfriend->getScreenPosition();
+    GameOverHooks hooks;
+    std::weak_ptr<PlayState> self = sharedAs<PlayState>();
+    hooks.callOnLuas = [self](const std::string& name, const std::vector<Value>& args) {
+        if (auto s = self.lock()) s->callOnLuas(name, args);
+    };
+    hooks.setOnLuas = [self](const std::string& name, const Value& value) {
+        if (auto s = self.lock()) s->setOnLuas(name, value);
+    };
+    openSubState(std::make_shared<GameOverSubstate>(at.x, at.y, camFollowPos->x, camFollowPos->y, std::move(hooks)));
+    // The opening stopped the script tweens and timers; they go on during the game over.
     for (auto& [name, tween] : modchartTweens) setActive(tween, true);
     for (auto& [name, timer] : modchartTimers) setActive(timer, true);
     DiscordClient::changePresence("Game Over - " + detailsText,

@@ -3,6 +3,7 @@
 // One reset of the game's class-wide state between tests (header only: only tests that link
 // the game include it).
 
+#include "Achievements.hpp"
 #include "ClientPrefs.hpp"
 #include "Conductor.hpp"
 #include "FlxTransitionableState.hpp"
@@ -14,6 +15,7 @@ inline void resetGameStatics() {
     static const std::vector<RatingRow> ratings = PlayStateStatics::ratingStuff;
     PlayStateStatics::ratingStuff = ratings;
     StoryProgress::weekCompleted.clear();
+    Achievements::achievementsMap.clear();
     PlayStateStatics::curStage.clear();
     PlayStateStatics::isPixelStage = false;
     PlayStateStatics::SONG.reset();
