@@ -34,6 +34,7 @@
 #include "Paths.hpp"
 #include "Song.hpp"
 #include "StageData.hpp"
+#include "StompinLua.hpp"
 #include "TitleState.hpp"
 #include "WeekData.hpp"
 #include "WiggleEffect.hpp"
@@ -146,6 +147,7 @@ void ApplicationMain::registerClasses() {
         registerClientPrefsMembers();
         registerFlxActionSetMembers();  // the engine class Controls derives from
         registerControlsMembers();
+        StompinLua::install();
         return true;
     }();
     (void)registered;
