@@ -89,6 +89,12 @@ EventNote eventFrom(const Value& v) {
     return e;
 }
 
+// The screen's own life (building, stepping, tearing down) belongs to the game: the names read
+// as functions, as every function of the table does, but a call is refused.
+Result lifecycleRefused(const std::string& name) {
+    return Result::fail("PlayState." + name + " is run by the game and cannot be called from a script");
+}
+
 template <class U>
 std::shared_ptr<U> objectArg(const std::vector<Value>& args, size_t i) {
     return i < args.size() ? std::dynamic_pointer_cast<U>(args[i].getObject()) : nullptr;
@@ -272,8 +278,8 @@ void registerInstanceTable() {
         .looseField("boyfriendIdled", &P::boyfriendIdled)
         .looseField("luaDebugGroup", &P::luaDebugGroup, REQUIRED, "FlxTypedGroup")
         .looseField("introSoundsSuffix", &P::introSoundsSuffix)
-        .method("create", &P::create)
-        // (addTextToDebug: the script host's debug lines)
+        .method("create", [](P&, const std::vector<Value>&) { return lifecycleRefused("create"); })
+        .method("addTextToDebug", &P::addTextToDebug)
         .method("reloadHealthBarColors", &P::reloadHealthBarColors)
         .method("addCharacterToList", &P::addCharacterToList)
         .method("startCharacterPos",
@@ -332,7 +338,7 @@ void registerInstanceTable() {
         .looseField("startedCountdown", &P::startedCountdown)
         .looseField("canPause", &P::canPause)
         .looseField("convoySpeed", &P::convoySpeed)
-        .method("update", &P::update)
+        .method("update", [](P&, const std::vector<Value>&) { return lifecycleRefused("update"); })
         .looseField("isDead", &P::isDead)
         .method("doDeathCheck", &P::doDeathCheck)
         .method("checkEventNote", &P::checkEventNote)
@@ -398,9 +404,12 @@ void registerInstanceTable() {
         .method("killHenchmen", &P::killHenchmen)
         .method("resetConvoyKill", &P::resetConvoyKill)
         .looseField("preventLuaRemove", &P::preventLuaRemove)
-        .method("destroy", &P::destroy)
+        .method("destroy", [](P&, const std::vector<Value>&) { return lifecycleRefused("destroy"); })
         .method("cancelFadeTween", &P::cancelFadeTween)
-        // (removeLua: the script host's own stop)
+        .method("removeLua",
+                [](P& p, const std::vector<Value>& args) {
+                    if (auto host = objectArg<PlayScriptHost>(args, 0)) p.removeLua(host.get());
+                })
         .looseField("lastStepHit", &P::lastStepHit)
         .method("stepHit", &P::stepHit)
         .looseField("lightningStrikeBeat", &P::lightningStrikeBeat)
@@ -436,8 +445,6 @@ void registerInstanceTable() {
 void registerStaticTable() {
     using S = PlayStateStatics;
     ClassBuilder<PlayState> b("PlayState");
-    b.staticProperty("STRUM_X", [] { return S::STRUM_X; })
-        .staticProperty("STRUM_X_MIDDLESCROLL", [] { return S::STRUM_X_MIDDLESCROLL; });
     auto& info = b.info();
     auto loose = [&info](const std::string& name, auto* ptr) {
         using U = std::remove_pointer_t<decltype(ptr)>;
@@ -452,6 +459,8 @@ void registerStaticTable() {
         };
         info.addMember(std::move(m));
     };
+    loose("STRUM_X", &S::STRUM_X);
+    loose("STRUM_X_MIDDLESCROLL", &S::STRUM_X_MIDDLESCROLL);
     {
         Member m;
         m.name = "ratingStuff";
@@ -501,8 +510,20 @@ void registerStaticTable() {
     loose("storyWeek", &S::storyWeek);
     loose("storyPlaylist", &S::storyPlaylist);
     loose("storyDifficulty", &S::storyDifficulty);
-    b.staticProperty("prevCamFollow", [] { return Value(); })
-        .staticProperty("prevCamFollowPos", [] { return S::prevCamFollowPos; },
+    {
+        // The point handed to the next song is the screen's own; a script can only drop it.
+        Member m;
+        m.name = "prevCamFollow";
+        m.isStatic = true;
+        m.type = "FlxPoint";
+        m.get = [](void*, const Place&) { return Value(); };
+        m.set = [](void*, const Value&) -> std::optional<std::string> {
+            S::prevCamFollow.reset();
+            return std::nullopt;
+        };
+        info.addMember(std::move(m));
+    }
+    b.staticProperty("prevCamFollowPos", [] { return S::prevCamFollowPos; },
                         [](std::shared_ptr<FlxObject> o) { S::prevCamFollowPos = std::move(o); });
     loose("resetSpriteCache", &S::resetSpriteCache);
     loose("practiceMode", &S::practiceMode);

@@ -162,6 +162,7 @@ public:
     ClassBuilder& subVia(std::string name, F reach, std::string className) {
         Member m;
         m.name = name;
+        m.type = className;
         m.get = [reach, className](void* self, const Place& here) -> Value {
             if (!std::invoke(reach, *static_cast<T*>(self))) return {};
             ValueProxy::Locate outer = here.locate;

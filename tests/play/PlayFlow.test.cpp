@@ -246,3 +246,57 @@ TEST_F(FlowTest, TwoAchievementsOfOneSongEndShowOneAfterTheOtherThenTheSongLeave
     EXPECT_NEAR(ended - shown[1].second, 3.5, 3 * FRAME) << "the song ends after the second";
     EXPECT_EQ(state->songScore, 350);
 }
+
+TEST_F(FlowTest, TheSongsEndChargesOnlyThePlayerNotesLeftThatCouldStillBeHit) {
+    struct Case {
+        const char* what;
+        double health;         // before the song ends
+        bool mustPress;        // the section's side
+        double time;           // of the one note, from the song's end (ms)
+        std::string type;      // note type
+        double healthAfter;
+        bool dead;
+    };
+    const double late = Conductor::safeZoneOffset;
+    for (const Case& c : {Case{"a player note left", 1, true, -1000, "", 1 - 0.0475, false},
+                          Case{"an opponent note", 1, false, -1000, "", 1, false},
+                          Case{"a hurt note", 1, true, -1000, "Hurt Note", 1, false},
+                          Case{"within the last safe zone", 1, true, -late / 2, "", 1, false},
+                          Case{"the last of the health", 0.04, true, -1000, "", 0.04 - 0.0475, true}}) {
+        SCOPED_TRACE(c.what);
+        writeSong("Charged", "-hard", {}, 4);
+        auto song = Song::loadFromJson("charged-hard", "charged");
+        ASSERT_TRUE(song);
+        Json::Value note = Json::Value::array({4000 + c.time, 0, 0});
+        if (!c.type.empty()) note.push_back(c.type);
+        song->json()["notes"][0]["sectionNotes"].push_back(note);
+        song->json()["notes"][0]["mustHitSection"] = c.mustPress;
+        auto state = play(song);
+        // Nobody presses; the song is ended as soon as it starts, its note still waiting.
+        ASSERT_TRUE(harness_->runUntil([&] { return !state->startingSong; }, 60 * 5));
+        state->songLength = 4000;
+        state->health = c.health;
+        state->endSong();
+        EXPECT_NEAR(state->health, c.healthAfter, 1e-9);
+        EXPECT_EQ(state->isDead, c.dead);
+        EXPECT_EQ(state->endingSong, !c.dead) << "a death at the end leaves the song to the game over";
+        harness_->runUntil([&] { return FlxG::state() != state.get(); }, 120);
+    }
+}
+
+TEST_F(FlowTest, AWeeksMissingNextSongIsReportedAndTheRunGoesBackToTheMenu) {
+    writeSong("Only Step", "-hard", {1000});
+    WeekData::weeksList = {"brokenweek"};
+    PlayState::isStoryMode = true;
+    PlayState::storyWeek = 0;
+    PlayState::storyDifficulty = 0;
+    PlayState::storyPlaylist = {"Only Step", "Lost Step"};
+    for (const auto& row : Achievements::achievementsStuff) Achievements::achievementsMap[row.id] = true;
+    auto state = play(Song::loadFromJson("only-step-hard", "only-step"));
+    pressEveryNote(*state);
+    ASSERT_TRUE(runUntilLeft(state.get()));
+    EXPECT_EQ(dynamic_cast<PlayState*>(FlxG::state()), nullptr);
+    EXPECT_TRUE(logged("\"lost-step-hard\" could not be loaded; leaving the week"));
+    EXPECT_EQ(Highscore::getScore("Only Step", 0), 350) << "the song played still counts";
+    EXPECT_FALSE(StoryProgress::weekCompleted["brokenweek"]);
+}

@@ -490,7 +490,8 @@ TEST_F(PlayStateTest, StorySongsShowTheirIntroOnceThenCountIn) {
     for (const Case& c :
          {Case{false, false, "Monster", false, false}, Case{true, true, "Monster", false, false},
           Case{true, false, "Monster", true, true}, Case{true, false, "Frost Hollow", true, true},
-          Case{true, false, "Tin Roof", false, false}, Case{true, false, "Lilies", true, false}}) {
+          Case{true, false, "Tin Roof", false, false}, Case{true, false, "Lilies", true, false},
+          Case{true, false, "Brambles", true, true}}) {
         PlayState::isStoryMode = c.story;
         PlayState::seenCutscene = c.seen;
         auto state = playStage("stage", c.song);
@@ -499,14 +500,20 @@ TEST_F(PlayStateTest, StorySongsShowTheirIntroOnceThenCountIn) {
         EXPECT_EQ(state->inCutscene, c.intro);
         EXPECT_EQ(state->camHUD->visible, !c.hudHidden);
         EXPECT_EQ(PlayState::seenCutscene, c.story);
-        if (c.intro && c.song == "Lilies") {
+        auto hasBox = [&] {
+            for (const auto& m : state->members)
+                if (std::dynamic_pointer_cast<DialogueBox>(m)) return true;
+            return false;
+        };
+        if (c.song == "Brambles") {
+            // The red screen and the scream; this tree has no scream, so the box follows at once.
+            ASSERT_TRUE(harness_->runUntil(hasBox, 60 * 10));
+            EXPECT_TRUE(state->camHUD->visible);
+            EXPECT_TRUE(state->inCutscene);
+            EXPECT_FALSE(state->startedCountdown) << "the dialogue's end starts the song";
+        } else if (c.intro && c.song == "Lilies") {
             // The pixel intro puts the dialogue box up after 2.1 s; its lines wait for the player.
             harness_->step(static_cast<int>(2.0 * 60));
-            auto hasBox = [&] {
-                for (const auto& m : state->members)
-                    if (std::dynamic_pointer_cast<DialogueBox>(m)) return true;
-                return false;
-            };
             EXPECT_FALSE(hasBox());
             harness_->step(12);
             EXPECT_TRUE(hasBox());

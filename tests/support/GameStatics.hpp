@@ -16,6 +16,8 @@ inline void resetGameStatics() {
     PlayStateStatics::ratingStuff = ratings;
     StoryProgress::weekCompleted.clear();
     Achievements::achievementsMap.clear();
+    PlayStateStatics::STRUM_X = 42;
+    PlayStateStatics::STRUM_X_MIDDLESCROLL = -278;
     PlayStateStatics::curStage.clear();
     PlayStateStatics::isPixelStage = false;
     PlayStateStatics::SONG.reset();
