@@ -7,6 +7,12 @@
 #include "GameOverSubstate.hpp"
 #include "PauseSubState.hpp"
 #include "PlayFixture.hpp"
+#include "StompinLua.hpp"
+#include "llua/Convert.hpp"
+
+extern "C" {
+#include <lua.h>
+}
 #include "gfx/FlxText.hpp"
 #include "input/FlxKey.hpp"
 
@@ -131,4 +137,49 @@ TEST_F(HooksTest, ARatingVetoKeepsTheCountersPublished) {
     EXPECT_EQ(state->ratingString, std::nullopt) << "never rated: every update was held back";
     harness_->step(1);
     EXPECT_NE(state->scoreTxt->text().find("| Rating: ?"), std::string::npos) << state->scoreTxt->text();
+}
+
+TEST_F(PlayFixture, ARealScriptHoldsBackThePauseAndTheGameOverAndWritesThroughTheNameTable) {
+    useFixtureTree();
+    StompinLua::install();
+    dir_.write("mods/data/scripted/script.lua", R"(
+        pauses = 0
+        deaths = 0
+        function onPause() pauses = pauses + 1 return Function_Stop end
+        function onGameOver() deaths = deaths + 1 return Function_Stop end
+        function onCountdownTick(tick)
+            if tick == 0 then
+                setProperty('combo', 2.9)
+                setProperty('health', 'lots')
+                unknown = getProperty('camhud')
+            end
+        end
+    )");
+    boot();
+    for (const auto& row : Achievements::achievementsStuff) Achievements::achievementsMap[row.id] = true;
+    auto state = play(chart("Scripted", Json::Value::array({section(false, Json::Value::array())})));
+    ASSERT_EQ(state->luaArray.size(), 1u);
+    auto host = std::dynamic_pointer_cast<StompinLua>(state->luaArray[0]);
+    ASSERT_TRUE(host && host->lua);
+    ASSERT_TRUE(harness_->runUntil([&] { return state->combo == 2; }, 60 * 3)) << "2.9 stored as an Int";
+    EXPECT_DOUBLE_EQ(state->health, 0) << "a text is no number";
+
+    harness_->input().keyTap(harness_->frames(), FlxKey::ENTER);
+    harness_->step(2);
+    EXPECT_FALSE(std::dynamic_pointer_cast<PauseSubState>(state->subState));
+    EXPECT_FALSE(state->paused);
+    // Health 0 asks every frame; the script says no every time.
+    harness_->step(5);
+    EXPECT_FALSE(state->isDead);
+    EXPECT_FALSE(std::dynamic_pointer_cast<GameOverSubstate>(state->subState));
+    auto global = [&](const char* name) {
+        lua_getfield(host->lua, LUA_GLOBALSINDEX, name);
+        Value v = Convert::fromLua(host->lua, -1);
+        lua_settop(host->lua, -2);
+        return v;
+    };
+    EXPECT_EQ(global("pauses"), Value(1));
+    EXPECT_GE(global("deaths").toNumber(), 5);
+    EXPECT_TRUE(global("unknown").isNull()) << "a name of the wrong case reads nil";
+    harness_->pushState(std::make_shared<FlxState>());
 }
