@@ -3,6 +3,8 @@
 // the main thread's CPU time per frame (median and p99), which leaves out the GL driver's own
 // threads. Run from the build's bin folder content; under Xvfb the frames are drawn too:
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/default/bin/bench_PlayState
+// BM_MemberPaths reads and writes 20 play-screen members by dotted path through the registry, as
+// a script does, and reports the time per access.
 // BM_SongClock plays 60 s of a real song through the mixer on the dummy audio driver in real time
 // and reports |Conductor::songPosition - the music's mixed position| per frame.
 
@@ -32,6 +34,7 @@
 #include "core/FlxG.hpp"
 #include "core/Log.hpp"
 #include "harness/Harness.hpp"
+#include "reflect/Reflect.hpp"
 
 namespace {
 
@@ -181,8 +184,37 @@ void BM_SongClock(benchmark::State& st) {
     }
 }
 
+// Paths a script reaches every frame: plain fields, objects, points and group members.
+const std::vector<std::pair<std::string, Value>> MEMBER_PATHS = {
+    {"health", 1.5}, {"combo", 3}, {"songScore", 100}, {"songMisses", 1}, {"camZooming", true},
+    {"defaultCamZoom", 0.9}, {"cameraSpeed", 1.0}, {"gfSpeed", 1}, {"boyfriend.x", 770.0},
+    {"boyfriend.y", 100.0}, {"dad.alpha", 1.0}, {"gf.visible", true}, {"camHUD.zoom", 1.0},
+    {"camGame.angle", 0.0}, {"camFollow.x", 400.0}, {"camFollowPos.y", 300.0}, {"iconP1.angle", 0.0},
+    {"scoreTxt.alpha", 1.0}, {"healthBar.visible", true}, {"timeTxt.y", 19.0}};
+
+void BM_MemberPaths(benchmark::State& st) {
+    Run run = start(Song::loadFromJson("tin-roof-hard", "tin-roof"), false);
+    const bool write = st.range(0) == 1;
+    std::shared_ptr<Reflectable> root = run.state;
+    for (auto _ : st) {
+        for (const auto& [path, value] : MEMBER_PATHS) {
+            if (write)
+                benchmark::DoNotOptimize(Reflect::setProperty(root, path, value));
+            else
+                benchmark::DoNotOptimize(Reflect::getProperty(root, path));
+        }
+    }
+    st.SetItemsProcessed(st.iterations() * static_cast<int64_t>(MEMBER_PATHS.size()));
+    st.counters["per_access"] = benchmark::Counter(
+        static_cast<double>(st.iterations() * MEMBER_PATHS.size()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    run.harness.reset();
+    PlayState::SONG.reset();
+}
+
 }  // namespace
 
+BENCHMARK(BM_MemberPaths)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayFrame2000Notes)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayFrame500OnScreen)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SongClock)->Iterations(1)->Unit(benchmark::kSecond);

@@ -1,4 +1,6 @@
 #include "ApplicationMain.hpp"
+#include "JesterPause.hpp"
+#include "PlayState.hpp"
 
 #include <exception>
 #include <stdexcept>
@@ -126,6 +128,8 @@ void ApplicationMain::registerClasses() {
         FlxGame::registerState<TitleState>();
         FlxGame::registerState<FlashingState>();
         FlxGame::registerState<OutdatedState>();
+        FlxGame::registerState<PlayState>();
+        JesterPause::playStateFactory = [] { return std::make_shared<PlayState>(); };
         FlxGame::registerState<MainMenuState>();
         FlxGame::registerState<StoryMenuState>();
         FlxGame::registerState<FreeplayState>();
@@ -154,6 +158,7 @@ void ApplicationMain::registerClasses() {
         GameOverSubstate::registerMembers();
         Achievements::registerMembers();
         AchievementObject::registerMembers();
+        PlayState::registerMembers();
         registerClientPrefsMembers();
         registerFlxActionSetMembers();  // the engine class Controls derives from
         registerControlsMembers();

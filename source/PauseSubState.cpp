@@ -155,6 +155,10 @@ void PauseSubState::update(double elapsed) {
 
     auto controls = this->controls();
     if (!controls) return;
+    if (openingFrame_) {
+        openingFrame_ = false;
+        return;
+    }
     if (controls->UI_UP_P()) changeSelection(-1);
     if (controls->UI_DOWN_P()) changeSelection(1);
     if (!controls->ACCEPT() || menuItems.empty()) return;

@@ -59,4 +59,7 @@ private:
     void useOverlayCamera(FlxBasic& object) const;
 
     std::shared_ptr<FlxCamera> overlayCamera_;
+    // The key that paused the song is still down in the frame the overlay opens; it must not
+    // also choose the first item.
+    bool openingFrame_ = true;
 };

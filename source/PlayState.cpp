@@ -13,7 +13,9 @@
 #include "Conductor.hpp"
 #include "CoolUtil.hpp"
 #include "CustomFadeTransition.hpp"
+#include "DialogueBox.hpp"
 #include "DialogueBoxNimbus.hpp"
+#include "GameOverSubstate.hpp"
 #include "DiscordClient.hpp"
 #include "HealthIcon.hpp"
 #include "Note.hpp"
@@ -123,7 +125,8 @@ void PlayState::create() {
     }
     detailsPausedText = "Paused - " + detailsText;
 
-    // 5. (The game-over statics are reset here once the game-over overlay exists.)
+    // 5. Scripts of the last song may have changed the game-over look.
+    GameOverSubstate::resetVariables();
 
     // 6-9. Stage choice, stage file, anchors.
     songFolder_ = Paths::formatToSongPath(SONG->song());
@@ -233,7 +236,21 @@ void PlayState::create() {
     const std::string legacyId =
         Paths::getPath("data/" + songFolder_ + "/" + songFolder_ + "Dialogue.txt", AssetType::TEXT);
     if (Assets::exists(legacyId)) dialogue = CoolUtil::coolTextFile(legacyId);
-    // 23. (The legacy dialogue box is built here once the story intros exist.)
+    // 23. The legacy dialogue box; the pixel intro adds it.
+    std::weak_ptr<PlayState> self = sharedAs<PlayState>();
+    legacyDialogueBox_ = std::make_shared<DialogueBox>(
+        false, std::make_shared<std::vector<std::string>>(dialogue), SONG->song());
+    legacyDialogueBox_->scrollFactor.set(0, 0);
+    legacyDialogueBox_->finishThing = [self] {
+        if (auto s = self.lock()) s->startCountdown();
+    };
+    legacyDialogueBox_->nextDialogueThing = [self] {
+        if (auto s = self.lock()) s->startNextDialogue();
+    };
+    legacyDialogueBox_->skipDialogueThing = [self] {
+        if (auto s = self.lock()) s->skipDialogue();
+    };
+    legacyDialogueBox_->cameras = {camHUD};
 
     // 24-29. Clock, HUD top and strum groups.
     Conductor::songPosition = PRE_START_POSITION_MS;
@@ -376,8 +393,7 @@ void PlayState::startStoryIntro(const std::string& key) {
         });
     } else if (key == "prefect" || key == "lilies" || key == "brambles") {
         if (key == "lilies") FlxG::sound.play(Paths::sound("ANGRY"));
-        // PIXEL INTRO: the legacy dialogue box goes to the pixel-song intro here once it exists.
-        startCountdown();
+        schoolIntro(legacyDialogueBox_);
     } else {
         startCountdown();
     }

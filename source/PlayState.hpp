@@ -13,12 +13,14 @@
 #include "core/FlxTypedGroup.hpp"
 #include "reflect/Value.hpp"
 
+class AchievementObject;
 class AttachedSprite;
 class BGSprite;
 class BackgroundDancer;
 class BackgroundGirls;
 class Boyfriend;
 class Character;
+class DialogueBox;
 class FlxBar;
 class FlxCamera;
 class FlxObject;
@@ -174,6 +176,10 @@ public:
     // Stage props that are neither fields nor groups, by the order they were added (tests look).
     std::vector<std::shared_ptr<FlxBasic>> stageProps;
 
+    // Makes the members and statics reachable by name ("PlayState"); PlayStateMembers.cpp.
+    // Idempotent.
+    static void registerMembers();
+
     // Lifecycle (PlayState.cpp).
     void create() override;
     void destroy() override;
@@ -250,15 +256,19 @@ public:
     static constexpr double RESYNC_THRESHOLD_MS = 20;
     static bool needsResync(double musicTime, double songPosition);
 
-    // Judgement, basic for now (PlayStateJudgement.cpp).
+    // Judgement (PlayStateJudgement.cpp).
     void keyShit();
     void goodNoteHit(const std::shared_ptr<Note>& note);
     void noteMiss(const std::shared_ptr<Note>& note);
-    void noteMissPress(int direction = 1);
+    void noteMissPress(int direction = 1, bool ghostMiss = false);
+    // noteMissPress and the "noteMissPress" hook, only when `statement` holds.
+    void ghostMiss(bool statement = false, int direction = 0, bool ghostMiss = false);
     void popUpScore(const Note& note);
     void RecalculateRating();
+    // Whether player 1's control of that name is on (for scripts).
+    bool getControl(const std::string& key);
 
-    // Countdown and song end, basic for now (PlayStateSongFlow.cpp).
+    // Countdown and song end (PlayStateSongFlow.cpp).
     void startCountdown();
     void startSong();
     void finishSong();
@@ -266,23 +276,35 @@ public:
     void startCharacterPos(Character& character, bool gfCheck = false);
     void cancelFadeTween();
 
+    // Achievements (PlayStateAchievements.cpp).
+    std::shared_ptr<AchievementObject> achievementObj;
+    // The first of `ids` granted now, or none.
+    std::optional<std::string> checkForAchievement(const std::vector<std::string>& ids);
+    // Shows the pop-up of `id` on camOther; its end runs achievementEnd.
+    void startAchievement(const std::string& id);
+    // The pop-up has gone: a song that was ending goes on ending.
+    void achievementEnd();
+
+    // Chart events (PlayStateEvents.cpp).
+    void checkEventNote();
+    void triggerEventNote(const std::string& eventName, const std::string& value1, const std::string& value2);
+    // Preloads a character: 0 player, 1 opponent, 2 girlfriend.
+    void addCharacterToList(const std::string& newCharacter, int type);
+
+    // Cut-scenes and intros (PlayStateCutscenes.cpp).
+    void startDialogue(const std::shared_ptr<DialogueFile>& dialogueFile, const std::string& song = "");
+    void startNextDialogue();
+    void skipDialogue();
+    void startVideo(const std::string& name);
+    void schoolIntro(const std::shared_ptr<DialogueBox>& dialogueBox);
+    // The pause overlay (or, rarely, the joke pause screen) over this screen.
+    void openPauseMenu();
+
     // Camera (PlayStateCamera.cpp).
     void moveCameraSection(int id = 0);
     void moveCamera(bool isDad);
     void tweenCamIn();
     void snapCamFollowToPos(double x, double y);
-
-    // Called by the script functions; minimal forms until the song flow fills them in
-    // (PlayStateScriptSeams.cpp).
-    void triggerEventNote(const std::string& eventName, const std::string& value1, const std::string& value2);
-    // Preloads a character into a slot: 0 player, 1 opponent, 2 girlfriend.
-    void addCharacterToList(const std::string& newCharacter, int type);
-    // Player 1's control action of that name (read by reflection); false for an unknown name.
-    bool getControl(const std::string& key) const;
-    void startDialogue(std::shared_ptr<DialogueFile> dialogueFile, std::optional<std::string> song = std::nullopt);
-    void startNextDialogue();
-    void skipDialogue();
-    void startVideo(const std::string& videoName);
 
 private:
     // The start of a story song whose intro was not seen yet: the two built-in intros, or the
@@ -293,4 +315,7 @@ private:
     int memberIndex(const std::shared_ptr<FlxBasic>& object) const;
     std::string songFolder_;
     int countdownTick_ = 0;
+    std::shared_ptr<DialogueBox> legacyDialogueBox_;
+    // The end-of-week video, then the main menu.
+    void playCreditsThenMenu();
 };

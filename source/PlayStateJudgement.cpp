@@ -1,5 +1,5 @@
-// Hits, misses, score and rating. The basics a song needs to play; the rating and combo
-// sprites, the stacked-note rules and ghost-tapping details come with the judgement work.
+// Hits, misses, score and rating: which notes a press hits, the timing judgement with its rating
+// and combo sprites, and the accuracy rating.
 #include <algorithm>
 #include <cmath>
 
@@ -17,6 +17,10 @@
 #include "audio/FlxSoundFrontEnd.hpp"
 #include "core/FlxG.hpp"
 #include "core/FlxRandom.hpp"
+#include "gfx/FlxText.hpp"
+#include "tween/FlxTween.hpp"
+#include "tween/VarTween.hpp"
+#include "reflect/Reflect.hpp"
 
 namespace {
 
@@ -41,24 +45,14 @@ bool endsWith(const std::string& text, const char* suffix) {
 
 }  // namespace
 
-std::shared_ptr<Note> PlayState::noteForPress(int lane) const {
-    std::shared_ptr<Note> best;
-    for (const auto& n : notes->members) {
-        if (!n || !n->alive || !n->canBeHit || !n->mustPress || n->tooLate || n->wasGoodHit ||
-            n->isSustainNote)
-            continue;
-        if (n->noteData != lane) continue;
-        if (!best || n->strumTime < best->strumTime) best = n;
-    }
-    return best;
-}
-
 void PlayState::keyShit() {
     auto c = controls();
     if (!c) return;
     const bool held[4] = {c->NOTE_LEFT(), c->NOTE_DOWN(), c->NOTE_UP(), c->NOTE_RIGHT()};
     const bool pressed[4] = {c->NOTE_LEFT_P(), c->NOTE_DOWN_P(), c->NOTE_UP_P(), c->NOTE_RIGHT_P()};
     const bool released[4] = {c->NOTE_LEFT_R(), c->NOTE_DOWN_R(), c->NOTE_UP_R(), c->NOTE_RIGHT_R()};
+    const bool anyHeld = held[0] || held[1] || held[2] || held[3];
+    const bool anyPressed = pressed[0] || pressed[1] || pressed[2] || pressed[3];
 
     if (!boyfriend->stunned && generatedMusic) {
         // Held notes: every piece of a held lane that can be hit.
@@ -67,32 +61,76 @@ void PlayState::keyShit() {
                 held[n->noteData] && !n->tooLate && !n->wasGoodHit)
                 goodNoteHit(n);
         });
-        if (!endingSong) {
-            for (int lane = 0; lane < 4; ++lane) {
-                if (!pressed[lane]) continue;
-                if (auto n = noteForPress(lane)) {
-                    goodNoteHit(n);
-                    keysPressed[lane] = true;
-                } else if (!ClientPrefs::ghostTapping) {
-                    noteMissPress(lane);
-                    callOnLuas(PlayHook::noteMissPress, {lane});
+        if ((anyHeld || anyPressed) && !endingSong) {
+            // With ghost tapping, an empty lane costs nothing until some lane of this frame (this one
+            // or a lower one) had a note to hit; the flag then stays for the rest of the frame.
+            bool mayMiss = !ClientPrefs::ghostTapping;
+            if (anyPressed) {
+                for (int lane = 0; lane < 4; ++lane) {
+                    std::vector<std::shared_ptr<Note>> candidates;
+                    for (const auto& n : notes->members)
+                        if (n && n->alive && n->canBeHit && n->mustPress && !n->tooLate && !n->wasGoodHit &&
+                            n->noteData == lane) {
+                            candidates.push_back(n);
+                            mayMiss = true;
+                        }
+                    // Notes less than a whole millisecond apart keep their order.
+                    std::stable_sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
+                        return static_cast<int>(a->strumTime - b->strumTime) < 0;
+                    });
+                    if (candidates.empty()) {
+                        if (mayMiss) ghostMiss(pressed[lane], lane, true);
+                    } else {
+                        std::vector<std::shared_ptr<Note>> hit;
+                        bool stop = false;
+                        for (const auto& candidate : candidates) {
+                            for (const auto& h : hit) {
+                                if (std::abs(h->strumTime - candidate->strumTime) < DUPLICATE_MS) {
+                                    if (h->alive && notes->indexOf(h) >= 0) removeNote(h);
+                                } else {
+                                    stop = true;
+                                }
+                            }
+                            if (pressed[lane] && !stop) {
+                                goodNoteHit(candidate);
+                                hit.push_back(candidate);
+                            }
+                        }
+                    }
+                    if (pressed[lane] && !keysPressed[lane]) keysPressed[lane] = true;
                 }
             }
-        }
-        const bool anyHeld = held[0] || held[1] || held[2] || held[3];
-        if (!anyHeld && boyfriend->holdTimer > Conductor::stepCrochet * 0.001 * boyfriend->singDuration &&
-            startsWith(boyfriend->animation.name(), "sing") && !endsWith(boyfriend->animation.name(), "miss"))
+            if (auto id = checkForAchievement({"oversinging"})) startAchievement(*id);
+        } else if (boyfriend->holdTimer > Conductor::stepCrochet * 0.001 * boyfriend->singDuration &&
+                   startsWith(boyfriend->animation.name(), "sing") &&
+                   !endsWith(boyfriend->animation.name(), "miss")) {
             boyfriend->dance();
+        }
     }
 
     for (auto& spr : playerStrums->members) {
-        if (!spr || spr->noteData < 0 || spr->noteData >= 4) continue;
-        if (pressed[spr->noteData] && spr->animation.name() != "confirm") spr->playAnim("pressed");
-        if (released[spr->noteData]) {
+        if (!spr || spr->ID < 0 || spr->ID >= 4) continue;
+        if (pressed[spr->ID] && spr->animation.name() != "confirm") {
+            spr->playAnim("pressed");
+            spr->resetAnim = 0;
+        }
+        if (released[spr->ID]) {
             spr->playAnim("static");
             spr->resetAnim = 0;
         }
     }
+}
+
+void PlayState::ghostMiss(bool statement, int direction, bool ghostMiss) {
+    if (!statement) return;
+    noteMissPress(direction, ghostMiss);
+    callOnLuas(PlayHook::noteMissPress, {direction});
+}
+
+bool PlayState::getControl(const std::string& key) {
+    auto c = controls();
+    if (!c) return false;
+    return Reflect::getProperty(std::static_pointer_cast<Reflectable>(c), key).toBool();
 }
 
 void PlayState::goodNoteHit(const std::shared_ptr<Note>& note) {
@@ -178,14 +216,14 @@ void PlayState::noteMiss(const std::shared_ptr<Note>& note) {
     callOnLuas(PlayHook::noteMiss, {notes->indexOf(note), note->noteData, type, note->isSustainNote});
 }
 
-void PlayState::noteMissPress(int direction) {
+void PlayState::noteMissPress(int direction, bool ghostMiss) {
     if (boyfriend->stunned) return;
     health -= 0.04;
     if (combo > 5 && gf->animOffsets.count("sad")) gf->playAnim("sad");
     combo = 0;
     if (!practiceMode) songScore -= 10;
     if (!endingSong) {
-        ++ghostMisses;
+        if (ghostMiss) ++ghostMisses;
         ++songMisses;
     }
     RecalculateRating();
@@ -213,8 +251,79 @@ void PlayState::popUpScore(const Note& note) {
         songScore += score;
         ++songHits;
         RecalculateRating();
+        if (scoreTxtTween) scoreTxtTween->cancel();
+        scoreTxt->scale.set(1.1, 1.1);
+        std::weak_ptr<PlayState> self = sharedAs<PlayState>();
+        TweenOptions bump;
+        bump.onComplete = [self](FlxTween&) {
+            if (auto s = self.lock()) s->scoreTxtTween.reset();
+        };
+        scoreTxtTween = FlxTween::tween(scoreTxt, {{"scale.x", 1.0}, {"scale.y", 1.0}}, 0.2, bump);
     }
-    // (The rating word and the combo digits pop up here once the judgement sprites exist.)
+
+    const std::string prefix = isPixelStage ? "pixelUI/" : "";
+    const std::string suffix = isPixelStage ? "-pixel" : "";
+    const double anchor = FlxG::width * 0.55;
+    const std::string word = score == SICK_SCORE ? "sick" : score == 200 ? "good" : "bad";
+    std::weak_ptr<PlayState> self = sharedAs<PlayState>();
+    // Each sprite goes once its fade is over, so none outlives it.
+    auto fadeAndDrop = [self](const std::shared_ptr<FlxSprite>& sprite, double delay) {
+        TweenOptions fade;
+        fade.startDelay = delay;
+        fade.onComplete = [self, sprite](FlxTween&) {
+            if (auto s = self.lock()) s->remove(sprite, true);
+            sprite->destroy();
+        };
+        FlxTween::tween(sprite, {{"alpha", 0.0}}, 0.2, fade);
+    };
+
+    auto rating = std::make_shared<FlxSprite>();
+    if (auto graphic = Paths::image(prefix + word + suffix)) rating->loadGraphic(graphic);
+    rating->screenCenter();
+    rating->x = anchor - 40;
+    rating->y -= 60;
+    rating->acceleration.y = 550;
+    rating->velocity.y -= FlxG::random.integer(140, 175);
+    rating->velocity.x -= FlxG::random.integer(0, 10);
+    rating->visible = !ClientPrefs::hideHud;
+    if (isPixelStage) {
+        rating->setGraphicSize(std::trunc(rating->width * daPixelZoom * 0.7));
+    } else {
+        rating->setGraphicSize(std::trunc(rating->width * 0.7));
+        rating->antialiasing = ClientPrefs::globalAntialiasing;
+    }
+    rating->updateHitbox();
+    add(rating);
+    fadeAndDrop(rating, Conductor::crochet * 0.001);
+
+    std::vector<int> digits;
+    if (combo >= 1000) digits.push_back((combo / 1000) % 10);
+    digits.push_back((combo / 100) % 10);
+    digits.push_back((combo / 10) % 10);
+    digits.push_back(combo % 10);
+    const bool showDigits = combo == 0 || combo >= 10;
+    for (size_t k = 0; k < digits.size(); ++k) {
+        auto digit = std::make_shared<FlxSprite>();
+        if (auto graphic = Paths::image(prefix + "num" + std::to_string(digits[k]) + suffix))
+            digit->loadGraphic(graphic);
+        digit->screenCenter();
+        digit->x = anchor + 43.0 * static_cast<double>(k) - 90;
+        digit->y += 80;
+        if (isPixelStage) {
+            digit->setGraphicSize(std::trunc(digit->width * daPixelZoom));
+        } else {
+            digit->antialiasing = ClientPrefs::globalAntialiasing;
+            digit->setGraphicSize(std::trunc(digit->width * 0.5));
+        }
+        digit->updateHitbox();
+        digit->acceleration.y = FlxG::random.integer(200, 300);
+        digit->velocity.y -= FlxG::random.integer(140, 160);
+        digit->velocity.x = FlxG::random.floating(-5, 5);
+        digit->visible = !ClientPrefs::hideHud;
+        if (!showDigits) continue;
+        add(digit);
+        fadeAndDrop(digit, Conductor::crochet * 0.002);
+    }
 }
 
 void PlayState::RecalculateRating() {

@@ -1,6 +1,8 @@
 // Note generation, the receptors and the note splashes.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 
 #include "ChartingStatics.hpp"
 #include "ClientPrefs.hpp"
@@ -151,12 +153,23 @@ void PlayState::generateSong(const std::string& /*dataPath*/) {
     if (eventNotes.size() > 1)
         std::stable_sort(eventNotes.begin(), eventNotes.end(),
                          [this](const EventNote& a, const EventNote& b) { return sortByTime(a, b) < 0; });
-    // (Events already due fire here once chart events exist.)
+    checkEventNote();
     generatedMusic = true;
 }
 
 void PlayState::eventPushed(const EventNote& event) {
-    // (A "Change Character" event preloads its character here once chart events exist.)
+    if (event.event == "Change Character") {
+        std::string kind = event.value1;
+        for (char& c : kind) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        int type = 0;
+        if (kind == "gf" || kind == "girlfriend")
+            type = 2;
+        else if (kind == "dad" || kind == "opponent")
+            type = 1;
+        else
+            type = static_cast<int>(std::strtol(kind.c_str(), nullptr, 10));
+        addCharacterToList(event.value2, type);
+    }
     eventPushedMap[event.event] = true;
 }
 

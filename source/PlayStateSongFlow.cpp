@@ -1,5 +1,5 @@
-// Countdown, song start, song end. Enough for a song to play from the count-in to its end; the
-// story intros, achievements, the credits video and the menus come with the song-flow work.
+// Countdown, song start, song end: the count-in, the music, scores, achievements at the end, and
+// story progression to the next song, to the end-of-week video, or back to the menus.
 #include <cmath>
 
 #include "AttachedSprite.hpp"
@@ -21,7 +21,14 @@
 #include "PlayStateHooks.hpp"
 #include "Song.hpp"
 #include "StrumNote.hpp"
-#include "TitleState.hpp"
+#include "MP4Handler.hpp"
+#include "MenuRoutes.hpp"
+#include "StoryProgress.hpp"
+#include "WeekData.hpp"
+#include "Achievements.hpp"
+#include "assets/FileSystem.hpp"
+#include "gfx/FlxCamera.hpp"
+#include "vlc/VlcBitmap.hpp"
 #include "audio/FlxSound.hpp"
 #include "audio/FlxSoundFrontEnd.hpp"
 #include "audio/SoundFade.hpp"
@@ -44,9 +51,12 @@ bool startsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
 }
 
-std::shared_ptr<FlxState> leaveTo() {
-    return PlayState::exitState ? PlayState::exitState() : std::make_shared<TitleState>();
+std::shared_ptr<FlxState> leaveTo(MenuRoutes::Menu menu) {
+    return PlayState::exitState ? PlayState::exitState() : MenuRoutes::make(menu);
 }
+
+// The end-of-week video runs at most this long before the main menu comes.
+constexpr double CREDITS_CAP_SECONDS = 43;
 
 }  // namespace
 
@@ -222,7 +232,11 @@ void PlayState::endSong() {
     updateTime = false;
     deathCounter = 0;
     seenCutscene = false;
-    // (Achievements are tested here once they exist; a granted one returns and calls back.)
+    if (achievementObj) return;
+    if (auto id = checkForAchievement(Achievements::SONG_END_IDS)) {
+        startAchievement(*id);
+        return;
+    }
     if (isStop(callOnLuas(PlayHook::onEndSong)) || transitioning) return;
 
     if (SONG->validScore()) {
@@ -241,31 +255,100 @@ void PlayState::endSong() {
             Log::trace(next + suffix);
             auto chart = Song::loadFromJson(next + suffix, next);
             if (chart) {
+                const bool lightsOut = Paths::formatToSongPath(SONG->song()) == "cider";
+                if (lightsOut) {
+                    const double zoom = camGame->zoom;
+                    auto black = std::make_shared<FlxSprite>(-FlxG::width * zoom, -FlxG::height * zoom);
+                    black->makeGraphic(FlxG::width * 3, FlxG::height * 3, FlxColor::BLACK);
+                    black->scrollFactor.set(0, 0);
+                    add(black);
+                    camHUD->visible = false;
+                    FlxG::sound.play(Paths::sound("Lights_Shut_off"));
+                }
                 FlxTransitionableState::skipNextTransIn = true;
                 FlxTransitionableState::skipNextTransOut = true;
                 prevCamFollow = camFollow;
                 prevCamFollowPos = camFollowPos;
                 SONG = chart;
                 if (FlxG::sound.music) FlxG::sound.music->stop();
-                cancelFadeTween();
-                LoadingState::loadAndSwitchState(std::make_shared<PlayState>());
+                if (lightsOut) {
+                    std::weak_ptr<PlayState> self = sharedAs<PlayState>();
+                    auto timer = std::make_shared<FlxTimer>();
+                    timer->start(1.5, [self](FlxTimer&) {
+                        if (auto s = self.lock()) s->cancelFadeTween();
+                        LoadingState::loadAndSwitchState(std::make_shared<PlayState>());
+                    });
+                } else {
+                    cancelFadeTween();
+                    LoadingState::loadAndSwitchState(std::make_shared<PlayState>());
+                }
                 transitioning = true;
                 return;
             }
             // A chart the week names but that is gone ends the run rather than the game.
             Log::trace("Next song \"" + next + suffix + "\" could not be loaded; leaving the week");
+            cancelFadeTween();
+            CustomFadeTransition::nextCamera = FlxTransitionableState::skipNextTransIn ? nullptr : camOther;
+            MusicBeatState::switchState(leaveTo(MenuRoutes::Menu::StoryMenu));
+            FlxG::sound.playMusic(Paths::music("quelmorMenu"));
+        } else {
+            cancelFadeTween();
+            CustomFadeTransition::nextCamera = FlxTransitionableState::skipNextTransIn ? nullptr : camOther;
+            playCreditsThenMenu();
+            if (!usedPractice) {
+                if (storyWeek >= 0 && static_cast<size_t>(storyWeek) < WeekData::weeksList.size())
+                    StoryProgress::weekCompleted[WeekData::weeksList[static_cast<size_t>(storyWeek)]] = true;
+                if (SONG->validScore())
+                    if (auto week = WeekData::getWeekFileName())
+                        Highscore::saveWeekScore(*week, campaignScore, storyDifficulty);
+                StoryProgress::save();
+            }
         }
-        // (The end-of-week video and the week's score and completion come with the song-flow work.)
     } else {
         Log::trace("WENT BACK TO FREEPLAY??");
+        cancelFadeTween();
+        CustomFadeTransition::nextCamera = FlxTransitionableState::skipNextTransIn ? nullptr : camOther;
+        MusicBeatState::switchState(leaveTo(MenuRoutes::Menu::Freeplay));
+        FlxG::sound.playMusic(Paths::music("quelmorMenu"));
     }
-    cancelFadeTween();
-    CustomFadeTransition::nextCamera = FlxTransitionableState::skipNextTransIn ? nullptr : camOther;
-    MusicBeatState::switchState(leaveTo());
     cpuControlled = false;
     changedDifficulty = false;
     usedPractice = false;
     transitioning = true;
+}
+
+void PlayState::playCreditsThenMenu() {
+    // Whichever comes first, the video's end or the cap, opens the main menu, once.
+    auto done = std::make_shared<bool>(false);
+    auto handler = std::make_shared<MP4Handler>();
+    auto cap = std::make_shared<FlxTimer>();
+    auto toMenu = [done, handler, cap] {
+        if (*done) return;
+        *done = true;
+        cap->cancel();
+        handler->finishCallback = nullptr;
+        handler->kill();
+        FlxG::sound.playMusic(Paths::music("quelmorMenu"), 0);
+        MusicBeatState::switchState(leaveTo(MenuRoutes::Menu::MainMenu));
+    };
+    const std::string path = Paths::video("Credits");
+    if (!FileSystem::exists(path)) {
+        Log::trace("No end-of-week video at " + path + "; to the main menu");
+        toMenu();
+        return;
+    }
+    handler->finishCallback = toMenu;
+    handler->playMP4(path);
+    if (!handler->bitmap) {
+        toMenu();
+        return;
+    }
+    auto ended = handler->bitmap->onComplete;
+    handler->bitmap->onComplete = [ended, toMenu] {
+        if (ended) ended();
+        toMenu();
+    };
+    cap->start(CREDITS_CAP_SECONDS, [toMenu](FlxTimer&) { toMenu(); });
 }
 
 void PlayState::startCharacterPos(Character& character, bool gfCheck) {

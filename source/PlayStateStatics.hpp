@@ -18,8 +18,9 @@ struct RatingRow {
 // to song; menus, editors and data classes read and write it here without including the play
 // screen. PlayState derives from it, so PlayState::SONG names the same object. Main thread only.
 struct PlayStateStatics {
-    static constexpr int STRUM_X = 42;
-    static constexpr int STRUM_X_MIDDLESCROLL = -278;
+    // Scripts may move the receptor columns before the notes are built.
+    static inline int STRUM_X = 42;
+    static inline int STRUM_X_MIDDLESCROLL = -278;
 
     static inline std::vector<RatingRow> ratingStuff = {
         {"You Suck!", 0.2}, {"Poopy", 0.4}, {"Bad", 0.5},   {"Bruh", 0.6},  {"Meh", 0.69},

@@ -11,7 +11,11 @@
 #include "Conductor.hpp"
 #include "Controls.hpp"
 #include "DiscordClient.hpp"
+#include "CustomFadeTransition.hpp"
+#include "GameOverSubstate.hpp"
 #include "HealthIcon.hpp"
+#include "JesterPause.hpp"
+#include "PauseSubState.hpp"
 #include "Note.hpp"
 #include "Paths.hpp"
 #include "PlayState.hpp"
@@ -23,6 +27,7 @@
 #include "audio/FlxSoundFrontEnd.hpp"
 #include "core/FlxG.hpp"
 #include "core/FlxMath.hpp"
+#include "core/FlxRandom.hpp"
 #include "core/FlxStringUtil.hpp"
 #include "core/Log.hpp"
 #include "gfx/FlxCamera.hpp"
@@ -39,6 +44,8 @@ namespace {
 constexpr double ICON_REST_WIDTH = 150;
 // How far the icons overlap the bar's split point.
 constexpr double ICON_OFFSET = 26;
+// One pause in a thousand opens the joke pause screen instead.
+constexpr double GAG_PAUSE_PERCENT = 0.1;
 // A stretch this long in an idle animation counts as idling.
 constexpr double IDLE_STRETCH_SECONDS = 0.15;
 // The scrolling rate: px per ms at speed 1.
@@ -68,9 +75,6 @@ bool PlayState::needsResync(double musicTime, double songPosition) {
 }
 
 void PlayState::update(double elapsed) {
-    // Stand-in for the game-over overlay, which stops this screen's updates while it is open:
-    // until it exists, a dead screen holds still.
-    if (isDead) return;
     // A screen that found no chart only waits for its switch away.
     if (!camFollowPos) {
         FlxState::update(elapsed);
@@ -109,12 +113,7 @@ void PlayState::update(double elapsed) {
 
     // 7. Pause: the Enter key itself, not an action.
     if (FlxG::keys.justPressed(FlxKey::ENTER) && startedCountdown && canPause) {
-        const Value answer = callOnLuas(PlayHook::onPause);
-        if (!isStop(answer)) {
-            // PAUSE OVERLAY: set persistentUpdate false, paused true, then open the gag pause
-            // screen (0.1 %) or pause the music and open the pause overlay at the player's
-            // screen position, and show the paused presence. Waits for the overlay classes.
-        }
+        if (!isStop(callOnLuas(PlayHook::onPause))) openPauseMenu();
     }
 
     // 8. Chart editor key (7).
@@ -167,7 +166,8 @@ void PlayState::update(double elapsed) {
     spawnNotes();
     if (generatedMusic) updateNotes();
 
-    // 19. (Chart events due by now fire here once chart events exist.)
+    // 19. Chart events due by now, before the player's input is read.
+    checkEventNote();
     if (inCutscene) return;
 
     // 20-21. The player's input, or auto-play's return to idle.
@@ -178,6 +178,27 @@ void PlayState::update(double elapsed) {
                !endsWith(boyfriend->animation.name(), "miss")) {
         boyfriend->dance();
     }
+}
+
+void PlayState::openPauseMenu() {
+    persistentUpdate = false;
+    persistentDraw = true;
+    paused = true;
+    if (FlxG::random.floating(0, 100) < GAG_PAUSE_PERCENT) {
+        cancelFadeTween();
+        CustomFadeTransition::nextCamera = camOther;
+        MusicBeatState::switchState(std::make_shared<JesterPause>());
+    } else {
+        if (FlxG::sound.music) {
+            FlxG::sound.music->pause();
+            vocals->pause();
+        }
+        PauseSubState::transCamera = camOther;
+        const FlxPoint at = boyfriend->getScreenPosition();
+        openSubState(std::make_shared<PauseSubState>(at.x, at.y));
+    }
+    DiscordClient::changePresence(detailsPausedText, SONG->song() + " (" + storyDifficultyText + ")",
+                                  iconP2->getCharacter());
 }
 
 void PlayState::updateSongClock(double elapsed) {
@@ -376,8 +397,17 @@ bool PlayState::doDeathCheck() {
     paused = true;
     vocals->stop();
     if (FlxG::sound.music) FlxG::sound.music->stop();
-    // GAME OVER OVERLAY: open it here at the player's screen position and camFollowPos, then
-    // set the script tweens and timers active again. Waits for the overlay class.
+    const FlxPoint at = boyfriend->getScreenPosition();
+    GameOverHooks hooks;
+    std::weak_ptr<PlayState> self = sharedAs<PlayState>();
+    hooks.callOnLuas = [self](const std::string& name, const std::vector<Value>& args) {
+        if (auto s = self.lock()) s->callOnLuas(name, args);
+    };
+    hooks.setOnLuas = [self](const std::string& name, const Value& value) {
+        if (auto s = self.lock()) s->setOnLuas(name, value);
+    };
+    openSubState(std::make_shared<GameOverSubstate>(at.x, at.y, camFollowPos->x, camFollowPos->y, std::move(hooks)));
+    // The opening stopped the script tweens and timers; they go on during the game over.
     for (auto& [name, tween] : modchartTweens) setActive(tween, true);
     for (auto& [name, timer] : modchartTimers) setActive(timer, true);
     DiscordClient::changePresence("Game Over - " + detailsText,

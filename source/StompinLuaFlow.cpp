@@ -36,7 +36,7 @@ void StompinLua::addFlowFunctions() {
             luaTrace("Your dialogue file is badly formatted!", true);
             return Result::ok();
         }
-        game->startDialogue(dialogue, a.text(1));
+        game->startDialogue(dialogue, a.text(1).value_or(""));
         luaTrace("Successfully loaded dialogue");
         return Result::ok();
     });

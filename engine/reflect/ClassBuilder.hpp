@@ -2,6 +2,8 @@
 
 #include <concepts>
 #include <functional>
+#include <map>
+#include <tuple>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "reflect/ClassInfo.hpp"
+#include "reflect/LooseConvert.hpp"
 #include "reflect/Reflectable.hpp"
 #include "reflect/Registry.hpp"
 #include "reflect/Result.hpp"
@@ -19,6 +22,31 @@
 
 // Whether reflective writes may change a member.
 enum class Access { ReadWrite, ReadOnly };
+// Whether a loose member may be emptied (null object, empty list) by a write: the game's own
+// code relies on a required one being there.
+enum class Need { Optional, Required };
+
+namespace reflect_detail {
+template <class U>
+struct IsSharedPtr : std::false_type {};
+template <class U>
+struct IsSharedPtr<std::shared_ptr<U>> : std::true_type {};
+template <class U>
+struct IsVector : std::false_type {};
+template <class U>
+struct IsVector<std::vector<U>> : std::true_type {};
+template <class U>
+struct IsStringMap : std::false_type {};
+template <class U>
+struct IsStringMap<std::map<std::string, U>> : std::true_type {};
+
+// Converts script arguments to a method's parameters by the loose rules; a missing one is null.
+template <class... Args, size_t... I>
+std::tuple<std::decay_t<Args>...> looseArgs(const std::vector<Value>& args, std::index_sequence<I...>) {
+    static const Value none;
+    return {LooseConvert<std::decay_t<Args>>::from(I < args.size() ? args[I] : none)...};
+}
+}  // namespace reflect_detail
 
 // Fills the member table of the class registered under `name`, for the C++ type T:
 //
@@ -134,6 +162,7 @@ public:
     ClassBuilder& subVia(std::string name, F reach, std::string className) {
         Member m;
         m.name = name;
+        m.type = className;
         m.get = [reach, className](void* self, const Place& here) -> Value {
             if (!std::invoke(reach, *static_cast<T*>(self))) return {};
             ValueProxy::Locate outer = here.locate;
@@ -147,11 +176,64 @@ public:
         return *this;
     }
 
-    // fn(T&, const std::vector<Value>& args) returning Value, Result or nothing.
-    template <class F>
-    ClassBuilder& method(std::string name, F fn) {
+    // A data member written by the loose rules (LooseConvert.hpp): a value of the wrong kind
+    // stores the type's empty value, except that a required object or list refuses to be emptied
+    // and a string map takes only a record. `type` names the member's type for listings
+    // (defaults to the loose rule's name).
+    template <class C, class U>
+    ClassBuilder& looseField(std::string name, U C::*ptr, Need need = Need::Optional, std::string type = "") {
+        static_assert(std::is_base_of_v<C, T>, "the field must belong to T or one of its bases");
         Member m;
         m.name = name;
+        if constexpr (reflect_detail::IsStringMap<U>::value)
+            m.type = type.empty() ? "map" : type;
+        else
+            m.type = type.empty() ? LooseConvert<U>::typeName() : type;
+        m.get = [ptr](void* self, const Place&) { return ValueConvert<U>::to(static_cast<T*>(self)->*ptr); };
+        m.set = [ptr, name, need](void* self, const Value& v) -> std::optional<std::string> {
+            U& slot = static_cast<T*>(self)->*ptr;
+            if constexpr (reflect_detail::IsStringMap<U>::value) {
+                U converted;
+                if (auto error = ValueConvert<U>::from(v, converted)) return "cannot set " + name + ": " + *error;
+                slot = std::move(converted);
+            } else if constexpr (reflect_detail::IsSharedPtr<U>::value) {
+                U typed = LooseConvert<U>::from(v);
+                if (!typed && need == Need::Required)
+                    return "cannot set " + name + ": " +
+                           (v.isNull() ? std::string("it cannot be null")
+                                       : reflect_detail::expected("an object of the member's class", v));
+                slot = std::move(typed);
+            } else if constexpr (reflect_detail::IsVector<U>::value) {
+                if (!v.isArray() && need == Need::Required)
+                    return "cannot set " + name + ": " + reflect_detail::expected("an array", v);
+                slot = LooseConvert<U>::from(v);
+            } else {
+                slot = LooseConvert<U>::from(v);
+            }
+            return std::nullopt;
+        };
+        info_.addMember(std::move(m));
+        return *this;
+    }
+
+    // A member function called by name with its arguments converted by the loose rules (missing
+    // ones arrive as null, so as 0, false, "" or nullptr); reading the name gives a function
+    // value bound to the instance. The result converts through ValueConvert (none gives null).
+    template <class C, class R, class... Args>
+    ClassBuilder& method(std::string name, R (C::*fn)(Args...)) {
+        return typedMethod<C, R, Args...>(std::move(name), fn);
+    }
+    template <class C, class R, class... Args>
+    ClassBuilder& method(std::string name, R (C::*fn)(Args...) const) {
+        return typedMethod<C, R, Args...>(std::move(name), fn);
+    }
+
+    // fn(T&, const std::vector<Value>& args) returning Value, Result or nothing.
+    template <class F>
+    requires(!std::is_member_function_pointer_v<F>) ClassBuilder& method(std::string name, F fn) {
+        Member m;
+        m.name = name;
+        m.type = "function";
         m.call = [fn = std::move(fn)](void* self, const std::vector<Value>& args) -> Result {
             return toResult([&] { return std::invoke(fn, *static_cast<T*>(self), args); });
         };
@@ -242,6 +324,28 @@ public:
     ClassInfo& info() { return info_; }
 
 private:
+    template <class C, class R, class... Args, class P>
+    ClassBuilder& typedMethod(std::string name, P fn) {
+        static_assert(std::is_base_of_v<C, T>, "the method must belong to T or one of its bases");
+        Member m;
+        m.name = name;
+        m.type = "function";
+        m.readOnly = true;
+        m.call = [fn](void* self, const std::vector<Value>& args) -> Result {
+            auto converted = reflect_detail::looseArgs<Args...>(args, std::index_sequence_for<Args...>{});
+            T& object = *static_cast<T*>(self);
+            if constexpr (std::is_void_v<R>) {
+                std::apply([&](auto&... a) { (object.*fn)(a...); }, converted);
+                return Result::ok();
+            } else {
+                return Result::ok(ValueConvert<std::decay_t<R>>::to(
+                    std::apply([&](auto&... a) -> R { return (object.*fn)(a...); }, converted)));
+            }
+        };
+        info_.addMember(std::move(m));
+        return *this;
+    }
+
     template <class R, class G>
     static Member getterMember(const std::string& name, G getter) {
         Member m;

@@ -27,6 +27,7 @@ void ClassInfo::addMember(Member member) {
     member.declaringClass = this;
     Table& table = member.isStatic ? statics_ : members_;
     std::string key = member.name;
+    if (!member.isStatic && !members_.count(key)) order_.push_back(key);
     table.insert_or_assign(std::move(key), std::move(member));
 }
 
@@ -37,6 +38,14 @@ const Member* ClassInfo::findMember(std::string_view name) const {
         if (it != cls->members_.end()) return &it->second;
     }
     return nullptr;
+}
+
+std::vector<const Member*> ClassInfo::ownMembers() const {
+    std::vector<const Member*> out;
+    out.reserve(order_.size());
+    for (const auto& name : order_)
+        if (auto it = members_.find(name); it != members_.end()) out.push_back(&it->second);
+    return out;
 }
 
 const Member* ClassInfo::findStatic(std::string_view name) const {

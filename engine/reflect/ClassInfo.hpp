@@ -38,6 +38,9 @@ struct Member {
     bool isStatic = false;
     // Refused to reflective writes even though the game can change it (persistent settings).
     bool readOnly = false;
+    // What the member holds, for listings and tests: "Float", "Int", "Bool", "String", a class
+    // name, "array", "map", "record", or "function" for methods; empty when not told.
+    std::string type;
     const ClassInfo* declaringClass = nullptr;  // filled in by ClassInfo::addMember
 };
 
@@ -73,6 +76,8 @@ public:
     // An instance member of this class or an ancestor; the nearest declaration wins.
     const Member* findMember(std::string_view name) const;
     const Member* findStatic(std::string_view name) const;
+    // This class's own instance members (not its ancestors'), in the order they were first added.
+    std::vector<const Member*> ownMembers() const;
 
     // Whether this class is `other` or derives from it.
     bool isSubclassOf(const ClassInfo& other) const;
@@ -87,4 +92,5 @@ private:
     Cast cast_;
     Table members_;
     Table statics_;
+    std::vector<std::string> order_;
 };

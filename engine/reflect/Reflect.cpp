@@ -65,6 +65,27 @@ std::optional<Bound> bindMember(const std::shared_ptr<Reflectable>& object, std:
     return Bound{m, self, Place{object, owner->caster()}};
 }
 
+// A method read as a value: a new function each read, calling the method on the object while it
+// lives (null afterwards). A script's error in the call reaches the caller as null.
+Value boundMethod(const Bound& bound) {
+    const Member* member = bound.member;
+    std::weak_ptr<Reflectable> root = bound.place.root;
+    auto locate = bound.place.locate;
+    void* staticSelf = bound.place.root ? nullptr : bound.self;
+    return Value::function([member, root, locate, staticSelf](std::vector<Value> args) -> Value {
+        void* self = staticSelf;
+        std::shared_ptr<Reflectable> alive;
+        if (!member->isStatic) {
+            alive = root.lock();
+            if (!alive) return {};
+            self = locate ? locate(alive.get()) : alive.get();
+            if (!self) return {};
+        }
+        Result result = member->call(self, args);
+        return result.isOk() ? result.value() : Value();
+    });
+}
+
 // A proxy whose owner died, or whose value can no longer be reached, stands for null.
 bool isGoneProxy(const std::shared_ptr<Reflectable>& object) {
     auto* proxy = dynamic_cast<ValueProxy*>(object.get());
@@ -90,7 +111,9 @@ Value Reflect::getField(const Value& target, std::string_view name) {
         case Value::Type::Object: {
             auto object = target.getObject();
             auto bound = bindMember(object, name);
-            if (!bound || !bound->member->get) return {};
+            if (!bound) return {};
+            if (!bound->member->get && bound->member->call) return boundMethod(*bound);
+            if (!bound->member->get) return {};
             return bound->member->get(bound->self, bound->place);
         }
         default:
@@ -116,6 +139,8 @@ Result Reflect::setField(const Value& target, std::string_view name, const Value
                 return Result::fail(invalidField(name));
             }
             const Member& m = *bound->member;
+            // A method is no field to write.
+            if (m.call && !m.set) return Result::fail(invalidField(name));
             if (m.readOnly || !m.set) return Result::fail("cannot set " + std::string(name) + ": read-only");
             if (auto error = m.set(bound->self, value)) return Result::fail(*error);
             return Result::ok();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "Achievements.hpp"
 #include "audio/OggTone.hpp"
 #include "core/FlxG.hpp"
 #include "core/FlxObject.hpp"
@@ -21,6 +22,10 @@ class LuaGameFixture : public LuaFixture {
 protected:
     void SetUp() override {
         LuaFixture::SetUp();
+        // An achievement earned at the song's end would show before the end's hook runs, and the
+        // Enter key the tests press would pause the song.
+        for (const auto& row : Achievements::achievementsStuff) Achievements::achievementsMap[row.id] = true;
+        game->canPause = false;
         ClassBuilder<PlayState>("PlayState")
             .field("camFollowPos", &PlayState::camFollowPos)
             .field("endingSong", &PlayState::endingSong)

@@ -65,9 +65,10 @@ TEST_F(FlowTest, VideosMustComeFromTheMods) {
     EXPECT_EQ(lastLine(), "Video file not found: only-assets");
     EXPECT_EQ(global(*host, "countdowns"), Value(0)) << "a missing video leaves the song held";
     eval(*host, "startVideo('ours')");
-    EXPECT_TRUE(logged("Video cut-scene asked for: ours"));
+    EXPECT_TRUE(game->inCutscene) << "the mod's video is started";
+    game->inCutscene = false;
     eval(*host, "startVideo('../videos/ours') startVideo(nil)");
-    EXPECT_FALSE(logged("Video cut-scene asked for: ../videos/ours"));
+    EXPECT_FALSE(game->inCutscene);
 }
 
 TEST_F(FlowTest, DebugPrintJoinsFiveValuesAndAlwaysShows) {

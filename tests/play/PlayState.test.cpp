@@ -7,6 +7,7 @@
 #include "BackgroundDancer.hpp"
 #include "Boyfriend.hpp"
 #include "Character.hpp"
+#include "DialogueBox.hpp"
 #include "Note.hpp"
 #include "PlayFixture.hpp"
 #include "StrumNote.hpp"
@@ -484,20 +485,41 @@ TEST_F(PlayStateTest, StorySongsShowTheirIntroOnceThenCountIn) {
         bool story, seen;
         std::string song;
         bool intro;
+        bool hudHidden;
     };
-    for (const Case& c : {Case{false, false, "Monster", false}, Case{true, true, "Monster", false},
-                          Case{true, false, "Monster", true}, Case{true, false, "Frost Hollow", true},
-                          Case{true, false, "Tin Roof", false}, Case{true, false, "Lilies", false}}) {
+    for (const Case& c :
+         {Case{false, false, "Monster", false, false}, Case{true, true, "Monster", false, false},
+          Case{true, false, "Monster", true, true}, Case{true, false, "Frost Hollow", true, true},
+          Case{true, false, "Tin Roof", false, false}, Case{true, false, "Lilies", true, false},
+          Case{true, false, "Brambles", true, true}}) {
         PlayState::isStoryMode = c.story;
         PlayState::seenCutscene = c.seen;
         auto state = playStage("stage", c.song);
         SCOPED_TRACE(::testing::Message() << c.song << " story " << c.story << " seen " << c.seen);
         EXPECT_EQ(state->startedCountdown, !c.intro);
         EXPECT_EQ(state->inCutscene, c.intro);
-        EXPECT_EQ(state->camHUD->visible, !c.intro);
+        EXPECT_EQ(state->camHUD->visible, !c.hudHidden);
         EXPECT_EQ(PlayState::seenCutscene, c.story);
-        if (c.intro) {
-            // Both intros hand over to the countdown by themselves (the longer one after 3.3 s).
+        auto hasBox = [&] {
+            for (const auto& m : state->members)
+                if (std::dynamic_pointer_cast<DialogueBox>(m)) return true;
+            return false;
+        };
+        if (c.song == "Brambles") {
+            // The red screen and the scream; this tree has no scream, so the box follows at once.
+            ASSERT_TRUE(harness_->runUntil(hasBox, 60 * 10));
+            EXPECT_TRUE(state->camHUD->visible);
+            EXPECT_TRUE(state->inCutscene);
+            EXPECT_FALSE(state->startedCountdown) << "the dialogue's end starts the song";
+        } else if (c.intro && c.song == "Lilies") {
+            // The pixel intro puts the dialogue box up after 2.1 s; its lines wait for the player.
+            harness_->step(static_cast<int>(2.0 * 60));
+            EXPECT_FALSE(hasBox());
+            harness_->step(12);
+            EXPECT_TRUE(hasBox());
+            EXPECT_TRUE(state->inCutscene);
+        } else if (c.intro) {
+            // The other intros hand over to the countdown by themselves (the longest after 3.3 s).
             ASSERT_TRUE(harness_->runUntil([&] { return state->startedCountdown; }, 60 * 5));
             EXPECT_TRUE(state->camHUD->visible);
             EXPECT_FALSE(state->inCutscene);

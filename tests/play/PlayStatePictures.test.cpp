@@ -3,6 +3,9 @@
 #include <filesystem>
 
 #include "Boyfriend.hpp"
+#include "GameOverSubstate.hpp"
+#include "PauseSubState.hpp"
+#include "input/FlxKey.hpp"
 #include "Note.hpp"
 #include "PlayFixture.hpp"
 #include "StrumNote.hpp"
@@ -90,4 +93,68 @@ TEST_F(PlayFixture, MidSongPictureWithDownScrollAndMiddleScroll) {
     std::filesystem::create_directories(out.parent_path());
     EXPECT_TRUE(frame.savePng(out.string())) << out;
     EXPECT_EQ(state->playerStrums->members[0]->y, 720 - 150);
+}
+
+namespace {
+
+// Mean brightness (0 to 255) of a sampled block of the picture.
+double brightness(const HarnessFrame& frame, int x0, int y0, int x1, int y1) {
+    double sum = 0;
+    int n = 0;
+    for (int y = y0; y < y1; y += 4)
+        for (int x = x0; x < x1; x += 4) {
+            const uint32_t p = frame.pixel(x, y);
+            sum += (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3.0;
+            ++n;
+        }
+    return n ? sum / n : 0;
+}
+
+HarnessFrame savedFrame(Harness& harness, const std::string& name) {
+    const HarnessFrame frame = harness.readFrame();
+    const std::filesystem::path out = std::filesystem::path(VSQ_BUILD_DIR) / "pictures" / name;
+    std::filesystem::create_directories(out.parent_path());
+    EXPECT_TRUE(frame.savePng(out.string())) << out;
+    return frame;
+}
+
+}  // namespace
+
+// The pause key mid-song, then a death: the two overlays over the real play screen.
+TEST_F(PlayFixture, PicturesOfThePauseOverlayAndTheGameOverMidSong) {
+    if (!Harness::displayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    useGameContent();
+    boot(true);
+    auto state = play(Song::loadFromJson("tin-roof-hard", "tin-roof"));
+    PlayState::practiceMode = true;  // the misses until the pause must not kill
+    harness_->setDrawing(false);
+    ASSERT_TRUE(harness_->stepToSongTime(20000));
+    harness_->setDrawing(true);
+    harness_->step(1);
+    const HarnessFrame before = savedFrame(*harness_, "play-before-pause.png");
+
+    harness_->input().keyTap(harness_->frames(), FlxKey::ENTER);
+    harness_->step(60);  // the dim and the texts fade in within a second
+    ASSERT_TRUE(std::dynamic_pointer_cast<PauseSubState>(state->subState));
+    const HarnessFrame paused = savedFrame(*harness_, "play-pause.png");
+    // The scene under the menu is dimmed to about 40 %.
+    const double scene = brightness(before, 400, 400, 900, 700);
+    EXPECT_NEAR(brightness(paused, 400, 400, 900, 700), scene * 0.4, scene * 0.1 + 2);
+    // The song's name stands at the top right, the highlighted "Resume" on the left.
+    EXPECT_GT(brightness(paused, 1000, 15, 1270, 50), brightness(before, 1000, 15, 1270, 50) * 0.4 + 10);
+
+    // Resumed, then the health runs out.
+    harness_->input().keyTap(harness_->frames(), FlxKey::ENTER);
+    harness_->step(2);
+    ASSERT_EQ(state->subState, nullptr);
+    PlayState::practiceMode = false;
+    state->health = 0;
+    harness_->step(2);
+    ASSERT_TRUE(std::dynamic_pointer_cast<GameOverSubstate>(state->subState));
+    harness_->step(150);
+    const HarnessFrame over = savedFrame(*harness_, "play-gameover.png");
+    // Only the dead player character on black: the corners are black, the middle is not.
+    EXPECT_LT(brightness(over, 0, 0, 200, 150), 1);
+    EXPECT_LT(brightness(over, 1080, 570, 1280, 720), 1);
+    EXPECT_GT(brightness(over, 340, 160, 940, 560), 5);
 }

@@ -3,12 +3,21 @@
 // One reset of the game's class-wide state between tests (header only: only tests that link
 // the game include it).
 
+#include "Achievements.hpp"
 #include "ClientPrefs.hpp"
 #include "Conductor.hpp"
 #include "FlxTransitionableState.hpp"
 #include "PlayStateStatics.hpp"
+#include "StoryProgress.hpp"
 
 inline void resetGameStatics() {
+    // Taken on the first call, before any test changed the table.
+    static const std::vector<RatingRow> ratings = PlayStateStatics::ratingStuff;
+    PlayStateStatics::ratingStuff = ratings;
+    StoryProgress::weekCompleted.clear();
+    Achievements::achievementsMap.clear();
+    PlayStateStatics::STRUM_X = 42;
+    PlayStateStatics::STRUM_X_MIDDLESCROLL = -278;
     PlayStateStatics::curStage.clear();
     PlayStateStatics::isPixelStage = false;
     PlayStateStatics::SONG.reset();
