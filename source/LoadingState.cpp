@@ -2,6 +2,8 @@
 
 #include "MusicBeatState.hpp"
 #include "Paths.hpp"
+#include "PlayStateStatics.hpp"
+#include "Song.hpp"
 #include "StageData.hpp"
 #include "audio/FlxSound.hpp"
 #include "audio/FlxSoundFrontEnd.hpp"
@@ -40,10 +42,10 @@ std::shared_ptr<FlxState> LoadingState::getNextState(std::shared_ptr<FlxState> t
     return target;
 }
 
-std::string LoadingState::getSongPath(std::string_view song) {
-    return audioPath(song, "Inst");
+std::string LoadingState::getSongPath() {
+    return PlayStateStatics::SONG ? audioPath(PlayStateStatics::SONG->song(), "Inst") : "";
 }
 
-std::string LoadingState::getVocalPath(std::string_view song) {
-    return audioPath(song, "Voices");
+std::string LoadingState::getVocalPath() {
+    return PlayStateStatics::SONG ? audioPath(PlayStateStatics::SONG->song(), "Voices") : "";
 }

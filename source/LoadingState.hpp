@@ -20,6 +20,6 @@ public:
     // Where the song's instrumental / vocals come from: the mod file when one exists and
     // decodes, else the songs library's id. A mod file that does not decode is reported and
     // counts as missing.
-    static std::string getSongPath(std::string_view song);
-    static std::string getVocalPath(std::string_view song);
+    static std::string getSongPath();
+    static std::string getVocalPath();
 };

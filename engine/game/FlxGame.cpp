@@ -366,6 +366,10 @@ void FlxGame::step(double dt) {
     frame(dt, true);
 }
 
+void FlxGame::stepWithoutDraw(double dt) {
+    frame(dt, false);
+}
+
 // The one place the order of a frame is written down.
 void FlxGame::frame(double dt, bool draw) {
     if (!booted_) return;

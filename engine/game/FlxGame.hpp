@@ -58,6 +58,8 @@ public:
     int run();
     // Exactly one frame (update and draw) advancing by dt seconds.
     void step(double dt);
+    // One frame that updates but draws nothing (tests skipping ahead to the frame they look at).
+    void stepWithoutDraw(double dt);
     void quit(int exitCode = 0);
     bool quitRequested() const { return quitRequested_; }
 

@@ -3,6 +3,8 @@
 #include "AppcoreFixture.hpp"
 #include "MusicBeatState.hpp"
 #include "Paths.hpp"
+#include "PlayStateStatics.hpp"
+#include "Song.hpp"
 #include "StageData.hpp"
 #include "core/Log.hpp"
 
@@ -35,8 +37,11 @@ TEST_F(AppcoreTest, SongPathsPreferAModFileOnlyWhenItDecodes) {
     std::vector<std::string> logged;
     Log::setSink([&](const std::string& line) { logged.push_back(line); });
     dir.write("mods/songs/tin-roof/Inst.ogg", "no sound in here");
-    EXPECT_EQ(LoadingState::getSongPath("Tin Roof"), "songs:assets/songs/tin-roof/Inst.ogg");
-    EXPECT_EQ(LoadingState::getVocalPath("Tin Roof"), "songs:assets/songs/tin-roof/Voices.ogg");
+    PlayStateStatics::SONG = std::make_shared<SongFile>();
+    PlayStateStatics::SONG->setSong("Tin Roof");
+    EXPECT_EQ(LoadingState::getSongPath(), "songs:assets/songs/tin-roof/Inst.ogg");
+    EXPECT_EQ(LoadingState::getVocalPath(), "songs:assets/songs/tin-roof/Voices.ogg");
+    PlayStateStatics::SONG.reset();
     Log::setSink(nullptr);
     bool reported = false;
     for (const auto& line : logged)

@@ -1,7 +1,10 @@
 #include "harness/Harness.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
+#include "audio/AudioMixer.hpp"
 #include "core/FlxState.hpp"
 #include "gfx/FpsCounter.hpp"
 
@@ -50,6 +53,10 @@ bool Harness::boot(std::shared_ptr<FlxState> first) {
     boot.attributes.width = options_.windowWidth > 0 ? options_.windowWidth : options_.width;
     boot.attributes.height = options_.windowHeight > 0 ? options_.windowHeight : options_.height;
     boot.clock = [this] { return time_; };
+    if (options_.pullAudio) {
+        AudioMixer::instance().autoOpenDevice = false;
+        AudioMixer::instance().closeDevice();
+    }
     if (!game_->boot(boot)) {
         game_.reset();
         return false;
@@ -68,8 +75,77 @@ void Harness::pushState(std::shared_ptr<FlxState> state) {
 void Harness::step(int frames, double dt) {
     for (int i = 0; i < frames; ++i) {
         time_ += dt;
-        game_->step(dt);
+        input_.feed(frame_);
+        feedTimedInput();
+        if (drawing_)
+            game_->step(dt);
+        else
+            game_->stepWithoutDraw(dt);
+        if (options_.pullAudio) pullMix(dt);
+        ++frame_;
     }
+}
+
+void Harness::pullMix(double dt) {
+    // The frame's audio is mixed after it ran, as a device would during the next frame.
+    mixOwed_ += dt * AudioMixer::SAMPLE_RATE;
+    const int frames = static_cast<int>(std::floor(mixOwed_));
+    if (frames <= 0) return;
+    mixOwed_ -= frames;
+    std::vector<float> out(static_cast<size_t>(frames) * AudioMixer::CHANNELS);
+    AudioMixer::instance().waitForStreams(frames);
+    AudioMixer::instance().mix(out.data(), frames);
+    mixed_ += frames;
+}
+
+Harness& Harness::keyDownAt(double songMs, int key) {
+    timed_.push_back({songMs, true, key});
+    return *this;
+}
+
+Harness& Harness::keyUpAt(double songMs, int key) {
+    timed_.push_back({songMs, false, key});
+    return *this;
+}
+
+Harness& Harness::keyTapAt(double songMs, int key, double holdMs) {
+    keyDownAt(songMs, key);
+    return keyUpAt(songMs + holdMs, key);
+}
+
+void Harness::feedTimedInput() {
+    if (timed_.empty() || !options_.songClock) return;
+    const double now = options_.songClock();
+    // In the order scheduled, so a tap's down always precedes its up.
+    std::vector<TimedEvent> later;
+    for (const auto& e : timed_) {
+        if (e.songMs > now) {
+            later.push_back(e);
+            continue;
+        }
+        InputEvent event;
+        event.type = e.down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+        event.key = e.key;
+        ScriptedInput::send(event);
+    }
+    timed_ = std::move(later);
+}
+
+bool Harness::stepToSongTime(double ms, double dt, int maxFrames) {
+    if (!options_.songClock) return false;
+    for (int i = 0; i < maxFrames; ++i) {
+        if (options_.songClock() >= ms) return true;
+        step(1, dt);
+    }
+    return options_.songClock() >= ms;
+}
+
+bool Harness::runUntil(const std::function<bool()>& done, int maxFrames, double dt) {
+    for (int i = 0; i < maxFrames; ++i) {
+        step(1, dt);
+        if (done()) return true;
+    }
+    return false;
 }
 
 HarnessFrame Harness::readFrame() {

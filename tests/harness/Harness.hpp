@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "game/FlxGame.hpp"
+#include "harness/ScriptedInput.hpp"
 
 class FlxState;
 
@@ -34,6 +36,11 @@ public:
         // Window size when it differs from the game's (0: the game's size).
         int windowWidth = 0;
         int windowHeight = 0;
+        // Mix the audio in step with the fixed clock (dt worth of frames per step) instead of
+        // letting the device pull it at its own pace; no device is opened.
+        bool pullAudio = false;
+        // The song clock, for input scheduled at a song time and for stepToSongTime (ms).
+        std::function<double()> songClock = nullptr;
     };
 
     Harness();
@@ -53,6 +60,25 @@ public:
     // Steps `frames` frames of `dt` seconds; the clock advances by dt before each frame.
     void step(int frames = 1, double dt = 1.0 / 60.0);
 
+    // Input handed to the game as the window system would: frames count from the first step()
+    // after boot; events at a song time go in before the first frame that starts at or after it.
+    ScriptedInput& input() { return input_; }
+    Harness& keyDownAt(double songMs, int key);
+    Harness& keyUpAt(double songMs, int key);
+    Harness& keyTapAt(double songMs, int key, double holdMs = 50);
+
+    // Steps frames of `dt` until the song clock reaches `ms` (false after maxFrames).
+    bool stepToSongTime(double ms, double dt = 1.0 / 60.0, int maxFrames = 100000);
+    // Steps frames of `dt` until `done` holds after a frame (false after maxFrames).
+    bool runUntil(const std::function<bool()>& done, int maxFrames, double dt = 1.0 / 60.0);
+    // Whether step() draws (true by default); off, frames update only, which is much faster
+    // with a window when a test only looks at the last frame.
+    void setDrawing(bool on) { drawing_ = on; }
+    // Frames stepped since boot.
+    int frames() const { return frame_; }
+    // Audio frames mixed by pullAudio since boot.
+    int64_t mixedFrames() const { return mixed_; }
+
     // Seconds on the fixed clock since boot.
     double time() const { return time_; }
     FlxGame& game() { return *game_; }
@@ -60,7 +86,21 @@ public:
     HarnessFrame readFrame();
 
 private:
+    struct TimedEvent {
+        double songMs;
+        bool down;
+        int key;
+    };
+    void feedTimedInput();
+    void pullMix(double dt);
+
     Options options_;
     std::unique_ptr<FlxGame> game_;
     double time_ = 0.0;
+    ScriptedInput input_;
+    std::vector<TimedEvent> timed_;
+    int frame_ = 0;
+    double mixOwed_ = 0.0;  // audio frames not yet mixed (fractions carry over)
+    int64_t mixed_ = 0;
+    bool drawing_ = true;
 };

@@ -1,0 +1,190 @@
+// The play screen's frame: update plus draw submission, on the "stage" stage with auto-play,
+// for a 2,000-note chart and for a stress chart that keeps about 500 notes on screen. Reports
+// the main thread's CPU time per frame (median and p99), which leaves out the GL driver's own
+// threads. Run from the build's bin folder content; under Xvfb the frames are drawn too:
+//   xvfb-run -a -s "-screen 0 1280x720x24" build/default/bin/bench_PlayState
+// BM_SongClock plays 60 s of a real song through the mixer on the dummy audio driver in real time
+// and reports |Conductor::songPosition - the music's mixed position| per frame.
+
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "ApplicationMain.hpp"
+#include "ClientPrefs.hpp"
+#include "Conductor.hpp"
+#include "Note.hpp"
+#include "Paths.hpp"
+#include "PlayState.hpp"
+#include "PlayerSettings.hpp"
+#include "Song.hpp"
+#include "assets/Assets.hpp"
+#include "assets/FileSystem.hpp"
+#include "audio/FlxSound.hpp"
+#include "audio/FlxSoundFrontEnd.hpp"
+#include "core/FlxG.hpp"
+#include "core/Log.hpp"
+#include "harness/Harness.hpp"
+
+namespace {
+
+constexpr double DT = 1.0 / 60;
+
+double threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+double percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t i = std::min(values.size() - 1, static_cast<size_t>(std::ceil(p * values.size())) - 1);
+    return values[i];
+}
+
+void useGameContent() {
+    static const bool once = [] {
+        Log::setSink([](const std::string&) {});
+        FileSystem::setBaseDir(std::filesystem::canonical("/proc/self/exe").parent_path());
+        Assets::reset();
+        Assets::init();
+        Paths::setCurrentLevel("shared");
+        ApplicationMain::registerClasses();
+        return true;
+    }();
+    (void)once;
+}
+
+// A chart of `count` notes `gapMs` apart, walking the eight lanes; every eighth note is held.
+std::shared_ptr<SongFile> syntheticChart(int count, double gapMs, const std::string& song) {
+    Json::Value root = Json::Value::object();
+    root["song"] = song;  // its music plays under the notes
+    root["bpm"] = 120;
+    root["speed"] = 1;
+    root["needsVoices"] = false;
+    root["player1"] = "bf";
+    root["player2"] = "dad";
+    root["stage"] = "stage";
+    const double sectionMs = 4 * 500.0;
+    Json::Value sections = Json::Value::array();
+    for (int i = 0; i < count; ++i) {
+        const double t = 3000 + i * gapMs;
+        const size_t s = static_cast<size_t>(t / sectionMs);
+        while (sections.size() <= s) {
+            Json::Value section = Json::Value::object();
+            section["sectionNotes"] = Json::Value::array();
+            section["lengthInSteps"] = 16;
+            section["mustHitSection"] = sections.size() % 2 == 1;
+            sections.push_back(section);
+        }
+        sections[s]["sectionNotes"].push_back(Json::Value::array({t, i % 8, i % 8 == 0 ? 375.0 : 0.0}));
+    }
+    root["notes"] = sections;
+    return std::make_shared<SongFile>(root);
+}
+
+struct Run {
+    std::unique_ptr<Harness> harness;
+    std::shared_ptr<PlayState> state;
+};
+
+Run start(std::shared_ptr<SongFile> chart, bool pullAudio, bool window = false) {
+    useGameContent();
+    Run run;
+    Harness::Options options;
+    options.window = window && Harness::displayAvailable();
+    options.width = 1280;
+    options.height = 720;
+    options.pullAudio = pullAudio;
+    options.songClock = [] { return Conductor::songPosition; };
+    run.harness = std::make_unique<Harness>(options);
+    run.harness->boot();
+    ClientPrefs::startControls();
+    PlayerSettings::init();
+    ClientPrefs::reloadControls();
+    PlayState::cpuControlled = true;
+    PlayState::SONG = std::move(chart);
+    run.state = std::make_shared<PlayState>();
+    run.harness->pushState(run.state);
+    return run;
+}
+
+// Argument 0: headless (update plus the draw walk, no renderer); 1: drawn in a window (adds the
+// batching and the GL calls; needs a display).
+void frameCost(benchmark::State& st, std::shared_ptr<SongFile> chart, double fromMs, int frames) {
+    const bool window = st.range(0) == 1;
+    if (window && !Harness::displayAvailable()) {
+        st.SkipWithError("no display");
+        return;
+    }
+    if (window) frames = std::min(frames, 300);
+    for (auto _ : st) {
+        Run run = start(std::move(chart), true, window);
+        run.harness->setDrawing(false);
+        run.harness->stepToSongTime(fromMs);
+        run.harness->setDrawing(true);
+        std::vector<double> cpu;
+        double onScreen = 0;
+        for (int i = 0; i < frames; ++i) {
+            const double before = threadCpuMs();
+            run.harness->step(1, DT);
+            cpu.push_back(threadCpuMs() - before);
+            onScreen += run.state->notes->countLiving();
+        }
+        st.counters["p50_ms"] = percentile(cpu, 0.5);
+        st.counters["p99_ms"] = percentile(cpu, 0.99);
+        st.counters["notes_live"] = onScreen / frames;
+        run.harness.reset();
+        PlayState::SONG.reset();
+    }
+}
+
+void BM_PlayFrame2000Notes(benchmark::State& st) {
+    // 2,000 notes over 100 s: about 30 in play at a time.
+    frameCost(st, syntheticChart(2000, 50, "Tin Roof"), 10000, 1200);
+}
+
+void BM_PlayFrame500OnScreen(benchmark::State& st) {
+    // A note every 3 ms: the 1,500 ms spawn window holds about 500.
+    frameCost(st, syntheticChart(8000, 3, "Tin Roof"), 5000, 600);
+}
+
+void BM_SongClock(benchmark::State& st) {
+    for (auto _ : st) {
+        // The device pulls the mix at its own pace; frames are paced by the wall clock.
+        Run run = start(Song::loadFromJson("tin-roof-hard", "tin-roof"), false);
+        run.harness->setDrawing(false);
+        std::vector<double> drift;
+        auto next = std::chrono::steady_clock::now();
+        const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(DT));
+        while (Conductor::songPosition < 60000 && drift.size() < 60 * 70) {
+            next += frame;
+            std::this_thread::sleep_until(next);
+            run.harness->step(1, DT);
+            if (!run.state->startingSong && FlxG::sound.music && FlxG::sound.music->playing())
+                drift.push_back(std::abs(Conductor::songPosition - FlxG::sound.music->time()));
+        }
+        st.counters["p50_ms"] = percentile(drift, 0.5);
+        st.counters["p99_ms"] = percentile(drift, 0.99);
+        st.counters["frames"] = static_cast<double>(drift.size());
+        run.harness.reset();
+        PlayState::SONG.reset();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_PlayFrame2000Notes)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayFrame500OnScreen)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SongClock)->Iterations(1)->Unit(benchmark::kSecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,503 @@
+// The play screen's set-up, stages, HUD and note rules on small fixture trees.
+#include <cmath>
+
+#include "Achievements.hpp"
+#include "AttachedSprite.hpp"
+#include "BGSprite.hpp"
+#include "BackgroundDancer.hpp"
+#include "Boyfriend.hpp"
+#include "Character.hpp"
+#include "Note.hpp"
+#include "PlayFixture.hpp"
+#include "StrumNote.hpp"
+#include "gfx/FlxCamera.hpp"
+#include "gfx/FlxText.hpp"
+#include "ui/FlxBar.hpp"
+
+namespace {
+
+class PlayStateTest : public PlayFixture {
+protected:
+    void SetUp() override {
+        PlayFixture::SetUp();
+        useFixtureTree();
+        boot();
+    }
+
+    std::shared_ptr<PlayState> playStage(const std::string& stage, const std::string& song = "Test Song") {
+        return play(chart(song, Json::Value::array({section(false, Json::Value::array())}), 100, 1, stage));
+    }
+};
+
+}  // namespace
+
+TEST_F(PlayStateTest, StageComesFromTheChartElseFromTheSongFolder) {
+    const std::vector<std::pair<std::string, std::string>> table = {
+        {"creepers", "spooky"},       {"south", "spooky"},    {"monster", "spooky"},
+        {"rook", "harbor"},           {"blackout", "harbor"}, {"harbor", "harbor"},
+        {"harbor-nice", "harbor"},    {"matron", "convoy"},   {"velvet-night", "convoy"},
+        {"high", "convoy"},           {"cocoa", "mall"},      {"cider", "mall"},
+        {"frost-hollow", "mallEvil"}, {"prefect", "school"},  {"lilies", "school"},
+        {"brambles", "schoolEvil"},   {"tin-roof", "stage"},  {"cave", "stage"},
+    };
+    for (const auto& [folder, stage] : table) EXPECT_EQ(PlayState::stageForFolder(folder), stage) << folder;
+
+    // An empty stage field falls back on the folder name of the song ("Velvet Night").
+    auto velvet = playStage("", "Velvet Night");
+    EXPECT_EQ(PlayState::curStage, "convoy");
+    EXPECT_EQ(PlayState::SONG->player3(), "gf-car") << "the girlfriend's fallback is written back";
+    // The stage field wins over the table.
+    playStage("cave", "Monster");
+    EXPECT_EQ(PlayState::curStage, "cave");
+}
+
+TEST_F(PlayStateTest, GirlfriendFallbackFollowsTheStage) {
+    const std::vector<std::pair<std::string, std::string>> table = {
+        {"convoy", "gf-car"},
+        {"mall", "gf-christmas"},
+        {"mallEvil", "gf-christmas"},
+        {"school", "gf-pixel"},
+        {"schoolEvil", "gf-pixel"},
+        {"stage", "gf"},
+        {"harbor", "gf"},
+        {"cave", "gf"},
+    };
+    for (const auto& [stage, gf] : table) EXPECT_EQ(PlayState::girlfriendFor(stage), gf) << stage;
+}
+
+TEST_F(PlayStateTest, EachBuiltInStageBuildsItsPropsWithAndWithoutLowQuality) {
+    struct Case {
+        std::string stage;
+        bool low;
+        size_t props;  // props kept in stageProps (not the named fields' groups)
+        std::function<bool(PlayState&)> present;
+        std::function<bool(PlayState&)> absent;
+    };
+    auto none = [](PlayState&) { return false; };
+    const std::vector<Case> cases = {
+        {"stage", false, 5, [](PlayState&) { return true; }, none},
+        {"stage", true, 2, [](PlayState&) { return true; }, none},
+        {"cave", false, 2, [](PlayState&) { return true; }, none},
+        {"spooky", false, 1, [](PlayState& s) { return s.halloweenBG && s.halloweenWhite; }, none},
+        {"spooky", true, 1, [](PlayState& s) { return s.halloweenBG && s.halloweenWhite; }, none},
+        {"harbor", false, 5,
+         [](PlayState& s) {
+             return s.harborTrain && s.trainSound && s.harborCityLights->length() == 5 &&
+                    s.harborCityLightsEvent->length() == 5;
+         },
+         none},
+        {"harbor", true, 3, [](PlayState& s) { return s.harborTrain && s.harborCityLights->length() == 5; },
+         none},
+        {"convoy", false, 8,
+         [](PlayState& s) {
+             return s.convoy && s.fastCar && s.convoyMetalPole && s.bgConvoy &&
+                    s.grpConvoyDancers->length() == 5 && s.grpConvoyParticles->length() == 1;
+         },
+         none},
+        {"convoy", true, 3, [](PlayState& s) { return s.convoy && s.fastCar; },
+         [](PlayState& s) { return s.convoyMetalPole || s.grpConvoyDancers || s.grpConvoyParticles; }},
+        {"mall", false, 7, [](PlayState& s) { return s.upperBoppers && s.bottomBoppers && s.santa; }, none},
+        {"mall", true, 5, [](PlayState& s) { return s.bottomBoppers && s.santa; },
+         [](PlayState& s) { return static_cast<bool>(s.upperBoppers); }},
+        {"mallEvil", false, 3, [](PlayState&) { return true; }, none},
+        {"school", false, 7, [](PlayState& s) { return static_cast<bool>(s.bgGirls); }, none},
+        {"school", true, 4, [](PlayState&) { return true; },
+         [](PlayState& s) { return static_cast<bool>(s.bgGirls); }},
+        {"schoolEvil", false, 2, [](PlayState& s) { return s.bgGhouls && !s.bgGhouls->visible; }, none},
+        {"schoolEvil", true, 1, [](PlayState&) { return true; },
+         [](PlayState& s) { return static_cast<bool>(s.bgGhouls); }},
+    };
+    for (const auto& c : cases) {
+        ClientPrefs::lowQuality = c.low;
+        auto state = playStage(c.stage);
+        SCOPED_TRACE(c.stage + (c.low ? " (low quality)" : ""));
+        EXPECT_EQ(PlayState::curStage, c.stage);
+        EXPECT_EQ(state->stageProps.size(), c.props);
+        EXPECT_TRUE(c.present(*state));
+        EXPECT_FALSE(c.absent(*state));
+        // The characters and the HUD stand on every stage.
+        EXPECT_TRUE(state->boyfriend && state->dad && state->gf && state->healthBar && state->scoreTxt);
+        EXPECT_FALSE(state->gf->visible) << "the girlfriend starts hidden";
+    }
+}
+
+TEST_F(PlayStateTest, TheTrainPassesEightCarsInStepsOf24PerSecondAndResets) {
+    for (const double dt : {1.0 / 60, 1.0 / 240}) {
+        auto state = playStage("harbor");
+        // The fixture has no train sound: a sound that cannot play still lets the train come.
+        state->trainStart();
+        ASSERT_TRUE(state->trainMoving);
+        ASSERT_TRUE(state->startedMoving);
+        int wraps = 0, steps = 0;
+        double lastX = state->harborTrain->x;
+        double seconds = 0;
+        while (state->trainMoving && seconds < 10) {
+            state->updateStage(dt);
+            seconds += dt;
+            const double x = state->harborTrain->x;
+            if (x != lastX) ++steps;
+            if (x > lastX && x == -1150) ++wraps;
+            lastX = x;
+        }
+        EXPECT_EQ(wraps, 8) << dt;
+        EXPECT_FALSE(state->trainMoving);
+        EXPECT_EQ(state->trainCars, 8);
+        EXPECT_FALSE(state->trainFinishing);
+        EXPECT_EQ(state->harborTrain->x, FlxG::width + 200);
+        EXPECT_TRUE(state->gf->specialAnim) << "the girlfriend's hair falls";
+        // About 24 steps a second whatever the frame rate (the step waits for a whole 1/24 s).
+        EXPECT_NEAR(steps / seconds, 24, 24 * 0.25) << dt;
+    }
+}
+
+TEST_F(PlayStateTest, TheFastCarDrivesOnceUntilItsResetAndNeverAtInfiniteSpeed) {
+    auto state = playStage("convoy");
+    EXPECT_EQ(state->fastCar->x, -12600);
+    FlxG::elapsed = 0;  // a frame of no time
+    state->fastCarDrive();
+    EXPECT_TRUE(std::isfinite(state->fastCar->velocity.x));
+    EXPECT_GT(state->fastCar->velocity.x, 0);
+    EXPECT_FALSE(state->fastCarCanDrive);
+    ASSERT_TRUE(state->carTimer);
+    harness_->step(60, FRAME);  // 1 s: still driving
+    EXPECT_FALSE(state->fastCarCanDrive);
+    harness_->step(61, FRAME);
+    EXPECT_TRUE(state->fastCarCanDrive);
+    EXPECT_EQ(state->fastCar->x, -12600);
+    EXPECT_FALSE(state->carTimer);
+}
+
+TEST_F(PlayStateTest, LightningFollowsTheZoomAndFlashPreferences) {
+    for (const bool zooms : {true, false}) {
+        for (const bool flashing : {true, false}) {
+            ClientPrefs::camZooms = zooms;
+            ClientPrefs::flashing = flashing;
+            auto state = playStage("spooky");
+            state->camZooming = true;
+            const double zoom = state->camGame->zoom, hud = state->camHUD->zoom;
+            state->curBeat = 12;
+            state->lightningStrikeShit();
+            SCOPED_TRACE(std::string(zooms ? "zooms" : "no zooms") +
+                         (flashing ? ", flashing" : ", no flashing"));
+            EXPECT_EQ(state->lightningStrikeBeat, 12);
+            EXPECT_GE(state->lightningOffset, 8);
+            EXPECT_LE(state->lightningOffset, 24);
+            EXPECT_NEAR(state->camGame->zoom - zoom, zooms ? 0.015 : 0, 1e-9);
+            EXPECT_NEAR(state->camHUD->zoom - hud, zooms ? 0.03 : 0, 1e-9);
+            EXPECT_NEAR(state->halloweenWhite->alpha, flashing ? 0.4 : 0, 1e-9);
+        }
+    }
+}
+
+TEST_F(PlayStateTest, TheConvoyKillRunsItsFourStatesOnceAndCountsOneDeath) {
+    auto state = playStage("convoy");
+    const int deaths = Achievements::henchmenDeath;
+    state->killHenchmen();
+    state->killHenchmen();  // refused: a kill is running
+    EXPECT_EQ(Achievements::henchmenDeath, deaths + 1);
+    EXPECT_EQ(state->convoyKillingState, 1);
+    EXPECT_TRUE(state->convoyMetalPole->visible);
+
+    std::vector<int> states = {1};
+    size_t mostParticles = 0;
+    for (int frame = 0; frame < 60 * 20 && !(states.back() == 0); ++frame) {
+        state->updateStage(FRAME);
+        if (state->convoyKillingState != states.back()) states.push_back(state->convoyKillingState);
+        mostParticles = std::max(mostParticles, state->grpConvoyParticles->members.size());
+    }
+    EXPECT_EQ(states, (std::vector<int>{1, 2, 3, 4, 0}));
+    EXPECT_EQ(state->bgConvoy->x, -150);
+    // Two dancers throw four parts each (beside the first, almost transparent blood).
+    EXPECT_EQ(mostParticles, 9u);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NEAR(state->grpConvoyDancers->members[i]->x, -150 + 280 + 370 * i, 1) << i;
+    // Under low quality, or without violence, nothing happens.
+    ClientPrefs::violence = false;
+    state->killHenchmen();
+    EXPECT_EQ(state->convoyKillingState, 0);
+}
+
+TEST_F(PlayStateTest, NotesSpawnInsideTheWindowAheadOfTheirTime) {
+    struct Case {
+        double speed;
+        double window;
+    };
+    for (const Case c :
+         {Case{0.5, 3000}, Case{1, 1500}, Case{1.004, 1500}, Case{2.5, 1500}, Case{0.994, 1500 / 0.99}}) {
+        auto state =
+            play(chart("Window", Json::Value::array({section(false, Json::Value::array())}), 100, c.speed));
+        EXPECT_NEAR(state->spawnWindow(), c.window, 1e-9) << c.speed;
+    }
+    auto state = playStage("stage");
+    Conductor::songPosition = 1000;
+    state->unspawnNotes = {std::make_shared<Note>(2499, 0), std::make_shared<Note>(2500, 1)};
+    state->spawnNotes();
+    EXPECT_EQ(state->notes->countLiving(), 1) << "1499 ms ahead spawns, 1500 ms does not";
+    EXPECT_EQ(state->unspawnNotes.size(), 1u);
+}
+
+TEST_F(PlayStateTest, ReceptorsAndHudFollowDownScrollAndMiddleScroll) {
+    struct Case {
+        bool down, middle;
+        std::vector<double> opponentX, playerX;
+        double rowY, timeY, healthY;
+    };
+    const double h = 720;
+    const std::vector<Case> cases = {
+        {false, false, {92, 204, 316, 428}, {732, 844, 956, 1068}, 50, 20, h * 0.89},
+        {true, false, {92, 204, 316, 428}, {732, 844, 956, 1068}, h - 150, h - 45, h * 0.11},
+        {false, true, {-228, -116, -4, 108}, {412, 524, 636, 748}, 50, 20, h * 0.89},
+        {true, true, {-228, -116, -4, 108}, {412, 524, 636, 748}, h - 150, h - 45, h * 0.11},
+    };
+    for (const auto& c : cases) {
+        ClientPrefs::downScroll = c.down;
+        ClientPrefs::middleScroll = c.middle;
+        PlayState::isStoryMode = true;  // receptors shown at once, no fade-in tween
+        auto state = playStage("stage");
+        SCOPED_TRACE(std::string(c.down ? "down" : "up") + (c.middle ? ", middle" : ""));
+        EXPECT_EQ(state->strumLine->x, c.middle ? -278 : 42);
+        EXPECT_EQ(state->strumLine->y, c.rowY);
+        ASSERT_EQ(state->strumLineNotes->length(), 8);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(state->opponentStrums->members[i]->x, c.opponentX[i]);
+            EXPECT_EQ(state->playerStrums->members[i]->x, c.playerX[i]);
+            EXPECT_EQ(state->playerStrums->members[i]->y, c.rowY);
+            EXPECT_EQ(state->opponentStrums->members[i]->visible, !c.middle);
+        }
+        EXPECT_EQ(state->timeTxt->y, c.timeY);
+        EXPECT_EQ(state->healthBarBG->y, c.healthY);
+        EXPECT_EQ(state->botplayTxt->y, c.down ? state->timeBarBG->y - 78 : state->timeBarBG->y + 55);
+        // The health bar's two colours meet in its middle at the starting health.
+        EXPECT_DOUBLE_EQ(state->healthBar->percent(), 50);
+    }
+}
+
+TEST_F(PlayStateTest, HeldNotesBecomeStretchedPiecesUpToTheSongsEnd) {
+    // 100 BPM: a step is 150 ms. Speed 1.236 counts as 1.24.
+    const double step = 150, speed = 1.24;
+    auto entries = Json::Value::array({
+        Json::Value::array({1000, 0, 0}),     // no hold
+        Json::Value::array({2000, 1, 100}),   // shorter than a step: no pieces
+        Json::Value::array({3000, 2, 150}),   // one step: two pieces
+        Json::Value::array({4000, 3, 375}),   // 2.5 steps: three pieces
+        Json::Value::array({3500, 5, 1e12}),  // corrupt: stops at the song's end
+    });
+    auto state =
+        play(chart("Holds", Json::Value::array({section(true, entries), section(true, Json::Value::array())}),
+                   100, 1.236));
+    std::map<int, std::vector<std::shared_ptr<Note>>> pieces;
+    for (auto& n : state->unspawnNotes)
+        if (n->isSustainNote && n->mustPress) pieces[n->noteData].push_back(n);
+    EXPECT_EQ(pieces.count(0), 0u);
+    EXPECT_EQ(pieces.count(1), 0u);
+    ASSERT_EQ(pieces[2].size(), 2u);
+    ASSERT_EQ(pieces[3].size(), 3u);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(pieces[3][k]->strumTime, 4000 + step * k + step / speed, 1e-6) << k;
+    // Every piece but the last is stretched over one step of scrolling; the end keeps its size.
+    const double stretch = step / 100 * 1.05 * 1.236;
+    EXPECT_NEAR(pieces[3][0]->scale.y, stretch, 1e-9);
+    EXPECT_NEAR(pieces[3][1]->scale.y, stretch, 1e-9);
+    EXPECT_NEAR(pieces[3][2]->scale.y, 1, 1e-9);
+    EXPECT_EQ(pieces[3][0]->prevNote()->isSustainNote, false) << "the first piece chains to its head";
+    // Lane 5 of a player section is the opponent's lane 1; its hold stops at the chart's end
+    // (two sections of 16 steps: 4800 ms), so 3500 ms + 8 steps is its last piece.
+    size_t corrupt = 0;
+    double lastPiece = 0;
+    for (auto& n : state->unspawnNotes)
+        if (n->isSustainNote && !n->mustPress) {
+            ++corrupt;
+            lastPiece = std::max(lastPiece, n->strumTime);
+            EXPECT_EQ(n->noteData, 1);
+        }
+    EXPECT_EQ(corrupt, 9u);
+    EXPECT_LE(lastPiece, 4800 + step);
+    // Player pieces sit over the player's row, half the screen to the right of the opponent's.
+    EXPECT_NEAR(pieces[3][0]->x - pieces[3][0]->offsetX, 42 + 50 + 112 * 3 + 640, 1e-9);
+}
+
+TEST_F(PlayStateTest, TheMusicIsRealignedOnlyPast20Ms) {
+    struct Case {
+        double music, song;
+        bool resync;
+    };
+    for (const Case c : {Case{1020, 1000, false}, Case{980, 1000, false}, Case{1020.5, 1000, true},
+                         Case{979.5, 1000, true}, Case{1000, 1000, false}})
+        EXPECT_EQ(PlayState::needsResync(c.music, c.song), c.resync) << c.music << " vs " << c.song;
+}
+
+TEST_F(PlayStateTest, AChartSpeedThatIsNoPositiveNumberPlaysAt1) {
+    for (const Json::Value& bad : {Json::Value(0), Json::Value(-2), Json::Value("fast"), Json::Value()}) {
+        auto song = chart("Speedless", Json::Value::array({section(false, Json::Value::array())}));
+        if (bad.is_null())
+            song->json().erase("speed");
+        else
+            song->json()["speed"] = bad;
+        log_.clear();
+        auto state = play(song);
+        EXPECT_EQ(PlayState::SONG->speed(), 1) << bad.dump();
+        EXPECT_TRUE(logged("is not a positive number; using 1")) << bad.dump();
+        EXPECT_EQ(state->spawnWindow(), 1500);
+    }
+}
+
+TEST_F(PlayStateTest, ScriptsOfNoteTypesAndEventsMustStayInsideTheirFolders) {
+    dir_.write("mods/custom_notetypes/Good Type.lua", "");
+    dir_.write("mods/custom_events/Good Event.lua", "");
+    dir_.write("mods/escape.lua", "");
+    std::vector<std::string> started;
+    PlayState::scriptStarter = [&](const std::string& path, PlayState&) -> std::shared_ptr<PlayScriptHost> {
+        started.push_back(path);
+        return std::make_shared<RecordingScript>();
+    };
+    auto entries = Json::Value::array({
+        Json::Value::array({1000, 0, 0, "Good Type"}),
+        Json::Value::array({1100, 1, 0, "../escape"}),
+        Json::Value::array({1200, -1, "Good Event", "", ""}),
+        Json::Value::array({1300, -1, "../../escape", "", ""}),
+    });
+    auto state = play(chart("Scripted", Json::Value::array({section(true, entries)})));
+    EXPECT_EQ(started, (std::vector<std::string>{"mods/custom_notetypes/Good Type.lua",
+                                                 "mods/custom_events/Good Event.lua"}));
+    EXPECT_EQ(state->luaArray.size(), 2u);
+    EXPECT_TRUE(logged("\"../escape\" is no safe file name"));
+    EXPECT_TRUE(state->noteTypeMap.empty() && state->eventPushedMap.empty()) << "dropped after loading";
+    EXPECT_EQ(state->eventNotes.size(), 2u);
+}
+
+TEST_F(PlayStateTest, HooksAnswerWithTheLastScriptThatHeldBackAndLeavingStopsEachScriptOnce) {
+    auto a = std::make_shared<RecordingScript>();
+    auto b = std::make_shared<RecordingScript>();
+    auto c = std::make_shared<RecordingScript>();
+    b->answer = [](const std::string&, const std::vector<Value>&) -> Value {
+        return PlayScriptHost::Function_Stop;
+    };
+    c->answer = [](const std::string&, const std::vector<Value>&) -> Value { return Value(); };
+    auto state = playStage("stage");
+    state->luaArray = {a, b};
+    EXPECT_TRUE(PlayState::isStop(state->callOnLuas("onPause")));
+    state->luaArray = {b, c};
+    EXPECT_FALSE(PlayState::isStop(state->callOnLuas("onPause"))) << "null answered last";
+    state->luaArray = {a};
+    EXPECT_FALSE(PlayState::isStop(state->callOnLuas("onPause")));
+    state->setOnLuas("curBeat", 3);
+    EXPECT_EQ(a->globals.back().first, "curBeat");
+
+    state->luaArray = {a, b, c};
+    harness_->pushState(std::make_shared<FlxState>());
+    for (auto* s : {a.get(), b.get(), c.get()}) {
+        EXPECT_EQ(s->count("onDestroy"), 1);
+        EXPECT_TRUE(s->stopped);
+    }
+}
+
+TEST_F(PlayStateTest, AMalformedDialogueFileIsLoggedAndTheSongGoesOn) {
+    dir_.write("assets/data/talky/dialogue.json", "{ \"dialogue\": [ oops");
+    auto state = playStage("stage", "Talky");
+    EXPECT_FALSE(state->dialogueJson);
+    EXPECT_TRUE(state->startedCountdown);
+    EXPECT_TRUE(logged("dialogue.json"));
+}
+
+TEST_F(PlayStateTest, WithoutAnyChartThePlayScreenLeaves) {
+    PlayState::SONG.reset();
+    auto state = std::make_shared<PlayState>();
+    harness_->pushState(state);
+    EXPECT_TRUE(logged("could not be loaded; leaving the play screen"));
+    harness_->step(90, FRAME);  // the fade-out runs, then the switch
+    EXPECT_NE(current(), state.get());
+}
+
+TEST_F(PlayStateTest, TheCameraHandedToTheNextSongLeavesTheOldScreen) {
+    auto state = playStage("stage");
+    auto handed = state->camFollowPos;
+    PlayState::prevCamFollowPos = handed;
+    PlayState::prevCamFollow = state->camFollow;
+    harness_->pushState(std::make_shared<FlxState>());
+    EXPECT_EQ(state->indexOf(handed), -1) << "detached from the screen it leaves";
+    auto next = playStage("stage");
+    EXPECT_EQ(next->camFollowPos, handed);
+    EXPECT_FALSE(PlayState::prevCamFollowPos) << "consumed";
+    EXPECT_NE(next->indexOf(next->camFollowPos), -1);
+}
+
+TEST_F(PlayStateTest, BeatsBelowAGirlfriendSpeedOf1CountAs1AndLightsNeverRepeat) {
+    auto state = playStage("harbor");
+    state->gfSpeed = 0;
+    for (int beat = 1; beat <= 40; ++beat) {
+        const int before = state->curLight;
+        state->curBeat = beat;
+        state->curStep = beat * 4;
+        state->beatHit();
+        if (beat % 4 == 0) {
+            EXPECT_NE(state->curLight, before) << beat;
+        }
+    }
+    EXPECT_EQ(state->lastBeatHit, 40);
+}
+
+TEST_F(PlayStateTest, TheTimeBarStaysEmptyWhenTheSongHasNoLength) {
+    auto state = playStage("stage");
+    state->startingSong = false;
+    state->songLength = 0;
+    Conductor::songPosition = 500;
+    state->updateSongClock(FRAME);
+    EXPECT_EQ(state->songPercent, 0);
+    EXPECT_EQ(state->timeTxt->text(), "0:00");
+}
+
+TEST_F(PlayStateTest, ANoteKeepsItsChainAndItsHitWindow) {
+    auto head = std::make_shared<Note>(1000, 0);
+    EXPECT_EQ(head->prevNote(), head.get()) << "its own previous note";
+    auto piece = std::make_shared<Note>(1100, 0, head, true);
+    EXPECT_EQ(piece->prevNote(), head.get());
+    EXPECT_EQ(head->earlyHitMult, 1);
+    EXPECT_EQ(piece->earlyHitMult, 0.5);
+    head->mustPress = piece->mustPress = true;
+    struct Case {
+        double position;
+        bool headHittable, pieceHittable;
+    };
+    // z = 166.67 ms; a piece may be hit only z / 2 early.
+    for (const Case c : {Case{880, true, false}, Case{1000, true, false}, Case{1020, true, true},
+                         Case{1166, true, true}, Case{1000 + Conductor::safeZoneOffset, false, true}}) {
+        Conductor::songPosition = c.position;
+        head->update(0);
+        piece->update(0);
+        EXPECT_EQ(head->canBeHit, c.headHittable) << c.position;
+        EXPECT_EQ(piece->canBeHit, c.pieceHittable) << c.position;
+    }
+    Conductor::songPosition = 1000 + Conductor::safeZoneOffset + 1;
+    head->update(0);
+    EXPECT_TRUE(head->tooLate);
+    EXPECT_NEAR(head->alpha, 0.3, 1e-9);
+    // Releasing every other holder leaves the chain intact for the last one.
+    head.reset();
+    EXPECT_EQ(piece->prevNote()->strumTime, 1000);
+}
+
+TEST_F(PlayStateTest, StorySongsShowTheirIntroOnceThenCountIn) {
+    struct Case {
+        bool story, seen;
+        std::string song;
+        bool intro;
+    };
+    for (const Case& c : {Case{false, false, "Monster", false}, Case{true, true, "Monster", false},
+                          Case{true, false, "Monster", true}, Case{true, false, "Frost Hollow", true},
+                          Case{true, false, "Tin Roof", false}, Case{true, false, "Lilies", false}}) {
+        PlayState::isStoryMode = c.story;
+        PlayState::seenCutscene = c.seen;
+        auto state = playStage("stage", c.song);
+        SCOPED_TRACE(::testing::Message() << c.song << " story " << c.story << " seen " << c.seen);
+        EXPECT_EQ(state->startedCountdown, !c.intro);
+        EXPECT_EQ(state->inCutscene, c.intro);
+        EXPECT_EQ(state->camHUD->visible, !c.intro);
+        EXPECT_EQ(PlayState::seenCutscene, c.story);
+        if (c.intro) {
+            // Both intros hand over to the countdown by themselves (the longer one after 3.3 s).
+            ASSERT_TRUE(harness_->runUntil([&] { return state->startedCountdown; }, 60 * 5));
+            EXPECT_TRUE(state->camHUD->visible);
+            EXPECT_FALSE(state->inCutscene);
+        }
+    }
+}
