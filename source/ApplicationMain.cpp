@@ -38,6 +38,7 @@
 #include "core/FlxG.hpp"
 #include "core/Log.hpp"
 #include "core/MainThreadQueue.hpp"
+#include "editors/ChartingState.hpp"
 #include "game/FlxGame.hpp"
 #include "input/FlxActionSetMembers.hpp"
 #include "platform/Platform.hpp"
@@ -113,6 +114,7 @@ void ApplicationMain::registerClasses() {
         FlxGame::registerState<TitleState>();
         FlxGame::registerState<FlashingState>();
         FlxGame::registerState<OutdatedState>();
+        FlxGame::registerState<ChartingState>();
         MusicBeatState::registerMembers();
         MusicBeatSubstate::registerMembers();
         CustomFadeTransition::registerMembers();

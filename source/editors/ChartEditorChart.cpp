@@ -1,5 +1,6 @@
 #include "editors/ChartEditorChart.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Paths.hpp"
@@ -125,28 +126,29 @@ std::optional<size_t> ChartEditorChart::findEntry(const Json::Value& sectionNote
     return std::nullopt;
 }
 
-Json::Value ChartEditorChart::trimmedSong(const SongFile& song) {
+Json::Value ChartEditorChart::trimmedSong(const SongFile& song, size_t keep) {
     Json::Value copy = song.json();
     if (auto it = copy.find("notes"); it != copy.end() && it->is_array())
-        while (it->size() > 1 && isEmptySection(it->back())) it->erase(it->size() - 1);
+        while (it->size() > std::max<size_t>(keep, 1) && isEmptySection(it->back()))
+            it->erase(it->size() - 1);
     return copy;
 }
 
-std::string ChartEditorChart::chartText(const SongFile& song) {
+std::string ChartEditorChart::chartText(const SongFile& song, size_t keep) {
     Json::Value root = Json::Value::object();
-    root["song"] = trimmedSong(song);
+    root["song"] = trimmedSong(song, keep);
     return StringTools::trim(Json::stringify(root, "\t"));
 }
 
-std::string ChartEditorChart::autosaveText(const SongFile& song) {
+std::string ChartEditorChart::autosaveText(const SongFile& song, size_t keep) {
     Json::Value root = Json::Value::object();
-    root["song"] = trimmedSong(song);
+    root["song"] = trimmedSong(song, keep);
     return Json::stringify(root);
 }
 
-Json::Value ChartEditorChart::eventsRoot(const SongFile& song) {
+Json::Value ChartEditorChart::eventsRoot(const SongFile& song, size_t keep) {
     Json::Value sections = Json::Value::array();
-    const Json::Value trimmed = trimmedSong(song);
+    const Json::Value trimmed = trimmedSong(song, keep);
     if (const Json::Value* notes = Json::getArray(trimmed, "notes")) {
         for (const Json::Value& section : *notes) {
             if (section.is_null()) continue;
@@ -190,8 +192,8 @@ Json::Value ChartEditorChart::eventsRoot(const SongFile& song) {
     return root;
 }
 
-std::string ChartEditorChart::eventsText(const SongFile& song) {
-    return StringTools::trim(Json::stringify(eventsRoot(song), "\t"));
+std::string ChartEditorChart::eventsText(const SongFile& song, size_t keep) {
+    return StringTools::trim(Json::stringify(eventsRoot(song, keep), "\t"));
 }
 
 void ChartEditorChart::clearEvents(SongFile& song) {

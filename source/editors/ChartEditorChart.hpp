@@ -43,18 +43,19 @@ public:
     static std::optional<size_t> findEntry(const Json::Value& sectionNotes, double time, int lane,
                                            const Json::Value* skip = nullptr);
 
-    // {"song": chart} as the chart file holds it: pretty, one tab per level, trimmed. Trailing
-    // sections with no entries and no tempo change are left out (one section always stays), so
-    // scrolling past the end never grows the file.
-    static std::string chartText(const SongFile& song);
+    // {"song": chart} as the chart file holds it: pretty, one tab per level, trimmed. Sections
+    // past the first `keep` (the ones the chart came with) that end it with no entries and no
+    // tempo change are left out, one section always staying: sections the editor appended and
+    // never used do not grow the file.
+    static std::string chartText(const SongFile& song, size_t keep = 0);
     // The same root as one line of compact JSON, for the save slot.
-    static std::string autosaveText(const SongFile& song);
+    static std::string autosaveText(const SongFile& song, size_t keep = 0);
     // The events file: one section per chart section holding only its events (entries whose
     // [1] is a number below 0), fixed section keys, the chart's song keys with validScore false.
-    static Json::Value eventsRoot(const SongFile& song);
-    static std::string eventsText(const SongFile& song);
-    // The chart's record without its trailing empty sections (see chartText).
-    static Json::Value trimmedSong(const SongFile& song);
+    static Json::Value eventsRoot(const SongFile& song, size_t keep = 0);
+    static std::string eventsText(const SongFile& song, size_t keep = 0);
+    // The chart's record without its unused trailing sections (see chartText).
+    static Json::Value trimmedSong(const SongFile& song, size_t keep = 0);
 
     // Removes every event entry (a negative or null [1]) from every section.
     static void clearEvents(SongFile& song);

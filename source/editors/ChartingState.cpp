@@ -94,6 +94,7 @@ void ChartingState::create() {
     if (!ClientPrefs::mainSave().isBound()) ClientPrefs::mainSave().bind("stompin", "quillhound");
 
     tempBpm = _song->bpm();
+    sectionsAtOpen_ = _song->sectionCount();
     // Opening appends a section only when there is none to show; the old habit of appending one
     // on every opening grew every saved chart by an empty section.
     if (_song->sectionCount() == 0) addSection();

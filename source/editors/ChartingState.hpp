@@ -201,6 +201,8 @@ private:
     static bool ticked(const std::shared_ptr<FlxUICheckBox>& box, bool fallback = false);
     static double stepperValue(const std::shared_ptr<FlxUINumericStepper>& stepper, double fallback);
 
+    // Sections the chart had when the editor opened: the writers keep them, also empty ones.
+    size_t sectionsAtOpen_ = 0;
     int gridHeight_ = 1280;
     bool waveformPrinted = true;
     // The silent stand-in of a missing instrumental.

@@ -11,17 +11,17 @@
 #include "save/FlxSave.hpp"
 
 void ChartingState::saveLevel() {
-    files_->save(ChartEditorChart::chartText(*_song), ChartEditorChart::saveName(_song->song()),
-                 "chart.json");
+    files_->save(ChartEditorChart::chartText(*_song, sectionsAtOpen_),
+                 ChartEditorChart::saveName(_song->song()), "chart.json");
 }
 
 void ChartingState::saveEvents() {
-    files_->save(ChartEditorChart::eventsText(*_song), "events.json", "events.json");
+    files_->save(ChartEditorChart::eventsText(*_song, sectionsAtOpen_), "events.json", "events.json");
 }
 
 void ChartingState::autosaveSong() {
     FlxSave& save = ClientPrefs::mainSave();
-    save.set("autosave", ChartEditorChart::autosaveText(*_song));
+    save.set("autosave", ChartEditorChart::autosaveText(*_song, sectionsAtOpen_));
     if (!save.flush()) files_->showMessage("Could not write the autosave");
 }
 
@@ -51,7 +51,7 @@ void ChartingState::loadAutosave() {
                                  : "There is no autosave yet");
         return;
     }
-    const std::string replaced = ChartEditorChart::autosaveText(*_song);
+    const std::string replaced = ChartEditorChart::autosaveText(*_song, sectionsAtOpen_);
     ClientPrefs::mainSave().set("autosave", replaced);
     // The chart on screen becomes the autosave, so loading twice toggles between the two.
     ClientPrefs::mainSave().flush();

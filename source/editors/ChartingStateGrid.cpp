@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -42,25 +43,30 @@ void ChartingState::reloadGridLayer() {
     // The grid is cut into tiles: at the largest zoom it is 30,720 pixels tall, more than one
     // texture may be.
     const int width = GRID_SIZE * 9;
+    const int coverTop = gridHeight_ / 2;
     gridBG = nullptr;
+    // Each tile carries its own piece of the cover and of the two bars, in the grid's drawing
+    // order; the tiles do not overlap, so the picture is the same as one tall grid's.
     for (int top = 0; top < gridHeight_; top += GRID_TILE_HEIGHT) {
-        auto tile = FlxGridOverlay::create(GRID_SIZE, GRID_SIZE, width,
-                                           std::min(GRID_TILE_HEIGHT, gridHeight_ - top));
+        const int height = std::min(GRID_TILE_HEIGHT, gridHeight_ - top);
+        auto tile = FlxGridOverlay::create(GRID_SIZE, GRID_SIZE, width, height);
         tile->y = top;
         gridLayer->add(tile);
         if (!gridBG) gridBG = tile;
-    }
 
-    auto cover = std::make_shared<FlxSprite>(0, gridHeight_ / 2.0);
-    cover->makeGraphic(width, gridHeight_ / 2, 0xFF000000);
-    cover->alpha = COVER_ALPHA;
-    gridLayer->add(cover);
-    auto laneLine = std::make_shared<FlxSprite>(width - 4 * GRID_SIZE, 0);
-    laneLine->makeGraphic(2, gridHeight_, 0xFF000000);
-    gridLayer->add(laneLine);
-    auto eventLine = std::make_shared<FlxSprite>(GRID_SIZE, 0);
-    eventLine->makeGraphic(2, gridHeight_, 0xFF000000);
-    gridLayer->add(eventLine);
+        const int coverFrom = std::max(top, coverTop);
+        if (coverFrom < top + height) {
+            auto cover = std::make_shared<FlxSprite>(0, coverFrom);
+            cover->makeGraphic(width, top + height - coverFrom, 0xFF000000);
+            cover->alpha = COVER_ALPHA;
+            gridLayer->add(cover);
+        }
+        for (const int x : {width - 4 * GRID_SIZE, GRID_SIZE}) {
+            auto bar = std::make_shared<FlxSprite>(x, top);
+            bar->makeGraphic(2, height, 0xFF000000);
+            gridLayer->add(bar);
+        }
+    }
 
     waveformPrinted = true;
     updateWaveform();
