@@ -146,6 +146,8 @@ void ChartingState::create() {
     files_->statusText = std::make_shared<FlxText>(10, FlxG::height - 40, 0, "", 16);
     files_->statusText->scrollFactor.set(0, 0);
     add(files_->statusText);
+    if (!restartMessage_.empty()) files_->showMessage(restartMessage_);
+    restartMessage_.clear();
 
     updateGrid();
     MusicBeatState::create();
@@ -166,8 +168,10 @@ void ChartingState::addTabs() {
 
     const std::vector<std::string> lines = StringTools::split(HELP_TEXT, "\n");
     for (size_t i = 0; i < lines.size(); ++i) {
-        auto line = std::make_shared<FlxText>(
-            UI_box->x, UI_box->y + UI_box->height + 8 + HELP_LINE_SPACING * i, 0, lines[i], 16);
+        // The spacer lines hold two tabs, which the font has no glyph for: they show blank.
+        const bool spacer = lines[i].find_first_not_of('\t') == std::string::npos;
+        auto line = std::make_shared<FlxText>(UI_box->x, UI_box->y + UI_box->height + 8 + HELP_LINE_SPACING * i,
+                                              0, spacer ? std::string() : lines[i], 16);
         line->setFormat(Paths::font("vcr.ttf"), 16, FlxColor::WHITE, FlxTextAlign::LEFT,
                         FlxTextBorderStyle::NONE);
         line->scrollFactor.set(0, 0);

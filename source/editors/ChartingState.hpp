@@ -210,4 +210,6 @@ private:
     bool silentPlaying_ = false;
     double silentTime_ = 0;
     std::unique_ptr<EditorFileDialog> files_;
+    // What a load that restarted the screen replaced, shown by the next screen.
+    static inline std::string restartMessage_;
 };

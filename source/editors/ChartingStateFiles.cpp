@@ -38,7 +38,8 @@ void ChartingState::loadJson(const std::string& song) {
     }
     // The chart on screen is kept in the autosave before it is replaced.
     autosaveSong();
-    Log::trace("Reloaded " + *folder + ".json; the chart it replaced is in the autosave");
+    restartMessage_ = "Reloaded " + *folder + ".json; the chart it replaced is in the autosave";
+    Log::trace(restartMessage_);
     PlayState::SONG = loaded;
     MusicBeatState::resetState();
 }
@@ -55,8 +56,9 @@ void ChartingState::loadAutosave() {
     ClientPrefs::mainSave().set("autosave", replaced);
     // The chart on screen becomes the autosave, so loading twice toggles between the two.
     ClientPrefs::mainSave().flush();
-    Log::trace("Loaded the autosave \"" + loaded->song() + "\"; \"" + _song->song() +
-               "\" is the autosave now");
+    restartMessage_ = "Loaded the autosave \"" + loaded->song() + "\"; \"" + _song->song() +
+                      "\" as it was is the autosave now";
+    Log::trace(restartMessage_);
     PlayState::SONG = loaded;
     MusicBeatState::resetState();
 }
