@@ -7,11 +7,16 @@
 #include <dlfcn.h>
 #include <vorbis/vorbisenc.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio/AudioBuffer.hpp"
@@ -185,6 +190,78 @@ void BM_DecodeWhole(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(AudioBuffer::fromFile(path));
 }
 BENCHMARK(BM_DecodeWhole)->Arg(5)->Arg(180)->Unit(benchmark::kMillisecond);
+// The song clock a play screen sees: 60 s of the song through the mixer on SDL's dummy driver,
+// read at 240 frames a second after the frame's sound update, as the game loop does. Per frame:
+// |time - mixed| (mixed: where the mix of the song has got to, which is also what the clock
+// read before it moved between buffers), how often the clock did not move, and
+// |songPosition - mixed| for a song position kept as the play screen keeps it (frame time added,
+// set to the clock when more than 20 ms off).
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<size_t>(std::min<double>(v.size() - 1, std::floor(p * v.size())))];
+}
+
+void BM_SongClock(benchmark::State& state) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    auto& mixer = AudioMixer::instance();
+    FlxG::sound.destroy(true);
+    mixer.autoOpenDevice = true;
+    if (!mixer.openDevice()) {
+        state.SkipWithError("no audio device");
+        return;
+    }
+    const double seconds = static_cast<double>(state.range(0));
+    const auto period = std::chrono::duration<double>(1.0 / 240);
+    std::vector<double> clockError, songError, oldSongError, mixedStep;
+    int still = 0, disagreeing = 0, frames = 0;
+    for (auto _ : state) {
+        auto sound = std::make_shared<FlxSound>();
+        sound->loadEmbedded(SoundData::fromFile(song()));
+        sound->play();
+        // oldSongPosition: the same, kept against the clock that jumped by whole buffers.
+        double songPosition = 0, oldSongPosition = 0, lastTime = 0, lastMixed = 0;
+        auto next = std::chrono::steady_clock::now();
+        const auto end = next + std::chrono::duration<double>(seconds);
+        while (next < end) {
+            next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(period);
+            std::this_thread::sleep_until(next);
+            FlxG::sound.update(1.0 / 240);
+            const double time = sound->time();
+            if (sound->time() != time) ++disagreeing;
+            const double mixed = sound->mixedTime();
+            songPosition += 1000.0 / 240;
+            if (std::abs(songPosition - time) > 20) songPosition = time;
+            oldSongPosition += 1000.0 / 240;
+            if (std::abs(oldSongPosition - mixed) > 20) oldSongPosition = mixed;
+            if (mixed <= 0) continue;  // before the first buffer
+            ++frames;
+            clockError.push_back(std::abs(time - mixed));
+            songError.push_back(std::abs(songPosition - mixed));
+            oldSongError.push_back(std::abs(oldSongPosition - mixed));
+            still += time == lastTime;
+            mixedStep.push_back(mixed - lastMixed);
+            lastTime = time;
+            lastMixed = mixed;
+        }
+        sound->destroy();
+    }
+    mixer.closeDevice();
+    mixer.autoOpenDevice = false;
+    auto share = [&](const std::vector<double>& steps) {
+        return 100.0 * std::count(steps.begin(), steps.end(), 0.0) / std::max<size_t>(1, steps.size());
+    };
+    state.counters["clock_mixed_p50_ms"] = percentile(clockError, 0.5);
+    state.counters["clock_mixed_p99_ms"] = percentile(clockError, 0.99);
+    state.counters["songPos_mixed_p50_ms"] = percentile(songError, 0.5);
+    state.counters["songPos_mixed_p99_ms"] = percentile(songError, 0.99);
+    state.counters["old_songPos_mixed_p50_ms"] = percentile(oldSongError, 0.5);
+    state.counters["old_songPos_mixed_p99_ms"] = percentile(oldSongError, 0.99);
+    state.counters["still_clock_pct"] = 100.0 * still / std::max(1, frames);
+    state.counters["still_mixed_pct"] = share(mixedStep);
+    state.counters["two_reads_differ"] = disagreeing;
+}
+BENCHMARK(BM_SongClock)->Arg(60)->Iterations(1)->Unit(benchmark::kSecond);
 }  // namespace
 
 BENCHMARK_MAIN();

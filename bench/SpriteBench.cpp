@@ -1,7 +1,12 @@
 // 2,000 animated atlas sprites seen by 3 cameras: one frame's update plus draw submission.
-// Run under Xvfb to include the renderer's batching (xvfb-run -a bench_Sprite).
+// Run under Xvfb for the GL variant (xvfb-run -a bench_Sprite).
+//
+// Counters: procCPU is the whole process's CPU per frame (with GL it includes the software
+// rasteriser's threads, as the GL variant waits for the driver at the end of each frame);
+// faults are minor page faults per frame.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <memory>
 #include <string>
@@ -46,11 +51,17 @@ struct Scene {
     std::vector<std::shared_ptr<FlxCamera>> cameras;
     FlxTypedGroup<FlxSprite> sprites;
 
-    explicit Scene(bool withGL) {
+    enum class Draw { SPRITES_ONLY, WITH_GL, WITHOUT_WINDOW };
+    Draw mode;
+
+    explicit Scene(Draw mode_) : mode(mode_) {
         WindowAttributes attributes;
-        if (withGL && window.open(attributes, Window::Mode::OFFSCREEN) && window.hasGL()) {
+        if (mode == Draw::WITH_GL && window.open(attributes, Window::Mode::OFFSCREEN) && window.hasGL()) {
             renderer = std::make_unique<Renderer>();
             if (!renderer->init()) renderer.reset();
+        } else if (mode == Draw::WITHOUT_WINDOW) {
+            renderer = std::make_unique<Renderer>();
+            renderer->initWithoutGL();
         }
         for (int i = 0; i < CAMERAS; ++i) {
             auto camera = std::make_shared<FlxCamera>(0, 0, 1280, 720);
@@ -77,25 +88,42 @@ struct Scene {
 
     void frame() {
         sprites.update(DT);
-        if (renderer) renderer->beginFrame(window.drawableWidth(), window.drawableHeight(), 1.0);
+        if (renderer) renderer->beginFrame(1280, 720, 1.0);
         for (auto& c : cameras) c->beginFrame();
         sprites.draw();
         for (auto& c : cameras) c->endFrame();
+        if (renderer) renderer->finish();
     }
 };
 
-// Argument 0: the sprite side only (no window); 1: with the renderer's GL submission when a
-// display is available.
+double processSeconds(rusage& u) {
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+// Argument 0: the sprite side only (no renderer: no camera matrix, no quads); 1: with the
+// renderer's GL submission when a display is available; 2: the whole draw path (matrices,
+// culling, quads and batches) with a renderer that has no GL, so no window is needed.
 void BM_AnimatedAtlasSprites(benchmark::State& state) {
-    Scene scene(state.range(0) != 0);
-    state.SetLabel(scene.renderer ? "with GL submission" : "sprite side only");
+    Scene scene(static_cast<Scene::Draw>(state.range(0)));
+    const char* labels[] = {"sprite side only", "with GL submission", "full draw path, no window"};
+    state.SetLabel(scene.mode == Scene::Draw::WITH_GL && !scene.renderer ? "no display: sprite side only"
+                                                                         : labels[state.range(0)]);
+    scene.frame();  // the first frame makes the targets and textures
+    rusage before{}, after{};
+    const double cpu0 = processSeconds(before);
     for (auto _ : state) scene.frame();
+    const double cpu1 = processSeconds(after);
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["procCPU_ms"] = (cpu1 - cpu0) * 1e3 / frames;
+    state.counters["faults"] = static_cast<double>(after.ru_minflt - before.ru_minflt) / frames;
     state.counters["sprites"] = SPRITES;
     state.counters["cameras"] = CAMERAS;
 }
 BENCHMARK(BM_AnimatedAtlasSprites)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

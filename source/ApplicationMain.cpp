@@ -27,6 +27,7 @@
 #include "ManifestResources.hpp"
 #include "MusicBeatState.hpp"
 #include "MusicBeatSubstate.hpp"
+#include "Note.hpp"
 #include "OutdatedState.hpp"
 #include "Paths.hpp"
 #include "Song.hpp"
@@ -126,6 +127,7 @@ void ApplicationMain::registerClasses() {
         BackgroundGirls::registerMembers();
         WiggleEffect::registerMembers();
         ColorSwap::registerMembers();
+        Note::registerMembers();
         Alphabet::registerMembers();
         DialogueBox::registerMembers();
         DialogueCharacter::registerMembers();

@@ -12,6 +12,8 @@
 #include "Song.hpp"
 #include "gfx/FlxAtlasFrames.hpp"
 #include "gfx/FlxGraphic.hpp"
+#include "gfx/FlxSpriteMembers.hpp"
+#include "reflect/ClassBuilder.hpp"
 
 namespace {
 
@@ -228,4 +230,72 @@ void Note::update(double elapsed) {
         if (strumTime <= p) wasGoodHit = true;
     }
     if (tooLate && alpha > TOO_LATE_ALPHA) alpha = TOO_LATE_ALPHA;
+}
+
+void Note::registerMembers() {
+    static const bool registered = [] {
+        registerFlxSpriteMembers();
+        auto optionalText = [](const std::optional<std::string>& v) { return v ? Value(*v) : Value(); };
+        ClassBuilder<Note>("Note")
+            .parent("FlxSprite")
+            .field("strumTime", &Note::strumTime)
+            .field("mustPress", &Note::mustPress)
+            .field("noteData", &Note::noteData)
+            .field("canBeHit", &Note::canBeHit)
+            .field("tooLate", &Note::tooLate)
+            .field("wasGoodHit", &Note::wasGoodHit)
+            .field("ignoreNote", &Note::ignoreNote)
+            .field("hitByOpponent", &Note::hitByOpponent)
+            .field("noteWasHit", &Note::noteWasHit)
+            .property("prevNote",
+                      [](Note& n) {
+                          return n.prevNoteShared() ? Value::object(n.prevNoteShared())
+                                                    : Value::object(n.sharedAs<Note>());
+                      })
+            .field("sustainLength", &Note::sustainLength)
+            .field("isSustainNote", &Note::isSustainNote)
+            .property(
+                "noteType", [optionalText](Note& n) { return optionalText(n.noteType()); },
+                [](Note& n, const Value& v) {
+                    n.set_noteType(v.isNull() ? std::nullopt : std::optional<std::string>(v.toString()));
+                })
+            .field("eventName", &Note::eventName)
+            .field("eventVal1", &Note::eventVal1)
+            .field("eventVal2", &Note::eventVal2)
+            .property("colorSwap", [](Note& n) { return Value::object(n.colorSwap); })
+            .field("inEditor", &Note::inEditor)
+            .field("earlyHitMult", &Note::earlyHitMult)
+            .field("noteSplashDisabled", &Note::noteSplashDisabled)
+            .property(
+                "noteSplashTexture", [optionalText](Note& n) { return optionalText(n.noteSplashTexture); },
+                [](Note& n, const Value& v) {
+                    n.noteSplashTexture =
+                        v.isNull() ? std::nullopt : std::optional<std::string>(v.toString());
+                })
+            .field("noteSplashHue", &Note::noteSplashHue)
+            .field("noteSplashSat", &Note::noteSplashSat)
+            .field("noteSplashBrt", &Note::noteSplashBrt)
+            .field("offsetX", &Note::offsetX)
+            .field("offsetY", &Note::offsetY)
+            .field("offsetAngle", &Note::offsetAngle)
+            .field("multAlpha", &Note::multAlpha)
+            .field("copyX", &Note::copyX)
+            .field("copyY", &Note::copyY)
+            .field("copyAngle", &Note::copyAngle)
+            .field("copyAlpha", &Note::copyAlpha)
+            .field("hitHealth", &Note::hitHealth)
+            .field("missHealth", &Note::missHealth)
+            .property(
+                "texture", [optionalText](Note& n) { return optionalText(n.texture()); },
+                [](Note& n, const Value& v) { n.set_texture(v.isNull() ? std::string() : v.toString()); })
+            .field("noAnimation", &Note::noAnimation)
+            .field("hitCausesMiss", &Note::hitCausesMiss)
+            .field("player", &Note::player)
+            .method("reloadNote", [](Note& n, const std::vector<Value>& a) {
+                auto text = [&](size_t i) { return i < a.size() && !a[i].isNull() ? a[i].toString() : ""; };
+                n.reloadNote(text(0), text(1), text(2));
+            });
+        return true;
+    }();
+    (void)registered;
 }

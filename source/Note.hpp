@@ -79,6 +79,9 @@ public:
 
     void update(double elapsed) override;
 
+    // Makes every field reachable by name; writing noteType or texture runs its setter.
+    static void registerMembers();
+
     // "purple", "blue", "green", "red" for lanes 0-3; empty for anything else.
     static std::string colorOf(int lane);
 

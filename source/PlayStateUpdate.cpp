@@ -340,7 +340,10 @@ void PlayState::stepHit() {
         if (auto it = zooms.find(curStep); it != zooms.end()) defaultCamZoom = it->second;
     }
     MusicBeatState::stepHit();
-    if (FlxG::sound.music && needsResync(FlxG::sound.music->time(), Conductor::songPosition)) resyncVocals();
+    // A song without an instrumental has nothing to realign to (its clock runs on the frames).
+    if (FlxG::sound.music && FlxG::sound.music->loaded() &&
+        needsResync(FlxG::sound.music->time(), Conductor::songPosition))
+        resyncVocals();
     if (curStep == lastStepHit) return;
     lastStepHit = curStep;
     setOnLuas(PlayGlobal::curStep, curStep);
@@ -348,7 +351,7 @@ void PlayState::stepHit() {
 }
 
 void PlayState::resyncVocals() {
-    if (finishTimer) return;
+    if (finishTimer || !FlxG::sound.music || !FlxG::sound.music->loaded()) return;
     vocals->pause();
     FlxG::sound.music->play();
     Conductor::songPosition = FlxG::sound.music->time();

@@ -103,11 +103,21 @@ std::optional<std::string> FileSystem::readFile(const fs::path& file) {
     if (!fs::is_regular_file(full, ec)) return std::nullopt;
     std::ifstream in(full, std::ios::binary);
     if (!in) return std::nullopt;
+    // One read of the size the file has; then whatever that did not cover (a file that grew,
+    // a size the system does not know), block by block.
     std::string content;
     auto size = fs::file_size(full, ec);
-    if (!ec) content.reserve(static_cast<std::size_t>(size));
     try {
-        content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!ec && size > 0) {
+            content.resize(static_cast<std::size_t>(size));
+            in.read(content.data(), static_cast<std::streamsize>(size));
+            content.resize(static_cast<std::size_t>(in.gcount()));
+        }
+        char block[64 * 1024];
+        while (in) {
+            in.read(block, sizeof block);
+            content.append(block, static_cast<std::size_t>(in.gcount()));
+        }
     } catch (const std::ios_base::failure&) {
         // The stream buffer reports a disk that fails half-way by throwing.
         return std::nullopt;

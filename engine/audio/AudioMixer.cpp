@@ -30,6 +30,7 @@ AudioMixer::~AudioMixer() {
 }
 
 bool AudioMixer::openDevice(int bufferFrames) {
+    std::lock_guard deviceLock(deviceMutex_);
     if (device_ != 0) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::trace(std::string("audio: no audio driver (") + SDL_GetError() + "); the game runs silent");
@@ -51,14 +52,26 @@ bool AudioMixer::openDevice(int bufferFrames) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    device_ = id;
     deviceFrames_ = have.samples;
     deviceRate_ = have.freq;
+    device_ = id;
     SDL_PauseAudioDevice(id, 0);
     return true;
 }
 
+void AudioMixer::openDeviceInBackground() {
+    if (!autoOpenDevice || deviceTried_ || device_ != 0 || opener_.joinable()) return;
+    deviceTried_ = true;
+    opening_ = true;
+    opener_ = std::thread([this] {
+        openDevice();
+        opening_ = false;
+    });
+}
+
 void AudioMixer::closeDevice() {
+    if (opener_.joinable() && opener_.get_id() != std::this_thread::get_id()) opener_.join();
+    std::lock_guard deviceLock(deviceMutex_);
     if (device_ == 0) return;
     SDL_CloseAudioDevice(device_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -68,29 +81,40 @@ void AudioMixer::closeDevice() {
 }
 
 void AudioMixer::ensureDevice() {
-    if (!autoOpenDevice || deviceTried_ || device_ != 0) return;
+    // Opening in the background already: the sound is mixed once the device runs.
+    if (!autoOpenDevice || deviceTried_ || device_ != 0 || opening_) return;
     deviceTried_ = true;
     openDevice();
 }
 
-void AudioMixer::deviceCallback(void* user, uint8_t* stream, int bytes) {
-    auto* mixer = static_cast<AudioMixer*>(user);
-    mixer->mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float) * CHANNELS));
+int64_t AudioMixer::nowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
-void AudioMixer::mix(float* out, int frames) {
+void AudioMixer::deviceCallback(void* user, uint8_t* stream, int bytes) {
+    auto* mixer = static_cast<AudioMixer*>(user);
+    // Stamped with the moment the device asks for it: a sound's clock counts on from the
+    // block's first frame.
+    mixer->mixStamped(reinterpret_cast<float*>(stream), bytes / static_cast<int>(sizeof(float) * CHANNELS),
+                      nowNs());
+}
+
+void AudioMixer::mixStamped(float* out, int frames, int64_t stampNs) {
     while (frames > 0) {
         int block = std::min(frames, SoundChannel::MAX_BLOCK_FRAMES);
-        mixBlock(out, block);
+        mixBlock(out, block, stampNs);
         out += static_cast<size_t>(block) * CHANNELS;
         frames -= block;
+        if (stampNs >= 0) stampNs += static_cast<int64_t>(block) * 1000000000 / SAMPLE_RATE;
     }
 }
 
-void AudioMixer::mixBlock(float* out, int frames) {
+void AudioMixer::mixBlock(float* out, int frames, int64_t stampNs) {
     std::memset(out, 0, sizeof(float) * CHANNELS * frames);
     std::lock_guard lock(mutex_);
-    for (auto& channel : channels_) channel->render(out, frames);
+    for (auto& channel : channels_) channel->render(out, frames, stampNs);
 
     float target = masterGain_.load(std::memory_order_relaxed);
     float gain = appliedMaster_;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 class SoundChannel;
@@ -32,15 +33,20 @@ public:
     // Opens the device (idempotent). False, with a trace, when no audio device is available;
     // the game then runs silent.
     bool openDevice(int bufferFrames = DEFAULT_BUFFER_FRAMES);
+    // The same on a thread of its own, so a slow sound server holds up nothing; a sound played
+    // meanwhile is heard once the device runs. Nothing when autoOpenDevice is off.
+    void openDeviceInBackground();
     void closeDevice();
-    bool deviceOpen() const { return device_ != 0; }
+    bool deviceOpen() const { return device_.load() != 0; }
     int deviceBufferFrames() const { return deviceFrames_; }
     int deviceSampleRate() const { return deviceRate_; }
     // openDevice() once, if autoOpenDevice is set; a failure is not retried on every sound.
     void ensureDevice();
 
     // Writes `frames` stereo frames (2 x frames floats) of the mix, overwriting `out`.
-    void mix(float* out, int frames);
+    void mix(float* out, int frames) { mixStamped(out, frames, -1); }
+    // Steady-clock nanoseconds, the clock the device's blocks are stamped with.
+    static int64_t nowNs();
 
     // Main thread: a channel is mixed while it is in the list and playing.
     void add(const std::shared_ptr<SoundChannel>& channel);
@@ -64,15 +70,20 @@ public:
 private:
     AudioMixer();
     static void deviceCallback(void* user, uint8_t* stream, int bytes);
-    void mixBlock(float* out, int frames);
+    // `stampNs`: when the device starts playing `out` (steady clock); -1 when pulled by hand.
+    void mixStamped(float* out, int frames, int64_t stampNs);
+    void mixBlock(float* out, int frames, int64_t stampNs);
 
     mutable std::mutex mutex_;  // the channel list; held by the audio thread while it mixes
     std::vector<std::shared_ptr<SoundChannel>> channels_;
     std::atomic<float> masterGain_{1.0f};
     float appliedMaster_ = 1.0f;  // audio thread (under mutex_)
 
-    uint32_t device_ = 0;
+    std::mutex deviceMutex_;  // one open or close at a time
+    std::atomic<uint32_t> device_{0};
     int deviceFrames_ = 0;
     int deviceRate_ = 0;
     bool deviceTried_ = false;
+    std::thread opener_;
+    std::atomic<bool> opening_{false};
 };

@@ -58,6 +58,7 @@ bool FlxSound::attach(std::shared_ptr<SoundData> data, bool looped, bool autoDes
 }
 
 void FlxSound::detach() {
+    frameTime_ = -1.0;
     if (channel_) {
         channel_->setPlaying(false);
         AudioMixer::instance().remove(channel_);
@@ -72,6 +73,7 @@ void FlxSound::syncLoop() {
 }
 
 void FlxSound::startAt(double ms) {
+    frameTime_ = -1.0;
     syncLoop();
     seenEnds_ = channel_->start(toFrames(ms));
     paused_ = false;
@@ -95,11 +97,13 @@ void FlxSound::pause() {
     if (!playing()) return;
     channel_->setPlaying(false);
     paused_ = true;
+    frameTime_ = -1.0;
 }
 
 void FlxSound::resume() {
     if (!channel_ || !paused_) return;
     paused_ = false;
+    frameTime_ = -1.0;
     syncLoop();
     channel_->setPlaying(true);
     auto& mixer = AudioMixer::instance();
@@ -109,6 +113,7 @@ void FlxSound::resume() {
 
 void FlxSound::stop() {
     if (!channel_) return;
+    frameTime_ = -1.0;
     channel_->setPlaying(false);
     channel_->seek(0);
     // An end the audio thread reached just before the stop is not reported: the sound stopped.
@@ -138,10 +143,15 @@ void FlxSound::update(double elapsed) {
         }
         if (destroyed_) return;
     }
+    frameTime_ = -1.0;
     if (!channel_) return;
     syncLoop();
     uint32_t ends = channel_->endCount();
-    if (ends == seenEnds_) return;
+    if (ends == seenEnds_) {
+        // One reading for the whole frame (only a device moves the clock behind our back).
+        if (AudioMixer::instance().deviceOpen() && playing()) frameTime_ = time();
+        return;
+    }
     seenEnds_ = ends;
     paused_ = false;
     channel_->seek(0);
@@ -165,10 +175,17 @@ FlxSound& FlxSound::fadeOut(double duration, double to, std::function<void()> on
 }
 
 double FlxSound::time() const {
+    if (!channel_) return 0.0;
+    if (frameTime_ >= 0.0) return frameTime_;
+    return channel_->clockPosition(AudioMixer::nowNs()) / FRAMES_PER_MS;
+}
+
+double FlxSound::mixedTime() const {
     return channel_ ? channel_->position() / FRAMES_PER_MS : 0.0;
 }
 
 void FlxSound::setTime(double ms) {
+    frameTime_ = -1.0;
     if (channel_) channel_->seek(toFrames(ms));
 }
 

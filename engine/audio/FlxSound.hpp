@@ -56,8 +56,13 @@ public:
 
     // Playing position in ms. Setting it seeks (sample-accurate), also while paused or stopped;
     // note that play() on a stopped sound starts from its startTime, as resume() does not.
+    // While the audio device plays the sound, the position is read once a frame (in update) and
+    // moves smoothly between the device's buffers, so every read in one frame agrees; without a
+    // device it is the position the mix was pulled to.
     double time() const;
     void setTime(double ms);
+    // Where the mix of this sound has got to (ms): the end of the last buffer mixed.
+    double mixedTime() const;
     double length() const;  // ms; 0 when nothing is loaded
     double volume() const { return volume_; }
     void setVolume(double volume);  // clamped to 0..1
@@ -87,4 +92,6 @@ private:
     double volume_ = 1.0;
     bool paused_ = false;
     uint32_t seenEnds_ = 0;
+    // This frame's reading of the clock; negative when it must be read afresh.
+    double frameTime_ = -1.0;
 };

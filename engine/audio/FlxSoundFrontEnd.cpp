@@ -94,6 +94,12 @@ void FlxSoundFrontEnd::track(const std::shared_ptr<FlxSound>& sound) {
 
 std::vector<std::shared_ptr<FlxSound>> FlxSoundFrontEnd::liveSounds() {
     std::vector<std::shared_ptr<FlxSound>> live;
+    liveSounds(live);
+    return live;
+}
+
+void FlxSoundFrontEnd::liveSounds(std::vector<std::shared_ptr<FlxSound>>& live) {
+    live.clear();
     live.reserve(tracked_.size());
     auto kept = tracked_.begin();
     for (auto& weak : tracked_) {
@@ -103,7 +109,6 @@ std::vector<std::shared_ptr<FlxSound>> FlxSoundFrontEnd::liveSounds() {
         *kept++ = weak;
     }
     tracked_.erase(kept, tracked_.end());
-    return live;
 }
 
 void FlxSoundFrontEnd::pruneList() {
@@ -115,8 +120,16 @@ void FlxSoundFrontEnd::pruneList() {
 
 void FlxSoundFrontEnd::update(double elapsed) {
     // A snapshot: callbacks may start, stop or destroy sounds while it runs.
-    for (auto& sound : liveSounds())
+    // Into storage kept between frames, unless a sound's callback updates the sounds once more.
+    std::vector<std::shared_ptr<FlxSound>> nested;
+    auto& live = updating_ ? nested : live_;
+    liveSounds(live);
+    const bool outer = !updating_;
+    updating_ = true;
+    for (auto& sound : live)
         if (!sound->isDestroyed() && sound->exists && sound->active) sound->update(elapsed);
+    live.clear();
+    if (outer) updating_ = false;
     pruneList();
 }
 

@@ -88,6 +88,9 @@ public:
 private:
     void applyMasterGain();
     std::vector<std::shared_ptr<FlxSound>> liveSounds();
+    void liveSounds(std::vector<std::shared_ptr<FlxSound>>& into);
+    std::vector<std::shared_ptr<FlxSound>> live_;  // update's copy, kept between frames
+    bool updating_ = false;
     void pruneList();
 
     double volume_ = 1.0;

@@ -31,9 +31,10 @@ SoundChannel::SoundChannel(std::shared_ptr<const SoundData> data) : data_(std::m
 
 SoundChannel::~SoundChannel() = default;
 
-void SoundChannel::render(float* out, int frames) {
+void SoundChannel::render(float* out, int frames, int64_t stampNs) {
     std::lock_guard lock(mutex_);
     if (!playing_) return;
+    const int64_t before = position_;
     int got = 0;
     if (stream_) {
         AudioStream::Read read = stream_->read(scratch_.data(), frames);
@@ -50,6 +51,9 @@ void SoundChannel::render(float* out, int frames) {
         ++ends_;
     }
     appliedGain_ = AudioMixer::addWithRamp(out, scratch_.data(), got, appliedGain_, gain_);
+    // A block that looped back starts the clock again at where it ended.
+    blockStart_ = position_ >= before ? before : position_;
+    blockStamp_ = playing_ ? stampNs : -1;
 }
 
 int SoundChannel::renderBuffer(float* out, int frames) {
@@ -94,6 +98,7 @@ int SoundChannel::renderBuffer(float* out, int frames) {
 
 void SoundChannel::seekLocked(int64_t frame) {
     position_ = std::clamp<int64_t>(frame, 0, length_);
+    blockStamp_ = -1;
     if (stream_) {
         stream_->seek(position_);
         stream_->setActive(playing_);
@@ -111,6 +116,7 @@ uint32_t SoundChannel::start(int64_t frame) {
 void SoundChannel::setPlaying(bool playing) {
     std::lock_guard lock(mutex_);
     if (playing && !playing_) appliedGain_ = gain_;
+    if (playing != playing_) blockStamp_ = -1;
     playing_ = playing;
     if (stream_) stream_->setActive(playing);
 }
@@ -140,6 +146,14 @@ bool SoundChannel::playing() const {
 int64_t SoundChannel::position() const {
     std::lock_guard lock(mutex_);
     return position_;
+}
+
+int64_t SoundChannel::clockPosition(int64_t nowNs) const {
+    std::lock_guard lock(mutex_);
+    if (!playing_ || blockStamp_ < 0 || nowNs <= blockStamp_)
+        return blockStamp_ < 0 ? position_ : blockStart_;
+    const double since = static_cast<double>(nowNs - blockStamp_) * 1e-9 * AudioMixer::SAMPLE_RATE;
+    return std::min(position_, blockStart_ + static_cast<int64_t>(since));
 }
 
 uint32_t SoundChannel::endCount() const {

@@ -27,7 +27,9 @@ public:
     SoundChannel& operator=(const SoundChannel&) = delete;
 
     // Audio thread: adds up to `frames` (<= MAX_BLOCK_FRAMES) stereo frames into `out`.
-    void render(float* out, int frames);
+    // `stampNs` (steady clock) is when the device starts playing the block; -1 when the mix
+    // is pulled by hand and no device plays it.
+    void render(float* out, int frames, int64_t stampNs = -1);
 
     // Main thread.
     // Seeks then plays; returns endCount() as of the start, so no earlier end is taken for this one.
@@ -39,6 +41,10 @@ public:
 
     bool playing() const;
     int64_t position() const;
+    // The position as heard at `nowNs` (steady clock): while a device plays the sound, the frame
+    // its last block started at plus the time since, never past what was mixed. Without a
+    // device, or until the first block after a start or seek, the position itself.
+    int64_t clockPosition(int64_t nowNs) const;
     int64_t length() const { return length_; }
     // Incremented by the audio thread each time a non-looping sound reaches its end.
     uint32_t endCount() const;
@@ -65,5 +71,8 @@ private:
     float gain_ = 1.0f;
     float appliedGain_ = 1.0f;  // gain at the end of the last block; changes ramp from it
     uint32_t ends_ = 0;
+    // The device's last block of this sound: where it started and when it began to play.
+    int64_t blockStart_ = 0;
+    int64_t blockStamp_ = -1;  // -1: no block since the last start, seek or pause
     std::array<float, MAX_BLOCK_FRAMES * 2> scratch_{};
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -161,24 +162,36 @@ protected:
     template <typename F>
     void visitEach(F&& fn) {
         if (members.empty()) return;
-        auto snapshot = members;
-        ++iterating_;
+        auto& snapshot = takeSnapshot();
         for (auto& m : snapshot) {
             if (!m || wasRemovedDuringPass(m.get())) continue;
             fn(*m);
         }
-        if (--iterating_ == 0) removedDuringPass_.clear();
+        endPass(snapshot);
     }
 
 private:
     void visit(const std::function<void(const std::shared_ptr<T>&)>& fn, bool aliveOnly) {
-        auto snapshot = members;
-        ++iterating_;
+        auto& snapshot = takeSnapshot();
         for (auto& m : snapshot) {
             if (!m || wasRemovedDuringPass(m.get())) continue;
             if (aliveOnly && !(m->exists && m->alive)) continue;
             fn(m);
         }
+        endPass(snapshot);
+    }
+
+    // The members as the pass starts. The copies are kept between passes, one per level of
+    // nesting, so a steady frame allocates nothing.
+    std::vector<std::shared_ptr<T>>& takeSnapshot() {
+        if (snapshots_.size() <= static_cast<size_t>(iterating_)) snapshots_.emplace_back();
+        auto& snapshot = snapshots_[static_cast<size_t>(iterating_)];
+        snapshot.assign(members.begin(), members.end());
+        ++iterating_;
+        return snapshot;
+    }
+    void endPass(std::vector<std::shared_ptr<T>>& snapshot) {
+        snapshot.clear();  // members removed during the pass may go now
         if (--iterating_ == 0) removedDuringPass_.clear();
     }
 
@@ -194,6 +207,7 @@ private:
 
     int iterating_ = 0;
     std::vector<const T*> removedDuringPass_;
+    std::deque<std::vector<std::shared_ptr<T>>> snapshots_;
 };
 
 using FlxGroup = FlxTypedGroup<FlxBasic>;

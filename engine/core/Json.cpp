@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "core/Log.hpp"
 #include "core/Std.hpp"
@@ -189,6 +191,94 @@ void print(std::string& out, const Value& v, std::string_view indent, std::size_
     }
 }
 
+// Builds the value as the parser reads it. An ordered object keeps its members in a vector of
+// (const key, value) pairs, which can only be copied, never moved, when the vector grows: filled
+// member by member, every early big member (a chart's note list) would be copied again and
+// again. So an object's members are gathered first and moved into a record sized for them.
+class Builder {
+public:
+    using Number = Value::number_integer_t;
+    using Unsigned = Value::number_unsigned_t;
+    using Float = Value::number_float_t;
+    using String = Value::string_t;
+
+    bool null() { return add(Value()); }
+    bool boolean(bool v) { return add(Value(v)); }
+    bool number_integer(Number v) { return add(Value(v)); }
+    bool number_unsigned(Unsigned v) { return add(Value(v)); }
+    bool number_float(Float v, const String&) { return add(Value(v)); }
+    bool string(String& v) { return add(Value(std::move(v))); }
+    bool binary(Value::binary_t& v) { return add(Value::binary(std::move(v))); }
+
+    bool start_object(std::size_t) {
+        open_.push_back({true, Value(), {}, {}});
+        return true;
+    }
+    bool key(String& k) {
+        open_.back().key = std::move(k);
+        return true;
+    }
+    bool end_object() {
+        Open done = std::move(open_.back());
+        open_.pop_back();
+        Value record = Value::object();
+        auto& members = record.get_ref<Value::object_t&>();
+        // Room for a few keys added later (a loaded chart is marked, an editor adds fields), so
+        // those do not copy the big members once more.
+        bool holdsContainers = false;
+        for (const auto& member : done.members) holdsContainers |= member.second.is_structured();
+        members.reserve(done.members.size() + (holdsContainers ? SPARE_MEMBERS : 0));
+        for (auto& [k, v] : done.members) {
+            // A repeated key keeps its first place and takes the last value, as the plain parser does.
+            auto [at, added] = members.emplace(std::move(k), Value());
+            at->second = std::move(v);
+            (void)added;
+        }
+        return add(std::move(record));
+    }
+    bool start_array(std::size_t) {
+        open_.push_back({false, Value::array(), {}, {}});
+        return true;
+    }
+    bool end_array() {
+        Value list = std::move(open_.back().array);
+        open_.pop_back();
+        return add(std::move(list));
+    }
+
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
+        errorAt = position;
+        error = e.what();
+        return false;
+    }
+
+    std::optional<Value> result;
+    std::optional<std::size_t> errorAt;
+    std::string error;
+
+private:
+    static constexpr std::size_t SPARE_MEMBERS = 4;
+    struct Open {
+        bool isObject;
+        Value array;
+        std::vector<std::pair<String, Value>> members;
+        String key;
+    };
+
+    bool add(Value v) {
+        if (open_.empty()) {
+            result = std::move(v);
+        } else if (Open& top = open_.back(); top.isObject) {
+            top.members.emplace_back(std::move(top.key), std::move(v));
+        } else {
+            top.array.get_ref<Value::array_t&>().push_back(std::move(v));
+        }
+        return true;
+    }
+
+    std::vector<Open> open_;
+};
+
 }  // namespace
 
 std::optional<Value> parse(std::string_view text, std::string_view sourceName) {
@@ -202,11 +292,12 @@ std::optional<Value> parse(std::string_view text, std::string_view sourceName) {
         return std::nullopt;
     }
     try {
-        return Value::parse(text.begin(), text.end());
-    } catch (const Value::parse_error& e) {
-        // e.byte counts from 1 and points at the last byte read.
-        std::size_t offset = e.byte > 0 ? e.byte - 1 : 0;
-        reportAt(sourceName, reasonOf(e.what()), text, offset);
+        Builder builder;
+        if (Value::sax_parse(text.begin(), text.end(), &builder) && builder.result)
+            return std::move(builder.result);
+        // The position counts from 1 and points at the last byte read.
+        std::size_t offset = builder.errorAt.value_or(0) > 0 ? *builder.errorAt - 1 : 0;
+        reportAt(sourceName, reasonOf(builder.error), text, offset);
     } catch (const std::exception& e) {
         Log::trace(std::string(sourceName) + ": " + e.what() + "; using default");
     }

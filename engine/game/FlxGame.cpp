@@ -405,7 +405,9 @@ void FlxGame::frame(double dt, bool draw) {
 
 void FlxGame::drawFrame() {
     FlxSignals::dispatch(FlxG::signals().preDraw);
-    const auto cameras = FlxG::cameras.list;  // drawing may not change the list under us
+    // Drawing may not change the list under us: a copy, into storage kept between frames.
+    drawCameras_.assign(FlxG::cameras.list.begin(), FlxG::cameras.list.end());
+    const auto& cameras = drawCameras_;
     const Window::Viewport viewport = window_.gameViewport(FlxG::width, FlxG::height);
     if (renderer_) {
         renderer_->beginFrame(window_.drawableWidth(), window_.drawableHeight(), viewport.scale);
@@ -442,10 +444,16 @@ void FlxGame::drawFrame() {
         if (window_.mode() == Window::Mode::NORMAL) {
             renderer_->present();
             window_.swap();
+            // The first picture is up: the audio device may take its time now, off this thread.
+            if (!audioStarted_) {
+                audioStarted_ = true;
+                AudioMixer::instance().openDeviceInBackground();
+            }
         }
     } else {
         fps_->frameDrawn(now());
     }
+    drawCameras_.clear();
     FlxSignals::dispatch(FlxG::signals().postDraw);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/Window.hpp"
 #include "platform/WindowAttributes.hpp"
 
+class FlxCamera;
 class FlxState;
 class FlxSoundTray;
 class Renderer;
@@ -136,6 +137,8 @@ private:
     Clock clock_;
     double bootTime_ = 0.0;
     bool booted_ = false;
+    std::vector<std::shared_ptr<FlxCamera>> drawCameras_;  // the cameras of the frame being drawn
+    bool audioStarted_ = false;  // the device was asked to open after the first picture
     bool focused_ = true;
     bool quitRequested_ = false;
     int exitCode_ = 0;

@@ -13,12 +13,11 @@ void CameraTarget::release() {
     Renderer* renderer = Renderer::current();
     if (renderer) renderer->targetReleased(this);
     // Objects of a context that is gone went with it.
-    if (renderer && renderer->generation() == generation_) {
+    if (renderer && renderer->hasGL() && renderer->generation() == generation_) {
         if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
         if (texture_) glDeleteTextures(1, &texture_);
-        if (depthStencil_) glDeleteRenderbuffers(1, &depthStencil_);
     }
-    framebuffer_ = texture_ = depthStencil_ = 0;
+    framebuffer_ = texture_ = 0;
     width_ = height_ = 0;
 }
 
@@ -34,6 +33,11 @@ bool CameraTarget::ensureSize(int width, int height) {
     generation_ = renderer->generation();
     width_ = width;
     height_ = height;
+    if (!renderer->hasGL()) {
+        // Names that no GL call will see: the target only has to look allocated.
+        framebuffer_ = texture_ = 0xFFFFFFFFu;
+        return true;
+    }
 
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
@@ -43,14 +47,9 @@ bool CameraTarget::ensureSize(int width, int height) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
-    glGenRenderbuffers(1, &depthStencil_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depthStencil_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-
     glGenFramebuffers(1, &framebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil_);
     GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     renderer->forgetBoundTarget();

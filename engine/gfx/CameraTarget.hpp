@@ -1,7 +1,7 @@
 #pragma once
 
-// An offscreen colour target (RGBA8, premultiplied alpha) with depth and stencil: one per camera,
-// one for the composited screen. Renderer-internal; main thread with the GL context current.
+// An offscreen colour target (RGBA8, premultiplied alpha; sprites need no depth or stencil): one
+// per camera, one for the composited screen. Renderer-internal; main thread with the GL context current.
 class CameraTarget {
 public:
     CameraTarget() = default;
@@ -23,7 +23,6 @@ public:
 private:
     unsigned int framebuffer_ = 0;
     unsigned int texture_ = 0;
-    unsigned int depthStencil_ = 0;
     unsigned int generation_ = 0;
     int width_ = 0;
     int height_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <random>
 
 #include "core/FlxG.hpp"
@@ -167,7 +168,13 @@ void FlxCamera::updateShake(double elapsed) {
         shakeOffset_.y = unit(shakeRandom()) * fxShakeIntensity_ * height * zoom;
 }
 
+FlxCamera::ViewKey FlxCamera::viewKey() const {
+    return {width, height, zoom, angle, shakeOffset_.x, shakeOffset_.y, renderTarget_->scale};
+}
+
 FlxMatrix FlxCamera::viewToTargetMatrix() const {
+    const ViewKey key = viewKey();
+    if (key == matrixKey_) return viewToTarget_;
     // Zoom and rotate about the camera's centre, then shake; then into target pixels.
     const double cx = width * 0.5, cy = height * 0.5;
     FlxMatrix m;
@@ -177,7 +184,30 @@ FlxMatrix FlxCamera::viewToTargetMatrix() const {
     m.translate(cx + shakeOffset_.x, cy + shakeOffset_.y);
     const double s = renderTarget_->scale;
     m.scale(s, s);
+    matrixKey_ = key;
+    viewToTarget_ = m;
     return m;
+}
+
+FlxRect FlxCamera::cullRect() const {
+    const ViewKey key = viewKey();
+    if (key == cullKey_) return cullRect_;
+    double halfW = viewWidth() * 0.5, halfH = viewHeight() * 0.5;
+    if (angle != 0.0) {
+        const double rad = angle * std::numbers::pi / 180.0;
+        const double cs = std::abs(std::cos(rad)), sn = std::abs(std::sin(rad));
+        const double turnedW = halfW * cs + halfH * sn;
+        halfH = halfW * sn + halfH * cs;
+        halfW = turnedW;
+    }
+    if (zoom > 0) {
+        halfW += std::abs(shakeOffset_.x) / zoom;
+        halfH += std::abs(shakeOffset_.y) / zoom;
+    }
+    const double cx = width * 0.5, cy = height * 0.5;
+    cullKey_ = key;
+    cullRect_ = FlxRect(cx - halfW, cy - halfH, halfW * 2, halfH * 2);
+    return cullRect_;
 }
 
 bool FlxCamera::canDraw() const {
@@ -208,17 +238,31 @@ void FlxCamera::drawPixels(const FlxFrame& frame, const FlxMatrix& matrix, const
     // Off the target: nothing to draw.
     if (maxX < 0 || maxY < 0 || minX > renderTarget_->width() || minY > renderTarget_->height()) return;
 
-    const float u0 = static_cast<float>(frame.frame.x / graphic.width);
-    const float v0 = static_cast<float>(frame.frame.y / graphic.height);
-    const float u1 = static_cast<float>((frame.frame.x + w) / graphic.width);
-    const float v1 = static_cast<float>((frame.frame.y + h) / graphic.height);
-    const float uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
+    // A sprite seen by several cameras asks for the same texture rectangle in a row.
+    struct UvKey {
+        double x = 0, y = 0, w = -1, h = -1;
+        int width = 0, height = 0;
+        bool operator==(const UvKey&) const = default;
+    };
+    static UvKey lastUvKey;
+    static float uv[8];
+    const UvKey uvKey{frame.frame.x, frame.frame.y, w, h, graphic.width, graphic.height};
+    if (!(uvKey == lastUvKey)) {
+        const float u0 = static_cast<float>(frame.frame.x / graphic.width);
+        const float v0 = static_cast<float>(frame.frame.y / graphic.height);
+        const float u1 = static_cast<float>((frame.frame.x + w) / graphic.width);
+        const float v1 = static_cast<float>((frame.frame.y + h) / graphic.height);
+        const float fresh[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
+        std::copy(fresh, fresh + 8, uv);
+        lastUvKey = uvKey;
+    }
     const float multiplier[4] = {
         static_cast<float>(transform.redMultiplier), static_cast<float>(transform.greenMultiplier),
         static_cast<float>(transform.blueMultiplier), static_cast<float>(transform.alphaMultiplier)};
-    const float offset[4] = {
-        static_cast<float>(transform.redOffset / 255.0), static_cast<float>(transform.greenOffset / 255.0),
-        static_cast<float>(transform.blueOffset / 255.0), static_cast<float>(transform.alphaOffset / 255.0)};
+    // Offsets are nearly always 0, which needs no division (and keeps its sign without one).
+    auto unit = [](double o) { return static_cast<float>(o == 0.0 ? o : o / 255.0); };
+    const float offset[4] = {unit(transform.redOffset), unit(transform.greenOffset),
+                             unit(transform.blueOffset), unit(transform.alphaOffset)};
     Renderer* renderer = Renderer::current();
     renderer->bindTarget(renderTarget_.get());
     renderer->drawQuad(graphic, xy, uv, multiplier, offset, blend, smoothing, shader.get());

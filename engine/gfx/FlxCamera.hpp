@@ -96,6 +96,9 @@ public:
     CameraTarget* renderTarget() const { return renderTarget_.get(); }
     // Screen offset of the shake this frame, in game pixels.
     FlxPoint shakeOffset() const { return shakeOffset_; }
+    // The part of view space this camera shows, for culling: the box around the turned view,
+    // widened by the shake (view pixels, so the shake is divided by the zoom).
+    FlxRect cullRect() const;
 
 private:
     void updateFollow(double elapsed);
@@ -105,6 +108,18 @@ private:
     // View pixels -> pixels of this camera's target (zoom, angle, shake, presentation scale).
     FlxMatrix viewToTargetMatrix() const;
     bool canDraw() const;
+
+    // What viewToTargetMatrix and cullRect were last worked out from: a sprite asks per draw,
+    // the answer changes only when one of these does.
+    struct ViewKey {
+        int width = -1, height = -1;
+        double zoom = 0, angle = 0, shakeX = 0, shakeY = 0, scale = 0;
+        bool operator==(const ViewKey&) const = default;
+    };
+    ViewKey viewKey() const;
+    mutable ViewKey matrixKey_, cullKey_;
+    mutable FlxMatrix viewToTarget_;
+    mutable FlxRect cullRect_;
 
     std::unique_ptr<CameraTarget> renderTarget_;
     bool drawing_ = false;  // between beginFrame and endFrame

@@ -59,9 +59,17 @@ void FlxCameraFrontEnd::setDefaultDrawTarget(const std::shared_ptr<FlxCamera>& c
 }
 
 void FlxCameraFrontEnd::update(double elapsed) {
-    auto snapshot = list;  // a callback of an effect may add or remove cameras
+    // A callback of an effect may add or remove cameras: a copy, into storage kept between frames
+    // (a fresh one if an effect's callback updates the cameras once more).
+    std::vector<std::shared_ptr<FlxCamera>> nested;
+    auto& snapshot = updating_ ? nested : snapshot_;
+    snapshot.assign(list.begin(), list.end());
+    const bool outer = !updating_;
+    updating_ = true;
     for (auto& c : snapshot)
         if (c->exists && c->active) c->update(elapsed);
+    snapshot.clear();
+    if (outer) updating_ = false;
 }
 
 void FlxCameraFrontEnd::syncDefaults() {

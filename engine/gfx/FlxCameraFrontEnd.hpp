@@ -25,5 +25,7 @@ public:
     void update(double elapsed);
 
 private:
+    std::vector<std::shared_ptr<FlxCamera>> snapshot_;
+    bool updating_ = false;
     void syncDefaults();
 };

@@ -49,7 +49,42 @@ std::shared_ptr<FlxGraphic> FlxGraphic::fromFile(const std::string& path, const 
     }
     std::vector<uint8_t> rgba(data, data + static_cast<size_t>(w) * h * 4);
     stbi_image_free(data);
-    return std::make_shared<FlxGraphic>(w, h, std::move(rgba), key.empty() ? path : key);
+    auto graphic = std::make_shared<FlxGraphic>(w, h, std::move(rgba), key.empty() ? path : key);
+    graphic->source_ = path;
+    return graphic;
+}
+
+const std::vector<uint8_t>& FlxGraphic::pixels() const {
+    ensurePixels();
+    return pixels_;
+}
+
+void FlxGraphic::ensurePixels() const {
+    if (!pixelsDropped_) return;
+    pixelsDropped_ = false;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load(source_.c_str(), &w, &h, &channels, 4);
+    if (data && w == width && h == height) {
+        pixels_.assign(data, data + static_cast<size_t>(w) * h * 4);
+    } else {
+        // The file changed or went away since: what is left to read is transparent.
+        Log::trace(source_ + ": cannot read the image again; its pixels read as transparent");
+        pixels_.assign(static_cast<size_t>(width) * height * 4, 0);
+    }
+    if (data) stbi_image_free(data);
+}
+
+void FlxGraphic::pixelsUploaded() {
+    // Only a file's own pixels can be had again; drawn-on or generated ones are the only copy.
+    if (source_.empty() || destroyed_) return;
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+    pixelsDropped_ = true;
+}
+
+void FlxGraphic::willChangePixels() {
+    ensurePixels();
+    source_.clear();
 }
 
 std::shared_ptr<FlxGraphic> FlxGraphic::fromPixels(int w, int h, std::vector<uint8_t> rgba,
@@ -75,6 +110,7 @@ std::shared_ptr<FlxGraphic> FlxGraphic::fromColor(int w, int h, uint32_t argb, c
 
 uint32_t FlxGraphic::getPixel32(int x, int y) const {
     if (destroyed_ || x < 0 || y < 0 || x >= width || y >= height) return 0;
+    ensurePixels();
     const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width + x) * 4];
     return (static_cast<uint32_t>(p[3]) << 24) | (static_cast<uint32_t>(p[0]) << 16) |
            (static_cast<uint32_t>(p[1]) << 8) | p[2];
@@ -82,6 +118,7 @@ uint32_t FlxGraphic::getPixel32(int x, int y) const {
 
 void FlxGraphic::setPixel32(int x, int y, uint32_t argb) {
     if (destroyed_ || x < 0 || y < 0 || x >= width || y >= height) return;
+    willChangePixels();
     writeArgb(&pixels_[(static_cast<size_t>(y) * width + x) * 4], argb);
     textureDirty_ = true;
 }
@@ -91,6 +128,7 @@ void FlxGraphic::fillRect(int x, int y, int w, int h, uint32_t argb) {
     int x0 = std::max(x, 0), y0 = std::max(y, 0);
     int x1 = std::min(x + w, width), y1 = std::min(y + h, height);
     if (x0 >= x1 || y0 >= y1) return;
+    willChangePixels();
     uint8_t px[4];
     writeArgb(px, argb);
     for (int row = y0; row < y1; ++row) {
@@ -104,6 +142,7 @@ bool FlxGraphic::setPixels(int x, int y, int w, int h, const std::vector<uint8_t
     if (destroyed_ || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > width || y + h > height ||
         rgba.size() != static_cast<size_t>(w) * h * 4)
         return false;
+    willChangePixels();
     for (int row = 0; row < h; ++row)
         std::memcpy(&pixels_[(static_cast<size_t>(y + row) * width + x) * 4],
                     &rgba[static_cast<size_t>(row) * w * 4], static_cast<size_t>(w) * 4);
@@ -114,6 +153,8 @@ bool FlxGraphic::setPixels(int x, int y, int w, int h, const std::vector<uint8_t
 void FlxGraphic::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
+    source_.clear();
+    pixelsDropped_ = false;
     pixels_.clear();
     pixels_.shrink_to_fit();
     Renderer::releaseTexture(texture_, textureGeneration_);

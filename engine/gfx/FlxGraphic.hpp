@@ -7,7 +7,8 @@
 
 // A bitmap with a CPU copy (RGBA8, straight alpha, rows top to bottom) and, once drawn, a GL
 // texture. Decoding may happen on any thread; the texture is made and updated on the main thread
-// by the renderer at first draw.
+// by the renderer at first draw. A file's pixels are let go once they are in the texture, and
+// read from the file again when someone asks for them (a pixel read, a change, a new context).
 class FlxGraphic : public std::enable_shared_from_this<FlxGraphic> {
 public:
     FlxGraphic(int width, int height, std::vector<uint8_t> rgba, std::string key);
@@ -41,7 +42,7 @@ public:
     // Replaces the pixels of a rectangle with `rgba` (w*h*4 bytes); false when it does not fit.
     bool setPixels(int x, int y, int w, int h, const std::vector<uint8_t>& rgba);
 
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    const std::vector<uint8_t>& pixels() const;
 
     // Frees the pixels and the texture; the graphic then draws nothing. Main thread; safe twice.
     void destroy();
@@ -49,7 +50,14 @@ public:
 
 private:
     friend class Renderer;
-    std::vector<uint8_t> pixels_;
+    // Main thread.
+    void ensurePixels() const;
+    void pixelsUploaded();
+    void willChangePixels();
+
+    mutable std::vector<uint8_t> pixels_;
+    std::string source_;  // the file the pixels came from, while they are still its own
+    mutable bool pixelsDropped_ = false;
     bool destroyed_ = false;
     // Renderer state (main thread only).
     unsigned int texture_ = 0;

@@ -20,8 +20,9 @@ struct FlxMatrix {
         ty *= sy;
     }
     // Rotation by `radians`, clockwise on screen (y grows downwards).
-    void rotate(double radians) {
-        double cs = std::cos(radians), sn = std::sin(radians);
+    void rotate(double radians) { rotate(std::cos(radians), std::sin(radians)); }
+    // The same with the rotation's cosine and sine worked out already.
+    void rotate(double cs, double sn) {
         double a1 = a * cs - b * sn, b1 = a * sn + b * cs;
         double c1 = c * cs - d * sn, d1 = c * sn + d * cs;
         double tx1 = tx * cs - ty * sn, ty1 = tx * sn + ty * cs;

@@ -54,21 +54,55 @@ std::string FlxShader::glFragmentSource() const {
     return std::string(FRAGMENT_HEADER) + body;
 }
 
+namespace {
+
+// The programs of one renderer by fragment source, and which shader's uniforms each one holds.
+struct ProgramCache {
+    unsigned int generation = 0;
+    std::map<std::string, std::weak_ptr<GLShaderProgram>> bySource;
+    std::map<const GLShaderProgram*, const FlxShader*> uploadedBy;
+};
+
+ProgramCache& programCache() {
+    static ProgramCache cache;
+    return cache;
+}
+
+}  // namespace
+
 GLShaderProgram* FlxShader::program() {
     if (failed_) return nullptr;
     Renderer* renderer = Renderer::current();
     if (!renderer) return nullptr;
     if (program_ && programGeneration_ == renderer->generation()) return program_.get();
-    std::string log;
-    program_ = GLShaderProgram::build(Renderer::vertexSource(), glFragmentSource(), log);
+    ProgramCache& cache = programCache();
+    if (cache.generation != renderer->generation()) {
+        cache = ProgramCache{};
+        cache.generation = renderer->generation();
+    }
+    const std::string source = glFragmentSource();
     programGeneration_ = renderer->generation();
+    program_ = cache.bySource[source].lock();
     if (!program_) {
-        failed_ = true;
-        Log::trace("shader: does not compile; drawing with the default shader instead:\n" + log);
-        return nullptr;
+        std::string log;
+        program_ = GLShaderProgram::build(Renderer::vertexSource(), source, log);
+        if (!program_) {
+            failed_ = true;
+            Log::trace("shader: does not compile; drawing with the default shader instead:\n" + log);
+            return nullptr;
+        }
+        cache.bySource[source] = program_;
     }
     uniformsDirty_ = true;
     return program_.get();
+}
+
+bool FlxShader::drawsAlike(const FlxShader* a, const FlxShader* b) {
+    if (a == b) return true;
+    if (!a || !b) return false;
+    const bool sameSource =
+        a->program_ && b->program_ ? a->program_ == b->program_ : a->fragmentBody_ == b->fragmentBody_;
+    return sameSource && a->uniforms_ == b->uniforms_;
 }
 
 void FlxShader::setFloat(const std::string& name, float value) {
@@ -116,8 +150,11 @@ std::optional<std::vector<float>> FlxShader::getFloatArray(const std::string& na
 }
 
 void FlxShader::uploadUniforms() {
-    if (!uniformsDirty_ || !program_) return;
+    if (!program_) return;
+    const FlxShader*& holder = programCache().uploadedBy[program_.get()];
+    if (!uniformsDirty_ && holder == this) return;
     uniformsDirty_ = false;
+    holder = this;
     static const std::string REASON = "; value ignored";
     for (auto& [name, value] : uniforms_) {
         unsigned int type = 0;

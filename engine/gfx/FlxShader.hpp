@@ -39,6 +39,9 @@ public:
 
     // Main thread, with a GL context: compiles at first call. nullptr when compiling failed.
     GLShaderProgram* program();
+    // True when a quad drawn with `a` looks exactly like one drawn with `b`: the same source and
+    // the same uniform values (so two sprites with their own, equal shaders share a draw call).
+    static bool drawsAlike(const FlxShader* a, const FlxShader* b);
     bool failed() const { return failed_; }
 
 private:
@@ -49,11 +52,14 @@ private:
         enum class Kind { FLOAT, INT, BOOL, FLOATS } kind;
         std::vector<float> floats;
         int integer = 0;
+        bool operator==(const Uniform&) const = default;
     };
     std::string fragmentBody_;
     std::map<std::string, Uniform> uniforms_;
     bool uniformsDirty_ = true;
-    std::unique_ptr<GLShaderProgram> program_;
+    // Shared by every shader of the same source (built once per renderer); uniforms are uploaded
+    // again whenever another shader used the program last.
+    std::shared_ptr<GLShaderProgram> program_;
     bool failed_ = false;
     unsigned int programGeneration_ = 0;  // renderer instance the program was built for
 };

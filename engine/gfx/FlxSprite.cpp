@@ -144,49 +144,54 @@ FlxPoint FlxSprite::getScreenPosition(const FlxCamera* camera) const {
     return {x - camera->scroll.x * scrollFactor.x, y - camera->scroll.y * scrollFactor.y};
 }
 
-FlxMatrix FlxSprite::drawMatrix(const FlxCamera& camera, const FlxFrame& frame) const {
+FlxMatrix FlxSprite::placement(const FlxFrame* frame, double cs, double sn) const {
     FlxMatrix m;
-    // Stored pixels -> the untrimmed, upright frame box. A rotated frame is stored turned a
-    // quarter clockwise: stored (x, y) is upright (y, storedWidth - x).
-    if (frame.rotated) {
-        m.a = 0;
-        m.b = -1;
-        m.c = 1;
-        m.d = 0;
-        m.tx = frame.offset.x;
-        m.ty = frame.frame.width + frame.offset.y;
-    } else {
-        m.tx = frame.offset.x;
-        m.ty = frame.offset.y;
-    }
-    bool animFlipX = animation.curAnim() && animation.curAnim()->flipX;
-    bool animFlipY = animation.curAnim() && animation.curAnim()->flipY;
-    if (flipX != animFlipX) {
-        m.scale(-1, 1);
-        m.translate(frame.sourceSize.x, 0);
-    }
-    if (flipY != animFlipY) {
-        m.scale(1, -1);
-        m.translate(0, frame.sourceSize.y);
+    if (frame) {
+        // Stored pixels -> the untrimmed, upright frame box. A rotated frame is stored turned a
+        // quarter clockwise: stored (x, y) is upright (y, storedWidth - x).
+        if (frame->rotated) {
+            m.a = 0;
+            m.b = -1;
+            m.c = 1;
+            m.d = 0;
+            m.tx = frame->offset.x;
+            m.ty = frame->frame.width + frame->offset.y;
+        } else {
+            m.tx = frame->offset.x;
+            m.ty = frame->offset.y;
+        }
+        bool animFlipX = animation.curAnim() && animation.curAnim()->flipX;
+        bool animFlipY = animation.curAnim() && animation.curAnim()->flipY;
+        if (flipX != animFlipX) {
+            m.scale(-1, 1);
+            m.translate(frame->sourceSize.x, 0);
+        }
+        if (flipY != animFlipY) {
+            m.scale(1, -1);
+            m.translate(0, frame->sourceSize.y);
+        }
     }
     m.translate(-origin.x, -origin.y);
     m.scale(scale.x, scale.y);
-    if (angle != 0.0) m.rotate(angle * std::numbers::pi / 180.0);
+    if (angle != 0.0) m.rotate(cs, sn);
+    return m;
+}
+
+FlxMatrix FlxSprite::scrolled(FlxMatrix m, const FlxCamera& camera) const {
     FlxPoint p = getScreenPosition(&camera);
     m.translate(p.x - offset.x + origin.x, p.y - offset.y + origin.y);
     return m;
 }
 
-FlxRect FlxSprite::getScreenBounds(const FlxCamera& camera) const {
-    // The untrimmed frame box through origin, scale, rotation and position.
-    FlxMatrix m;
-    m.translate(-origin.x, -origin.y);
-    m.scale(scale.x, scale.y);
-    if (angle != 0.0) m.rotate(angle * std::numbers::pi / 180.0);
-    FlxPoint p = getScreenPosition(&camera);
-    m.translate(p.x - offset.x + origin.x, p.y - offset.y + origin.y);
-    const double cx[4] = {0, double(frameWidth), 0, double(frameWidth)};
-    const double cy[4] = {0, 0, double(frameHeight), double(frameHeight)};
+namespace {
+double toRadians(double degrees) {
+    return degrees * std::numbers::pi / 180.0;
+}
+
+// The screen box around a w x h box placed by `m`.
+FlxRect boxBounds(const FlxMatrix& m, int w, int h) {
+    const double cx[4] = {0, double(w), 0, double(w)};
+    const double cy[4] = {0, 0, double(h), double(h)};
     double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     for (int i = 0; i < 4; ++i) {
         double sx = m.transformX(cx[i], cy[i]), sy = m.transformY(cx[i], cy[i]);
@@ -197,28 +202,50 @@ FlxRect FlxSprite::getScreenBounds(const FlxCamera& camera) const {
     }
     return {minX, minY, maxX - minX, maxY - minY};
 }
+}  // namespace
+
+FlxMatrix FlxSprite::drawMatrix(const FlxCamera& camera, const FlxFrame& frame) const {
+    if (&frame == placedFrame_) return scrolled(placed_, camera);
+    const double rad = toRadians(angle);
+    return scrolled(placement(&frame, std::cos(rad), std::sin(rad)), camera);
+}
+
+FlxRect FlxSprite::getScreenBounds(const FlxCamera& camera) const {
+    // The untrimmed frame box through origin, scale, rotation and position.
+    const double rad = toRadians(angle);
+    const FlxMatrix m = scrolled(placement(nullptr, std::cos(rad), std::sin(rad)), camera);
+    return boxBounds(m, frameWidth, frameHeight);
+}
 
 bool FlxSprite::isOnScreen(const FlxCamera& camera) const {
     // The view rectangle is in world pixels; our bounds are in view coordinates (scroll removed).
-    FlxRect bounds = getScreenBounds(camera);
-    // The view turns and shakes about the camera's centre, so what it shows is the box around the
-    // turned view, widened by the shake (game pixels, so divided by the zoom).
-    double halfW = camera.viewWidth() * 0.5, halfH = camera.viewHeight() * 0.5;
-    if (camera.angle != 0.0) {
-        const double rad = camera.angle * std::numbers::pi / 180.0;
-        const double cs = std::abs(std::cos(rad)), sn = std::abs(std::sin(rad));
-        const double turnedW = halfW * cs + halfH * sn;
-        halfH = halfW * sn + halfH * cs;
-        halfW = turnedW;
+    return getScreenBounds(camera).overlaps(camera.cullRect());
+}
+
+FlxSprite::BoxSpan FlxSprite::boxSpan(const FlxMatrix& box) const {
+    // The corners before the translation; adding the same number to each keeps their order, so
+    // min + t is exactly the min of the translated corners getScreenBounds takes.
+    const double cx[4] = {0, double(frameWidth), 0, double(frameWidth)};
+    const double cy[4] = {0, 0, double(frameHeight), double(frameHeight)};
+    BoxSpan span{INFINITY, INFINITY, -INFINITY, -INFINITY, box.tx, box.ty};
+    for (int i = 0; i < 4; ++i) {
+        double sx = box.a * cx[i] + box.c * cy[i], sy = box.b * cx[i] + box.d * cy[i];
+        span.minX = std::min(span.minX, sx);
+        span.maxX = std::max(span.maxX, sx);
+        span.minY = std::min(span.minY, sy);
+        span.maxY = std::max(span.maxY, sy);
     }
-    const FlxPoint shake = camera.shakeOffset();
-    if (camera.zoom > 0) {
-        halfW += std::abs(shake.x) / camera.zoom;
-        halfH += std::abs(shake.y) / camera.zoom;
-    }
-    const double cx = camera.width * 0.5, cy = camera.height * 0.5;
-    FlxRect view(cx - halfW, cy - halfH, halfW * 2, halfH * 2);
-    return bounds.overlaps(view);
+    return span;
+}
+
+bool FlxSprite::spanOnScreen(const BoxSpan& span, const FlxCamera& camera) const {
+    FlxMatrix t;
+    t.tx = span.tx;
+    t.ty = span.ty;
+    t = scrolled(t, camera);
+    const double minX = span.minX + t.tx, maxX = span.maxX + t.tx;
+    const double minY = span.minY + t.ty, maxY = span.maxY + t.ty;
+    return FlxRect(minX, minY, maxX - minX, maxY - minY).overlaps(camera.cullRect());
 }
 
 std::optional<FlxFrame> FlxSprite::clippedFrame() const {
@@ -254,7 +281,8 @@ ColorTransform FlxSprite::colorTransform() const {
 }
 
 void FlxSprite::drawComplex(FlxCamera& camera, const FlxFrame& f) {
-    camera.drawPixels(f, drawMatrix(camera, f), colorTransform(), blend, antialiasing, shader);
+    camera.drawPixels(f, drawMatrix(camera, f), &f == placedFrame_ ? placedTransform_ : colorTransform(),
+                      blend, antialiasing, shader);
 }
 
 void FlxSprite::draw() {
@@ -266,10 +294,23 @@ void FlxSprite::draw() {
         if (!clipped) return;
         f = &*clipped;
     }
+    // Origin, scale and angle are the same for every camera: worked out once, then only the
+    // camera's scroll is added.
+    double cs = 1.0, sn = 0.0;  // placement turns only by a non-zero angle
+    if (angle != 0.0) {
+        const double rad = toRadians(angle);
+        cs = std::cos(rad);
+        sn = std::sin(rad);
+    }
+    const BoxSpan span = boxSpan(placement(nullptr, cs, sn));
+    placed_ = placement(f, cs, sn);
+    placedTransform_ = colorTransform();
+    placedFrame_ = f;
     for (auto& camera : getCameras()) {
-        if (!camera || !camera->visible || !camera->exists || !isOnScreen(*camera)) continue;
+        if (!camera || !camera->visible || !camera->exists || !spanOnScreen(span, *camera)) continue;
         drawComplex(*camera, *f);
     }
+    placedFrame_ = nullptr;
 }
 
 void FlxSprite::update(double elapsed) {

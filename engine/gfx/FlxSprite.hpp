@@ -118,8 +118,26 @@ protected:
     FlxMatrix drawMatrix(const FlxCamera& camera, const FlxFrame& frame) const;
     // The current frame cut to clipRect; nullopt when nothing of it is left.
     std::optional<FlxFrame> clippedFrame() const;
+    // drawMatrix and getScreenBounds without the camera's scroll, the part every camera shares:
+    // the frame's stored pixels (or, without a frame, the untrimmed frame box) through origin,
+    // scale and angle.
+    FlxMatrix placement(const FlxFrame* frame, double cs, double sn) const;
+    FlxMatrix scrolled(FlxMatrix m, const FlxCamera& camera) const;
+    // The untrimmed box's corners through a placement, without its translation.
+    struct BoxSpan {
+        double minX, minY, maxX, maxY, tx, ty;
+    };
+    BoxSpan boxSpan(const FlxMatrix& box) const;
+    bool spanOnScreen(const BoxSpan& span, const FlxCamera& camera) const;
 
     std::shared_ptr<FlxFramesCollection> frames_;
     std::shared_ptr<FlxFrame> frame_;
     std::shared_ptr<FlxGraphic> graphic_;
+
+private:
+    // While draw() runs: the frame it draws, that frame's placement and the colour transform,
+    // worked out once for all cameras.
+    const FlxFrame* placedFrame_ = nullptr;
+    FlxMatrix placed_;
+    ColorTransform placedTransform_;
 };

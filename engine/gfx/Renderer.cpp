@@ -72,11 +72,20 @@ Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
     if (current_ != this) return;
+    if (!gl_) {
+        white_.reset();
+        screen_.release();
+        deleteReleasedTextures();
+        current_ = nullptr;
+        return;
+    }
     // Release what belongs to this context while it is still current, then stop being current.
     white_.reset();
     defaultShader_.reset();
     screen_.release();
     deleteReleasedTextures();
+    for (void*& fence : streamFences_)
+        if (fence) glDeleteSync(static_cast<GLsync>(fence));
     if (ebo_) glDeleteBuffers(1, &ebo_);
     if (vbo_) glDeleteBuffers(1, &vbo_);
     if (vao_) glDeleteVertexArrays(1, &vao_);
@@ -102,7 +111,8 @@ bool Renderer::init() {
     glBindVertexArray(vao_);
     glGenBuffers(1, &vbo_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, MAX_QUADS * 4 * sizeof(Vertex), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, STREAM_SEGMENTS * STREAM_SEGMENT_VERTICES * sizeof(Vertex), nullptr,
+                 GL_STREAM_DRAW);
 
     std::vector<uint16_t> indices(MAX_QUADS * 6);
     for (uint32_t q = 0; q < MAX_QUADS; ++q) {
@@ -154,6 +164,14 @@ bool Renderer::init() {
     return true;
 }
 
+bool Renderer::initWithoutGL() {
+    generation_ = nextGeneration_++;
+    current_ = this;
+    gl_ = false;
+    white_ = FlxGraphic::fromColor(1, 1, 0xFFFFFFFF, "");
+    return true;
+}
+
 Renderer::ReleaseQueue& Renderer::releaseQueue() {
     static ReleaseQueue* queue = new ReleaseQueue;
     return *queue;
@@ -165,6 +183,7 @@ void Renderer::deleteReleasedTextures() {
         std::lock_guard<std::mutex> lock(releaseQueue().mutex);
         pending.swap(releaseQueue().textures);
     }
+    if (!gl_) return;
     for (auto& [texture, generation] : pending)
         if (generation == generation_) glDeleteTextures(1, &texture);
 }
@@ -186,17 +205,29 @@ void Renderer::beginFrame(int drawableWidth, int drawableHeight, double scale) {
 void Renderer::bindTarget(CameraTarget* target) {
     if (target == boundTarget_ && (batch_ || !target)) return;
     boundTarget_ = target;
-    batch_ = target ? &batches_[target] : nullptr;
+    batch_ = nullptr;
+    if (!target) return;
+    for (auto& [recentTarget, batch] : recent_)
+        if (recentTarget == target) {
+            batch_ = batch;
+            return;
+        }
+    batch_ = &batches_[target];  // map nodes stay put, so the pointer lasts until the target goes
+    recent_[nextRecent_] = {target, batch_};
+    nextRecent_ = (nextRecent_ + 1) % RECENT_TARGETS;
 }
 
 void Renderer::bindFramebuffer(const CameraTarget* target) {
     if (target == glTarget_) return;
     glTarget_ = target;
+    if (!gl_) return;
     glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer());
     glViewport(0, 0, target->width(), target->height());
 }
 
 void Renderer::targetReleased(const CameraTarget* target) {
+    for (auto& recent : recent_)
+        if (recent.first == target) recent = {nullptr, nullptr};
     batches_.erase(target);
     if (boundTarget_ == target) {
         boundTarget_ = nullptr;
@@ -206,14 +237,11 @@ void Renderer::targetReleased(const CameraTarget* target) {
 }
 
 void Renderer::clear(uint32_t argb) {
-    if (!boundTarget_) return;
-    flushTarget(boundTarget_);
-    bindFramebuffer(boundTarget_);
-    float a = ((argb >> 24) & 0xFF) / 255.0f;
-    glClearColor(((argb >> 16) & 0xFF) / 255.0f * a, ((argb >> 8) & 0xFF) / 255.0f * a,
-                 (argb & 0xFF) / 255.0f * a, a);
-    glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (!boundTarget_ || !batch_) return;
+    // What is still batched for the target would be covered by the clear anyway.
+    batch_->count = 0;
+    batch_->clearPending = true;
+    batch_->clearArgb = argb;
 }
 
 unsigned int Renderer::textureFor(FlxGraphic& graphic) {
@@ -221,6 +249,12 @@ unsigned int Renderer::textureFor(FlxGraphic& graphic) {
     if (graphic.texture_ && graphic.textureGeneration_ != generation_) {
         graphic.texture_ = 0;  // made by a context that is gone
         graphic.textureDirty_ = true;
+    }
+    if (!gl_) {
+        if (!graphic.texture_) graphic.texture_ = ++fakeNames_;
+        graphic.textureGeneration_ = generation_;
+        graphic.textureDirty_ = false;
+        return graphic.texture_;
     }
     if (!graphic.texture_) {
         glGenTextures(1, &graphic.texture_);
@@ -242,6 +276,7 @@ unsigned int Renderer::textureFor(FlxGraphic& graphic) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, graphic.width, graphic.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      premultiplied.data());
         graphic.textureDirty_ = false;
+        graphic.pixelsUploaded();
     }
     return graphic.texture_;
 }
@@ -260,29 +295,38 @@ void Renderer::pushQuad(unsigned int texture, int texWidth, int texHeight, const
     // A shader that failed draws exactly like the default one, so it may join its batches.
     if (shader && shader->failed()) shader = nullptr;
     Batch& b = *batch_;
-    if (!b.vertices.empty() && (texture != b.texture || shader != b.shader || blend != b.blend ||
-                                smoothing != b.smoothing || b.vertices.size() >= MAX_QUADS * 4))
+    if (b.count > 0 &&
+        (texture != b.texture || !FlxShader::drawsAlike(shader, b.shader) || blend != b.blend ||
+         smoothing != b.smoothing || b.count >= MAX_QUADS * 4))
         drawBatch(boundTarget_, b);
+    // Grown as far as a frame needs and kept (memory is touched only as far as it is used).
     if (b.vertices.capacity() == 0) b.vertices.reserve(MAX_QUADS * 4);
+    if (b.vertices.size() < b.count + 4) b.vertices.resize(b.count + 4);
     b.texture = texture;
     b.texWidth = texWidth;
     b.texHeight = texHeight;
-    b.shader = shader;
+    // A batch keeps the shader it started with: the ones that joined it draw alike.
+    if (b.count == 0) b.shader = shader;
     b.blend = blend;
     b.smoothing = smoothing;
-    Vertex corner;
-    for (int c = 0; c < 4; ++c) {
-        corner.multiplier[c] = toHalf(multiplier[c]);
-        corner.offset[c] = toHalf(offset[c]);
+    if (std::memcmp(multiplier, lastMultiplier_, sizeof lastMultiplier_) != 0 ||
+        std::memcmp(offset, lastOffset_, sizeof lastOffset_) != 0) {
+        for (int c = 0; c < 4; ++c) {
+            lastHalfMultiplier_[c] = toHalf(multiplier[c]);
+            lastHalfOffset_[c] = toHalf(offset[c]);
+        }
+        std::memcpy(lastMultiplier_, multiplier, sizeof lastMultiplier_);
+        std::memcpy(lastOffset_, offset, sizeof lastOffset_);
     }
-    const size_t first = b.vertices.size();
-    b.vertices.resize(first + 4, corner);
-    Vertex* v = &b.vertices[first];
+    Vertex* v = &b.vertices[b.count];
+    b.count += 4;
     for (int i = 0; i < 4; ++i) {
         v[i].x = xy[i * 2];
         v[i].y = xy[i * 2 + 1];
         v[i].u = uv[i * 2];
         v[i].v = uv[i * 2 + 1];
+        std::memcpy(v[i].multiplier, lastHalfMultiplier_, sizeof v[i].multiplier);
+        std::memcpy(v[i].offset, lastHalfOffset_, sizeof v[i].offset);
     }
 }
 
@@ -369,13 +413,49 @@ void Renderer::flushTarget(const CameraTarget* target) {
     if (it != batches_.end()) drawBatch(target, it->second);
 }
 
+size_t Renderer::reserveStream(size_t vertexCount) {
+    constexpr size_t SEGMENT = STREAM_SEGMENT_VERTICES;
+    static_assert(SEGMENT >= MAX_QUADS * 4, "a whole batch fits in one part");
+    if (streamUsed_ + vertexCount > SEGMENT) {
+        // This part is done: fence it, and take the next once the driver has finished with it.
+        streamFences_[streamSegment_] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+        streamSegment_ = (streamSegment_ + 1) % STREAM_SEGMENTS;
+        streamUsed_ = 0;
+        if (void* fence = streamFences_[streamSegment_]) {
+            glClientWaitSync(static_cast<GLsync>(fence), GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+            glDeleteSync(static_cast<GLsync>(fence));
+            streamFences_[streamSegment_] = nullptr;
+        }
+    }
+    const size_t first = streamSegment_ * SEGMENT + streamUsed_;
+    streamUsed_ += vertexCount;
+    return first;
+}
+
 void Renderer::drawBatch(const CameraTarget* target, Batch& batch) {
-    if (batch.vertices.empty()) return;
+    if (batch.count == 0 && !batch.clearPending) return;
     if (!target->framebuffer()) {
-        batch.vertices.clear();
+        batch.count = 0;
+        batch.clearPending = false;
         return;
     }
     bindFramebuffer(target);
+    if (batch.clearPending) {
+        batch.clearPending = false;
+        if (gl_) {
+            const uint32_t argb = batch.clearArgb;
+            float a = ((argb >> 24) & 0xFF) / 255.0f;
+            glClearColor(((argb >> 16) & 0xFF) / 255.0f * a, ((argb >> 8) & 0xFF) / 255.0f * a,
+                         (argb & 0xFF) / 255.0f * a, a);
+            glClear(GL_COLOR_BUFFER_BIT);  // targets have no depth or stencil: nothing else to clear
+        }
+        if (batch.count == 0) return;
+    }
+    if (!gl_) {
+        ++drawCalls_;
+        batch.count = 0;
+        return;
+    }
     GLShaderProgram* program = programFor(batch.shader);
     glUseProgram(program->id());
     if (batch.shader && batch.shader->program() == program) batch.shader->uploadUniforms();
@@ -394,18 +474,24 @@ void Renderer::drawBatch(const CameraTarget* target, Batch& batch) {
 
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const auto bytes = static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(Vertex));
-    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);  // orphan the old data
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, batch.vertices.data());
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.vertices.size() / 4 * 6), GL_UNSIGNED_SHORT,
-                   nullptr);
-    ++drawCalls_;
-    batch.vertices.clear();
+    const size_t first = reserveStream(batch.count);
+    const auto bytes = static_cast<GLsizeiptr>(batch.count * sizeof(Vertex));
+    void* dst = glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(Vertex)), bytes,
+                                 GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+    if (dst) {
+        std::memcpy(dst, batch.vertices.data(), static_cast<size_t>(bytes));
+        glUnmapBuffer(GL_ARRAY_BUFFER);
+        // The indices count quads from the start of the buffer; the base vertex moves them here.
+        glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(batch.count / 4 * 6), GL_UNSIGNED_SHORT,
+                                 nullptr, static_cast<GLint>(first));
+        ++drawCalls_;
+    }
+    batch.count = 0;
 }
 
 void Renderer::present() {
     flush();
-    if (!screen_.framebuffer()) return;
+    if (!gl_ || !screen_.framebuffer()) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.framebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, screen_.width(), screen_.height(), 0, 0, screen_.width(), screen_.height(),
@@ -414,9 +500,14 @@ void Renderer::present() {
     forgetBoundTarget();
 }
 
+void Renderer::finish() {
+    flush();
+    if (gl_) glFinish();
+}
+
 bool Renderer::readScreen(std::vector<uint8_t>& rgba, int& width, int& height) {
     flush();
-    if (!screen_.framebuffer()) return false;
+    if (!gl_ || !screen_.framebuffer()) return false;
     width = screen_.width();
     height = screen_.height();
     std::vector<uint8_t> raw(static_cast<size_t>(width) * height * 4);

@@ -31,6 +31,10 @@ public:
 
     // Needs the GL context current. Makes this the current renderer. false (and a trace) on failure.
     bool init();
+    // No GL at all: quads are built and batched as usual, then dropped where they would be
+    // drawn. For measuring our own side of a frame without a window.
+    bool initWithoutGL();
+    bool hasGL() const { return gl_; }
     static Renderer* current() { return current_; }
     // Distinguishes renderer instances, so GL names of a context that is gone are never reused.
     unsigned int generation() const { return generation_; }
@@ -88,6 +92,9 @@ public:
     // The default program's GLSL (the vertex stage is shared by every sprite shader).
     static const std::string& vertexSource();
 
+    // Waits until the driver has carried out everything submitted (benchmarks).
+    void finish();
+
     // Draw calls issued since beginFrame (for tests and benchmarks).
     int drawCalls() const { return drawCalls_; }
 
@@ -102,8 +109,15 @@ private:
     void pushQuad(unsigned int texture, int texWidth, int texHeight, const float xy[8], const float uv[8],
                   const float multiplier[4], const float offset[4], BlendMode blend, bool smoothing,
                   FlxShader* shader);
+    // A batch's quads; `count` vertices of `vertices` are in use (the storage is kept for the
+    // next frame, so a steady frame allocates nothing).
     struct Batch {
         std::vector<Vertex> vertices;
+        size_t count = 0;
+        // A clear waits for the target's next draw, so binding targets in turn to clear them
+        // costs the driver no extra round of work.
+        bool clearPending = false;
+        uint32_t clearArgb = 0;
         unsigned int texture = 0;
         int texWidth = 1, texHeight = 1;
         FlxShader* shader = nullptr;
@@ -115,6 +129,9 @@ private:
     void applyBlend(BlendMode blend);
     GLShaderProgram* programFor(FlxShader* shader);
     void deleteReleasedTextures();
+    // Where the next `vertexCount` vertices go in the stream buffer (waits, rarely, for the
+    // driver to be done with that part).
+    size_t reserveStream(size_t vertexCount);
 
     static inline Renderer* current_ = nullptr;
     static inline unsigned int nextGeneration_ = 1;
@@ -126,7 +143,20 @@ private:
     static ReleaseQueue& releaseQueue();
 
     unsigned int generation_ = 0;
+    bool gl_ = true;
+    unsigned int fakeNames_ = 0;  // texture names handed out without GL
     unsigned int vao_ = 0, vbo_ = 0, ebo_ = 0;
+    // The vertex buffer is a ring of STREAM_SEGMENTS parts written without synchronising; a fence
+    // after each part tells when the driver no longer reads it, so the buffer is never orphaned
+    // (no allocation, no page faults in the driver per draw).
+    static constexpr size_t STREAM_SEGMENTS = 3;
+    static constexpr size_t STREAM_SEGMENT_VERTICES = 8192 * 4;
+    size_t streamSegment_ = 0;  // the part being filled
+    size_t streamUsed_ = 0;     // vertices written into it
+    void* streamFences_[STREAM_SEGMENTS] = {};
+    // The last colour transform converted to half floats (consecutive quads mostly share one).
+    float lastMultiplier_[4] = {1, 1, 1, 1}, lastOffset_[4] = {0, 0, 0, 0};
+    uint16_t lastHalfMultiplier_[4] = {0x3C00, 0x3C00, 0x3C00, 0x3C00}, lastHalfOffset_[4] = {0, 0, 0, 0};
     unsigned int samplerNearest_ = 0, samplerLinear_ = 0;
     std::unique_ptr<FlxShader> defaultShader_;
     std::shared_ptr<FlxGraphic> white_;
@@ -139,4 +169,8 @@ private:
 
     // Pending quads per target, in the order they were drawn.
     std::unordered_map<const CameraTarget*, Batch> batches_;
+    // The targets bound last and their batches (a sprite goes to each camera in turn).
+    static constexpr int RECENT_TARGETS = 4;
+    std::pair<const CameraTarget*, Batch*> recent_[RECENT_TARGETS] = {};
+    int nextRecent_ = 0;
 };

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
+#include <vector>
 
 #include "AudioTestSupport.hpp"
+#include "audio/SoundChannel.hpp"
 
 using AudioMixerTest = AudioTest;
 
@@ -19,10 +23,85 @@ TEST_F(AudioMixerTest, OpensASmallBufferOnTheDummyDriver) {
     EXPECT_FALSE(mixer.deviceOpen());
 }
 
+TEST_F(AudioMixerTest, OpensInTheBackgroundWhileASoundStartsMeanwhile) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    auto& mixer = AudioMixer::instance();
+    mixer.autoOpenDevice = true;
+    mixer.openDeviceInBackground();
+    // A play meanwhile neither waits for the device nor opens a second one.
+    auto sound = FlxG::sound.load(tone("meanwhile.ogg", {.seconds = 4.0}), 1.0, false, false, true);
+    ASSERT_TRUE(sound);
+    mixer.openDeviceInBackground();
+    for (int i = 0; i < 500 && !mixer.deviceOpen(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(mixer.deviceOpen());
+    EXPECT_EQ(mixer.deviceSampleRate(), AudioMixer::SAMPLE_RATE);
+    EXPECT_TRUE(sound->playing());
+    mixer.closeDevice();
+    EXPECT_FALSE(mixer.deviceOpen());
+    mixer.autoOpenDevice = false;
+}
+
 TEST_F(AudioMixerTest, ManyLoudSoundsClipInsteadOfWrapping) {
     auto path = tone("loud.ogg", {.seconds = 1.0, .amplitude = 0.9f});
     for (int i = 0; i < 8; ++i) FlxG::sound.load(path, 1.0, true, false, true);
     auto out = run(4410);
     EXPECT_LE(peak(out), 1.0f);
     EXPECT_GT(peak(out), 0.99f);
+}
+
+TEST_F(AudioMixerTest, SoundClockMovesBetweenDeviceBuffersAndNeverPassesTheMix) {
+    auto data = SoundData::fromFile(tone("clock.ogg", {.seconds = 2.0}));
+    ASSERT_TRUE(data);
+    for (bool streamed : {false, true}) {
+        SCOPED_TRACE(streamed ? "streamed" : "decoded");
+        if (streamed) {
+            SoundData::streamThreshold = 0;
+            data = SoundData::fromFile(tone("clock-streamed.ogg", {.seconds = 2.0}));
+            ASSERT_TRUE(data);
+        }
+        SoundChannel channel(data);
+        std::vector<float> out(BLOCK * 2);
+        channel.start(0);
+        constexpr int64_t T0 = 1'000'000'000;
+        constexpr int64_t MS = 1'000'000;
+        EXPECT_EQ(channel.clockPosition(T0 + 50 * MS), 0) << "nothing mixed yet: the clock waits";
+
+        // Device buffers 512 frames apart, read at 240 frames a second: the clock moves on every
+        // read, never backwards, never past what was mixed, and never more than one frame's time.
+        const double bufferNs = BLOCK * 1e9 / AudioMixer::SAMPLE_RATE;
+        int64_t last = 0, unchanged = 0, reads = 0;
+        double nextBuffer = T0;
+        for (double now = T0; now < T0 + 500 * MS; now += 1e9 / 240) {
+            while (nextBuffer <= now) {
+                if (streamed) channel.waitBuffered(BLOCK, std::chrono::milliseconds(2000));
+                channel.render(out.data(), BLOCK, static_cast<int64_t>(nextBuffer));
+                nextBuffer += bufferNs;
+            }
+            const int64_t clock = channel.clockPosition(static_cast<int64_t>(now));
+            EXPECT_GE(clock, last);
+            EXPECT_LE(clock, channel.position());
+            EXPECT_LE(clock - last, static_cast<int64_t>(AudioMixer::SAMPLE_RATE / 240.0) + 2);
+            unchanged += clock == last;
+            ++reads;
+            last = clock;
+        }
+        EXPECT_LE(unchanged, 1) << "of " << reads << " reads";
+
+        // A seek holds the clock at the new place until the next buffer, which it counts from.
+        channel.seek(20000);
+        const int64_t t1 = T0 + 600 * MS;
+        EXPECT_EQ(channel.clockPosition(t1 + 5 * MS), 20000);
+        if (streamed) channel.waitBuffered(BLOCK, std::chrono::milliseconds(2000));
+        channel.render(out.data(), BLOCK, t1);
+        EXPECT_EQ(channel.clockPosition(t1 + 5 * MS), 20000 + static_cast<int64_t>(5 * 44.1));
+
+        // Paused, or pulled by hand without a device: the position itself.
+        channel.setPlaying(false);
+        EXPECT_EQ(channel.clockPosition(t1 + 5 * MS), channel.position());
+        channel.setPlaying(true);
+        if (streamed) channel.waitBuffered(BLOCK, std::chrono::milliseconds(2000));
+        channel.render(out.data(), BLOCK);
+        EXPECT_EQ(channel.clockPosition(t1 + 5 * MS), channel.position());
+    }
 }

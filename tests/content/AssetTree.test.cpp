@@ -1,6 +1,7 @@
 // Walks the assets tree the content step built and checks what the game looks up by name.
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -13,8 +14,10 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "SongBook.hpp"
+#include "support/TempDir.hpp"
 
 namespace fs = std::filesystem;
 
@@ -201,6 +204,33 @@ TEST(AssetTree, AtlasesHoldEveryPrefixTheGameLooksUp) {
          2},
         {"../shared/images/quelmor/intro/logoBumpin", {"logo bumpin"}, 2},
         {"../shared/images/quelmor/storymenu/lvl2", {"lvl2 intro", "lvl2 shake"}, 2},
+        // Stage props.
+        {"halloween_bg", {"halloweem bg0", "halloweem bg lightning strike"}},
+        {"convoy/bgConvoy", {"background convoy pink"}},
+        {"gore/noooooo",
+         {"Henchmen on rail", "henchmen death", "hench leg spin PINK", "hench arm spin PINK",
+          "hench head spin PINK", "hench leg spin 2 PINK", "hench arm spin 2 PINK", "hench head spin 2 PINK"},
+         2},
+        {"gore/stupidBlood", {"blood"}, 2},
+        {"convoy/convoyDrive", {"Convoy stage"}},
+        // The dancers and the crowd play frames 0-14 / 0-13 and 15-29 of their prefixes.
+        {"convoy/convoyDancer", {"bg dancer sketch PINK"}, 30},
+        {"dojo/bgFreaks", {"BG girls group", "BG fangirls dissuaded"}, 30},
+        {"christmas/upperBop", {"Upper Crowd Bob"}, 2},
+        {"christmas/bottomBop", {"Bottom Level Boppers Idle", "Bottom Level Boppers HEY"}, 2},
+        {"christmas/santa", {"santa idle in fear"}, 2},
+        {"dojo/petals", {"PETALS ALL"}, 2},
+        {"dojo/animatedEvilSchool", {"background 2"}, 2},
+        {"dojo/bgGhouls", {"BG freaks glitch instance"}, 2},
+        // The legacy dialogue box holds frame 4 (11 for the spirit) of the box's opening.
+        {"dojo/pixelUI/dialogueBox-pixel", {"Text Box Appear", "Text Box Appear instance 1"}, 5},
+        {"dojo/pixelUI/dialogueBox-prefectMad",
+         {"PREFECT ANGRY IMPACT SPEECH", "PREFECT ANGRY IMPACT SPEECH instance 1"},
+         5},
+        {"dojo/pixelUI/dialogueBox-evil", {"Spirit Textbox spawn", "Spirit Textbox spawn instance 1"}, 12},
+        {"dojo/prefectPortrait", {"Prefect Portrait Enter"}, 2},
+        {"dojo/bfPortrait", {"Boyfriend portrait enter"}, 2},
+        {"dojo/prefectCrazy", {"Prefect Pre Explosion"}, 2},
     };
     for (const auto& need : needs) {
         const fs::path base = ASSETS / "images" / need.atlas;
@@ -214,7 +244,7 @@ TEST(AssetTree, AtlasesHoldEveryPrefixTheGameLooksUp) {
 TEST(AssetTree, CharacterFilesNameAnimationsTheirAtlasHas) {
     // Animation, minimum frames: the game-over needs 13 frames of dying, and a player's miss
     // returns to the idle at its eleventh frame.
-    const std::map<std::string, std::map<std::string, int>> required = {
+    std::map<std::string, std::map<std::string, int>> required = {
         {"bf",
          {{"idle", 11},
           {"singLEFT", 2},
@@ -241,6 +271,24 @@ TEST(AssetTree, CharacterFilesNameAnimationsTheirAtlasHas) {
           {"singRIGHT", 2}}},
         {"dad", {{"idle", 2}, {"singLEFT", 2}, {"singDOWN", 2}, {"singUP", 2}, {"singRIGHT", 2}}},
     };
+    // The stage outfits play what their originals play; the harbour blows the girlfriend's hair.
+    for (const char* bf : {"bf-car", "bf-christmas", "bf-pixel"}) required[bf] = required["bf"];
+    required["bf-pixel"].erase("firstDeath");
+    required["bf-pixel-dead"] = required["bfquelmor"];
+    required["gf"]["hairBlow"] = 2, required["gf"]["hairFall"] = 2;
+    for (const char* gf : {"gf-car", "gf-christmas", "gf-pixel"}) required[gf] = required["gf"];
+    for (const char* opponent : {"mothkin", "dockhand", "vesper", "tinsel", "tinsel-hollow", "prefect",
+                                 "prefect-angry", "prefect-spirit", "quelmor"})
+        required[opponent] = {{"idle", 2},         {"singLEFT", 2},   {"singDOWN", 2},
+                              {"singUP", 2},       {"singRIGHT", 2},  {"singLEFT-alt", 2},
+                              {"singDOWN-alt", 2}, {"singUP-alt", 2}, {"singRIGHT-alt", 2},
+                              {"hey", 2}};
+    // Every character the game lists has a file.
+    std::ifstream list(ASSETS / "data/characterList.txt");
+    for (std::string name; std::getline(list, name);) {
+        if (name.empty()) continue;
+        EXPECT_TRUE(required.count(name)) << name << " is listed but not checked";
+    }
     for (const auto& [name, anims] : required) {
         SCOPED_TRACE(name);
         const auto file = readJson(ASSETS / "characters" / (name + ".json"));
@@ -266,29 +314,79 @@ TEST(AssetTree, CharacterFilesNameAnimationsTheirAtlasHas) {
 }
 
 TEST(AssetTree, MenuCharactersNameTheirAtlasPrefixes) {
-    for (const char* name : {"bf", "gf", "dad"}) {
-        SCOPED_TRACE(name);
-        const auto file = readJson(ASSETS / "images/menucharacters" / (std::string(name) + ".json"));
+    int count = 0;
+    for (const auto& e : fs::directory_iterator(ASSETS / "images/menucharacters")) {
+        if (e.path().extension() != ".json") continue;
+        ++count;
+        SCOPED_TRACE(e.path().filename().string());
+        const auto file = readJson(e.path());
         ASSERT_TRUE(file.is_object());
         const auto atlas =
             prefixes(ASSETS / "images/menucharacters" / (file["image"].get<std::string>() + ".xml"));
         EXPECT_GT(framesMatching(atlas, file["idle_anim"]), 0);
         EXPECT_GT(framesMatching(atlas, file["confirm_anim"]), 0);
     }
+    // The player, the girlfriend and one opponent per week.
+    EXPECT_EQ(count, 9);
 }
 
-TEST(AssetTree, DefaultDialoguePortraitNamesItsAtlasPrefixes) {
-    const auto file = readJson(ASSETS / "images/dialogue/bf.json");
-    ASSERT_TRUE(file.is_object());
-    EXPECT_TRUE(file.contains("dialogue_pos"));
-    const auto atlas = prefixes(ASSETS / "images/dialogue" / (file["image"].get<std::string>() + ".xml"));
-    bool talks = false;
-    for (const auto& a : file["animations"]) {
-        talks = talks || a["anim"] == "talk";
-        EXPECT_GT(framesMatching(atlas, a["idle_name"]), 0);
-        EXPECT_GT(framesMatching(atlas, a["loop_name"]), 0);
+TEST(AssetTree, DialoguePortraitsNameTheirAtlasPrefixes) {
+    int count = 0;
+    for (const auto& e : fs::directory_iterator(ASSETS / "images/dialogue")) {
+        if (e.path().extension() != ".json") continue;
+        ++count;
+        SCOPED_TRACE(e.path().filename().string());
+        const auto file = readJson(e.path());
+        ASSERT_TRUE(file.is_object());
+        EXPECT_TRUE(file.contains("dialogue_pos"));
+        const auto atlas = prefixes(ASSETS / "images/dialogue" / (file["image"].get<std::string>() + ".xml"));
+        std::set<std::string> anims;
+        for (const auto& a : file["animations"]) {
+            anims.insert(a["anim"].get<std::string>());
+            // Each form's prefix names its own frames only: no prefix is the start of another.
+            for (const char* form : {"idle_name", "loop_name"}) {
+                const std::string prefix = a[form];
+                EXPECT_GT(framesMatching(atlas, prefix), 0) << prefix;
+                EXPECT_EQ(framesMatching(atlas, prefix), atlas.count(prefix) ? atlas.at(prefix) : -1)
+                    << prefix;
+            }
+        }
+        // The dialogue editor starts on "talk"; the dialogue files use the angry ones.
+        for (const char* anim : {"talk", "angry", "center-angry"}) EXPECT_TRUE(anims.count(anim)) << anim;
     }
-    EXPECT_TRUE(talks) << "the dialogue editor starts on the expression \"talk\"";
+    EXPECT_GE(count, 3);
+    EXPECT_TRUE(fs::exists(ASSETS / "images/dialogue/bf.json")) << "the default portrait";
+}
+
+TEST(AssetTree, DialogueFilesNamePortraitsAndExpressionsThatExist) {
+    for (const char* song : {"backyard-stomp", "stalactite"}) {
+        SCOPED_TRACE(song);
+        const auto file = readJson(ASSETS / "data" / song / "dialogue.json");
+        ASSERT_TRUE(file.is_object());
+        ASSERT_FALSE(file["dialogue"].empty());
+        for (const auto& line : file["dialogue"]) {
+            const auto portrait =
+                readJson(ASSETS / "images/dialogue" / (line["portrait"].get<std::string>() + ".json"));
+            ASSERT_TRUE(portrait.is_object()) << line["portrait"];
+            bool found = false;
+            for (const auto& a : portrait["animations"]) found = found || a["anim"] == line["expression"];
+            EXPECT_TRUE(found) << line["expression"];
+            EXPECT_TRUE(line["boxState"] == "normal" || line["boxState"] == "angry");
+            EXPECT_FALSE(line["text"].get<std::string>().empty());
+        }
+    }
+    // The pixel week's legacy files: ":speaker:text" lines.
+    for (const char* song : {"prefect", "lilies", "brambles"}) {
+        std::ifstream in(ASSETS / "data" / song / (std::string(song) + "Dialogue.txt"));
+        int lines = 0;
+        for (std::string line; std::getline(in, line);) {
+            if (line.empty()) continue;
+            ++lines;
+            EXPECT_EQ(line[0], ':') << line;
+            EXPECT_NE(line.find(':', 1), std::string::npos) << line;
+        }
+        EXPECT_GT(lines, 0) << song;
+    }
 }
 
 TEST(AssetTree, EveryJsonFileParses) {
@@ -302,39 +400,39 @@ TEST(AssetTree, EveryJsonFileParses) {
 }
 
 TEST(AssetTree, NamedImagesExist) {
-    for (const char* key : {"stageback",
-                            "stagefront",
-                            "stage_light",
-                            "stagecurtains",
-                            "sick",
-                            "good",
-                            "bad",
-                            "shit",
-                            "combo",
-                            "ready",
-                            "set",
-                            "go",
-                            "healthBar",
-                            "timeBar",
-                            "menuDesat",
-                            "menuBGBlue",
-                            "titlelogo",
-                            "groovy",
-                            "eventArrow",
-                            "menudifficulties/hard",
-                            "menudifficulties/wretched",
-                            "storymenu/tutorial",
-                            "storymenu/week1",
-                            "menubackgrounds/menu_stage",
-                            "Menu_Tracks",
-                            "achievementgrid",
-                            "lockedachievement",
-                            "num0",
-                            "num9",
-                            "pauseAlt/pauseBG",
-                            "speech_bubble",
-                            "flixel/flixel-ui/img/box"})
+    for (const char* key :
+         {"stageback", "stagefront", "stage_light", "stagecurtains", "sick", "good", "bad", "shit", "combo",
+          "ready", "set", "go", "healthBar", "timeBar", "menuDesat", "menuBGBlue", "titlelogo", "groovy",
+          "eventArrow", "menudifficulties/hard", "menudifficulties/wretched", "storymenu/tutorial",
+          "storymenu/week1", "menubackgrounds/menu_stage", "Menu_Tracks", "achievementgrid",
+          "lockedachievement", "num0", "num9", "pauseAlt/pauseBG", "speech_bubble",
+          "flixel/flixel-ui/img/box",
+          // Stills of the later weeks' stages, screens and pixel UI.
+          "halloween_bg_low", "harbor/sky", "harbor/city", "harbor/win0", "harbor/win1", "harbor/win2",
+          "harbor/win3", "harbor/win4", "harbor/behindTrain", "harbor/street", "convoy/convoySunset",
+          "gore/metalPole", "gore/coldHeartKiller", "convoy/fastCarLol", "christmas/bgWalls",
+          "christmas/bgEscalator", "christmas/christmasTree", "christmas/fgSnow", "christmas/evilBG",
+          "christmas/evilTree", "christmas/evilSnow", "dojo/dojoSky", "dojo/dojoSchool", "dojo/dojoStreet",
+          "dojo/dojoTreesBack", "dojo/animatedEvilSchool_low", "dojo/spiritFaceForward",
+          "dojo/pixelUI/hand_textbox", "pixelUI/sick-pixel", "pixelUI/good-pixel", "pixelUI/bad-pixel",
+          "pixelUI/shit-pixel", "pixelUI/combo-pixel", "pixelUI/ready-pixel", "pixelUI/set-pixel",
+          "pixelUI/date-pixel", "storymenu/week2", "storymenu/week7"})
         EXPECT_GT(pngSize(ASSETS / "images" / (std::string(key) + ".png")).w, 0) << key;
+    for (int d = 0; d < 10; ++d)
+        EXPECT_GT(pngSize(ASSETS / "images/pixelUI" / ("num" + std::to_string(d) + "-pixel.png")).w, 0);
+    // The train crosses the whole view on every pass.
+    EXPECT_GE(pngSize(ASSETS / "images/harbor/train.png").w, 3800);
+    // The lit windows lie exactly over the city.
+    const auto city = pngSize(ASSETS / "images/harbor/city.png");
+    for (int i = 0; i < 5; ++i) {
+        const auto win = pngSize(ASSETS / "images/harbor" / ("win" + std::to_string(i) + ".png"));
+        EXPECT_EQ(win.w, city.w);
+        EXPECT_EQ(win.h, city.h);
+    }
+    // The school's sky, building and street are blown up to one width: they share it.
+    const auto sky = pngSize(ASSETS / "images/dojo/dojoSky.png");
+    EXPECT_EQ(pngSize(ASSETS / "images/dojo/dojoSchool.png").w, sky.w);
+    EXPECT_EQ(pngSize(ASSETS / "images/dojo/dojoStreet.png").w, sky.w);
     for (const char* key : {"quelmor/intro/loadingBG", "quelmor/intro/bg", "quelmor/storymenu/lvl2",
                             "quelmor/storymenu/Level_selection_asset", "quelmor/mmenu/Edited_Menu",
                             "quelmor/mmenu/menu_vignette", "quelmor/optionsmenu/optionsBG", "midmevent",
@@ -344,6 +442,21 @@ TEST(AssetTree, NamedImagesExist) {
     const auto grid = pngSize(ASSETS / "images/achievementgrid.png");
     EXPECT_EQ(grid.w, 17 * 150);
     EXPECT_EQ(grid.h, 150);
+    // Each cell shows an icon of its own.
+    cairo_surface_t* cells =
+        cairo_image_surface_create_from_png((ASSETS / "images/achievementgrid.png").c_str());
+    if (cairo_surface_status(cells) == CAIRO_STATUS_SUCCESS) {
+        const int stride = cairo_image_surface_get_stride(cells);
+        const unsigned char* data = cairo_image_surface_get_data(cells);
+        std::set<std::string> seen;
+        for (int cell = 0; cell < 17; ++cell) {
+            std::string pixels;
+            for (int y = 0; y < 150; ++y)
+                pixels.append(reinterpret_cast<const char*>(data + y * stride + cell * 150 * 4), 150 * 4);
+            EXPECT_TRUE(seen.insert(pixels).second) << "cell " << cell << " repeats another";
+        }
+    }
+    cairo_surface_destroy(cells);
     for (const char* font : {"vcr.ttf", "pixel.otf", "nokiafc22.ttf", "monsterrat.ttf"})
         EXPECT_TRUE(fs::exists(ASSETS / "fonts" / font)) << font;
 }
@@ -363,6 +476,23 @@ TEST(AssetTree, SoundsAndMusicDecode) {
         EXPECT_TRUE(info.ok) << name;
         EXPECT_NEAR(info.seconds, content::composeMusic(name)->length, 0.001) << name;
         EXPECT_GT(info.peak, 0.1) << name << " is nearly silent";
+        EXPECT_EQ(info.clipped, 0) << name;
+    }
+    // The stages' and pixel week's sounds, with the shortest each may be: the train's cars start
+    // passing 4.7 s into its sound.
+    const std::map<std::string, double> longer = {
+        {"thunder_1", 1.0},     {"thunder_2", 1.0},      {"Lights_Turn_On", 0.3}, {"Lights_Shut_off", 0.3},
+        {"ANGRY", 0.2},         {"train_passes", 4.8},   {"dancerdeath", 0.2},    {"carPass0", 0.5},
+        {"carPass1", 0.5},      {"intro3-pixel", 0.1},   {"intro2-pixel", 0.1},   {"intro1-pixel", 0.1},
+        {"introGo-pixel", 0.1}, {"ANGRY_TEXT_BOX", 0.2}, {"pixelText", 0.02},     {"clickText", 0.05},
+        {"Prefect_Dies", 3.2}};
+    for (const auto& [name, minimum] : longer) {
+        const auto info = probeOgg(ASSETS / "sounds" / (name + ".ogg"));
+        EXPECT_TRUE(info.ok) << name;
+        EXPECT_EQ(info.channels, 2) << name;
+        EXPECT_GE(info.seconds, minimum) << name;
+        EXPECT_LT(info.seconds, 10.0) << name;
+        EXPECT_GT(info.peak, 0.05) << name << " is nearly silent";
         EXPECT_EQ(info.clipped, 0) << name;
     }
     // The title counts 102 BPM steps up to step 130 before its intro ends.
@@ -393,8 +523,16 @@ TEST(AssetTree, SongsHaveTracksOfTheirLengthAndChartsInsideThem) {
             for (const auto& section : chart["song"]["notes"]) {
                 EXPECT_EQ(section["lengthInSteps"], 16);
                 for (const auto& n : section["sectionNotes"]) {
-                    const double t = n[0], sustain = n[2];
+                    const double t = n[0];
                     const int lane = n[1];
+                    if (lane < 0) {
+                        // An event: [time, -1, name, value 1, value 2].
+                        EXPECT_EQ(n.size(), 5u);
+                        EXPECT_FALSE(n[2].get<std::string>().empty());
+                        EXPECT_LE(t / 1000.0, inst.seconds);
+                        continue;
+                    }
+                    const double sustain = n[2];
                     EXPECT_GE(t, 0);
                     EXPECT_LE((t + sustain) / 1000.0, inst.seconds);
                     EXPECT_TRUE(lane >= 0 && lane < 8);
@@ -428,8 +566,150 @@ TEST(AssetTree, WeeksListSongsThatExist) {
             EXPECT_TRUE(fs::exists(ASSETS / "data" / path / (path + "-wretched.json"))) << path;
         }
     }
-    EXPECT_EQ(weeks, 2);
-    const auto stage = readJson(ASSETS / "stages/stage.json");
-    for (const char* key : {"boyfriend", "girlfriend", "opponent"}) EXPECT_EQ(stage[key].size(), 2u) << key;
+    EXPECT_EQ(weeks, 8);
     EXPECT_TRUE(fs::exists(ASSETS / "data/tutorial/tutorial.json"));
+    // The free-play test song sits in a week of its own that story mode does not show.
+    const auto test = readJson(ASSETS / "weeks/test.json");
+    ASSERT_TRUE(test.is_object());
+    EXPECT_TRUE(test["hideStoryMode"].get<bool>());
+    EXPECT_FALSE(test["hideFreeplay"].get<bool>());
+    EXPECT_EQ(test["songs"][0][0], "Test");
+}
+
+TEST(AssetTree, StageFilesFrameTheCharactersOfEveryStage) {
+    std::ifstream list(ASSETS / "data/stageList.txt");
+    std::set<std::string> listed;
+    for (std::string id; std::getline(list, id);)
+        if (!id.empty()) listed.insert(id);
+    const std::set<std::string> builtIn = {"stage",    "spooky", "harbor",     "convoy", "mall",
+                                           "mallEvil", "school", "schoolEvil", "cave"};
+    EXPECT_EQ(listed, builtIn);
+    for (const auto& id : builtIn) {
+        SCOPED_TRACE(id);
+        const auto stage = readJson(ASSETS / "stages" / (id + ".json"));
+        ASSERT_TRUE(stage.is_object());
+        for (const char* key : {"boyfriend", "girlfriend", "opponent"})
+            EXPECT_EQ(stage[key].size(), 2u) << key;
+        EXPECT_EQ(stage["isPixelStage"].get<bool>(), id == "school" || id == "schoolEvil");
+        EXPECT_GE(stage["defaultZoom"].get<double>(), 0.7);
+        EXPECT_LE(stage["defaultZoom"].get<double>(), 1.2);
+        // Left to right: opponent, girlfriend, player.
+        EXPECT_LT(stage["opponent"][0].get<double>(), stage["girlfriend"][0].get<double>());
+        EXPECT_LT(stage["girlfriend"][0].get<double>(), stage["boyfriend"][0].get<double>());
+    }
+}
+
+TEST(AssetTree, ChartsNameStagesAndCharactersThatExist) {
+    std::set<std::string> events;
+    int tempoChanges = 0;
+    for (const auto& id : content::songIds()) {
+        SCOPED_TRACE(id);
+        const auto chart = readJson(ASSETS / "data" / id / (id + "-hard.json"));
+        ASSERT_TRUE(chart.is_object());
+        const auto& song = chart["song"];
+        EXPECT_TRUE(fs::exists(ASSETS / "stages" / (song["stage"].get<std::string>() + ".json")))
+            << song["stage"];
+        for (const char* who : {"player1", "player2", "player3"})
+            EXPECT_TRUE(fs::exists(ASSETS / "characters" / (song[who].get<std::string>() + ".json")))
+                << song[who];
+        bool changes = false;
+        for (const auto& section : song["notes"]) {
+            changes = changes || section["changeBPM"].get<bool>();
+            for (const auto& n : section["sectionNotes"])
+                if (n[1].get<int>() < 0) events.insert(n[2].get<std::string>());
+        }
+        tempoChanges += changes;
+    }
+    EXPECT_GE(tempoChanges, 2);
+    for (const char* e : {"Hey!", "Add Camera Zoom", "Change Character", "Kill Henchmen", "Trigger BG Ghouls",
+                          "BG Freaks Expression", "Blackout Lights"})
+        EXPECT_TRUE(events.count(e)) << e << " is never charted";
+    // Characters a chart changes to are characters too.
+    const auto frost = readJson(ASSETS / "data/frost-hollow/frost-hollow-hard.json");
+    int changes = 0;
+    for (const auto& section : frost["song"]["notes"]) {
+        for (const auto& n : section["sectionNotes"]) {
+            if (n[1].get<int>() >= 0 || n[2] != "Change Character") continue;
+            ++changes;
+            EXPECT_TRUE(fs::exists(ASSETS / "characters" / (n[4].get<std::string>() + ".json")));
+        }
+    }
+    EXPECT_GT(changes, 0);
+}
+
+TEST(AssetTree, NevermoreRunsPastItsLastCameraStepAndHasAnEventsFile) {
+    const auto chart = readJson(ASSETS / "data/nevermore/nevermore-hard.json");
+    ASSERT_TRUE(chart.is_object());
+    const double stepSeconds = 60.0 / chart["song"]["bpm"].get<double>() / 4;
+    for (const auto& section : chart["song"]["notes"]) EXPECT_FALSE(section["changeBPM"].get<bool>());
+    EXPECT_GT(probeOgg(ASSETS / "songs/nevermore/Inst.ogg").seconds, 1281 * stepSeconds);
+    const auto events = readJson(ASSETS / "data/nevermore/events.json");
+    ASSERT_TRUE(events.is_object());
+    int count = 0;
+    for (const auto& section : events["song"]["notes"])
+        for (const auto& n : section["sectionNotes"]) {
+            EXPECT_LT(n[1].get<int>(), 0) << "the events file holds events only";
+            ++count;
+        }
+    EXPECT_GT(count, 0);
+}
+
+TEST(AssetTree, PixelSheetsAndThePackerAtlasSplitEvenly) {
+    // Note sheets are cut into a 4 x 5 grid, hold sheets into 4 x 2.
+    for (const char* skin : {"purpleNOTE_assets", "HURTpurpleNOTE_assets"}) {
+        SCOPED_TRACE(skin);
+        const auto notes = pngSize(ASSETS / "images/pixelUI" / (std::string(skin) + ".png"));
+        const auto ends = pngSize(ASSETS / "images/pixelUI" / (std::string(skin) + "ENDS.png"));
+        EXPECT_GT(notes.w, 0);
+        EXPECT_EQ(notes.w % 4, 0);
+        EXPECT_EQ(notes.h % 5, 0);
+        EXPECT_GT(ends.w, 0);
+        EXPECT_EQ(ends.w % 4, 0);
+        EXPECT_EQ(ends.h % 2, 0);
+    }
+    // The school's tree loop plays frames 0 to 18 of a packer atlas: "name = x y width height".
+    const auto sheet = pngSize(ASSETS / "images/dojo/dojoTrees.png");
+    std::ifstream txt(ASSETS / "images/dojo/dojoTrees.txt");
+    int frames = 0;
+    for (std::string line; std::getline(txt, line);) {
+        if (line.empty()) continue;
+        std::istringstream in(line.substr(line.find('=') + 1));
+        int x = -1, y = -1, w = -1, h = -1;
+        in >> x >> y >> w >> h;
+        EXPECT_TRUE(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= sheet.w && y + h <= sheet.h) << line;
+        ++frames;
+    }
+    EXPECT_GE(frames, 19);
+}
+
+TEST(AssetTree, DrawingGeneratorsReproduceTheTreeByteForByte) {
+    // Each generator run again into a scratch folder of its own writes exactly what the build wrote.
+    const std::vector<std::string> programs = {"GenScenery", "GenCast", "GenPixel", "GenDialogue"};
+    const fs::path scratch = fs::temp_directory_path() / ("vsq_content_regen_" + std::to_string(::getpid()));
+    std::vector<int> status(programs.size(), -1);
+    std::vector<std::thread> runs;
+    for (size_t i = 0; i < programs.size(); ++i) {
+        fs::create_directories(scratch / programs[i]);
+        runs.emplace_back([&, i] {
+            const fs::path tool = fs::path(VSQ_BUILD_DIR) / "tools" / programs[i];
+            const std::string command =
+                "\"" + tool.string() + "\" \"" + (scratch / programs[i]).string() + "\"";
+            status[i] = std::system(command.c_str());
+        });
+    }
+    for (auto& r : runs) r.join();
+    for (size_t i = 0; i < programs.size(); ++i) {
+        SCOPED_TRACE(programs[i]);
+        ASSERT_EQ(status[i], 0);
+        const fs::path out = scratch / programs[i];
+        int files = 0;
+        for (const auto& e : fs::recursive_directory_iterator(out)) {
+            if (!e.is_regular_file()) continue;
+            ++files;
+            const fs::path relative = fs::relative(e.path(), out);
+            EXPECT_TRUE(readFile(e.path()) == readFile(ASSETS / relative)) << relative;
+        }
+        EXPECT_GT(files, 5);
+    }
+    fs::remove_all(scratch);
 }

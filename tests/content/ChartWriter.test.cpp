@@ -37,6 +37,7 @@ TEST(ChartWriter, NotesAreTheVoicesOfTheSideThatSings) {
         for (const auto& section : chart["song"]["notes"]) {
             const bool mustHit = section["mustHitSection"];
             for (const auto& n : section["sectionNotes"]) {
+                if (n[1].get<int>() < 0) continue;  // an event, not a note
                 const bool player = mustHit == (n[1].get<int>() < 4);
                 const long t = std::lround(n[0].get<double>());
                 EXPECT_TRUE(sung.count({t, player ? 1 : 0}) || sung.count({t - 1, player ? 1 : 0}) ||

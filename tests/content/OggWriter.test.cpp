@@ -2,10 +2,12 @@
 #include "OggWriter.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "SynthRenderer.hpp"
 #include "support/TempDir.hpp"
@@ -21,7 +23,8 @@ TEST(OggWriter, RenderingTwiceGivesTheSameBytes) {
         score.notes.push_back({i * 0.25, 0.1, 9, 36, 100});
     }
     score.length = 1.5;
-    const fs::path dir = fs::temp_directory_path() / "vsq_ogg_test";
+    // A folder of this process's own: other checkouts' test runs share the machine's temp folder.
+    const fs::path dir = fs::temp_directory_path() / ("vsq_ogg_test_" + std::to_string(::getpid()));
     // The serial number comes from the last two path parts, so both copies share them.
     fs::create_directories(dir / "a/song"), fs::create_directories(dir / "b/song");
     for (const char* sub : {"a", "b"}) {

@@ -73,8 +73,9 @@ TEST(WidgetPanel, EveryWidgetDrawsReadablyAt1280x720) {
         page->add(std::make_shared<FlxUINumericStepper>(10, 155, 0.1, 1.8, 0.1, 10, 1));
         page->add(label(10, 190, "Boyfriend:"));
         page->add(label(140, 190, "Opponent:"));
-        std::vector<std::string> characters{"bf",     "dad",    "gf",      "quelmor", "mom",     "pico",
-                                            "spooky", "senpai", "tankman", "monster", "parents", "bf-car"};
+        std::vector<std::string> characters{
+            "bf",     "dad",           "gf",      "quelmor",       "mothkin", "dockhand", "vesper",
+            "tinsel", "tinsel-hollow", "prefect", "prefect-angry", "bf-car"};
         auto player = std::make_shared<FlxUIDropDownMenuCustom>(
             10, 205, FlxUIDropDownMenuCustom::makeStrIdLabelArray(characters, true));
         auto opponent = std::make_shared<FlxUIDropDownMenuCustom>(

@@ -7,6 +7,8 @@
 #include "DrawTestSupport.hpp"
 #include "core/FlxState.hpp"
 #include "gfx/FlxBitmapFrontEnd.hpp"
+#include "support/TempDir.hpp"
+#include "gfx/FlxGraphicsShader.hpp"
 
 namespace {
 
@@ -178,4 +180,84 @@ TEST(Renderer, PixelsChangedAfterTheFirstDrawReachTheScreen) {
     auto frame = harness.readFrame();
     EXPECT_TRUE(colorNear(frame.pixel(4, 4), 0xFF0000FF));
     EXPECT_TRUE(colorNear(frame.pixel(12, 4), 0xFFFF0000));
+}
+
+TEST(Renderer, AFilesPixelsLeaveOnceUploadedAndComeBackWhenAsked) {
+    REQUIRE_DISPLAY();
+    Harness harness({true, 64, 64});
+    ASSERT_TRUE(harness.boot());
+    TempDir dir;
+    HarnessFrame picture;
+    picture.width = 16;
+    picture.height = 16;
+    for (int i = 0; i < 16 * 16; ++i) picture.rgba.insert(picture.rgba.end(), {0, 0, 255, 255});
+    picture.rgba[(3 * 16 + 5) * 4] = 255;  // one magenta pixel at (5, 3)
+    const std::string path = (dir.path() / "blue.png").string();
+    ASSERT_TRUE(picture.savePng(path));
+
+    auto graphic = FlxGraphic::fromFile(path);
+    ASSERT_TRUE(graphic);
+    auto drawer = std::make_shared<QuadDrawer>();
+    TestQuad q;
+    q.graphic = graphic;
+    drawer->quads.push_back(q);
+    FlxG::state()->add(drawer);
+    harness.step();
+    EXPECT_TRUE(colorNear(harness.readFrame().pixel(8, 8), 0xFF0000FF));
+
+    // Read back from the file: the same pixels as before the upload.
+    EXPECT_EQ(graphic->getPixel32(5, 3), 0xFFFF00FFu);
+    EXPECT_EQ(graphic->getPixel32(6, 3), 0xFF0000FFu);
+    harness.step();
+    // A change makes the pixels the graphic's own: kept from then on, whatever the file does.
+    graphic->fillRect(0, 0, 8, 16, 0xFF00FF00);
+    harness.step();
+    std::filesystem::remove(path);
+    harness.step();
+    EXPECT_EQ(graphic->getPixel32(2, 2), 0xFF00FF00u);
+    EXPECT_EQ(graphic->getPixel32(12, 2), 0xFF0000FFu);
+    auto frame = harness.readFrame();
+    EXPECT_TRUE(colorNear(frame.pixel(4, 4), 0xFF00FF00));
+    EXPECT_TRUE(colorNear(frame.pixel(12, 4), 0xFF0000FF));
+}
+
+TEST(Renderer, EqualShadersOfOneSourceShareAProgramAndADrawCall) {
+    REQUIRE_DISPLAY();
+    Harness harness({true, 64, 64});
+    ASSERT_TRUE(harness.boot());
+    const char* body =
+        "uniform float red;\nvoid main() { vec4 c = flixel_texture2D(bitmap, openfl_TextureCoordv);"
+        " gl_FragColor = vec4(red, c.g, c.b, c.a); }";
+    auto graphic = FlxGraphic::fromColor(2, 2, 0xFF0000FF);
+    auto drawer = std::make_shared<QuadDrawer>();
+    FlxG::state()->add(drawer);
+    harness.step();
+    const int baseline = harness.game().renderer()->drawCalls();
+
+    // One shader per quad, as notes have; all with the same value.
+    std::vector<std::shared_ptr<FlxGraphicsShader>> shaders;
+    for (int i = 0; i < 50; ++i) {
+        auto shader = std::make_shared<FlxGraphicsShader>(body);
+        shader->setFloat("red", 1.0f);
+        shaders.push_back(shader);
+        TestQuad q;
+        q.graphic = graphic;
+        q.shader = shader;
+        q.x = i % 60;
+        drawer->quads.push_back(q);
+    }
+    harness.step();
+    harness.step();
+    EXPECT_EQ(harness.game().renderer()->drawCalls(), baseline + 1);
+    EXPECT_EQ(shaders[0]->program(), shaders[49]->program()) << "one program for the source";
+    EXPECT_TRUE(colorNear(harness.readFrame().pixel(1, 1), 0xFFFF00FF));
+
+    // A different value breaks the batch and still reaches its own quads.
+    shaders[49]->setFloat("red", 0.0f);
+    drawer->quads[49].x = 60;
+    harness.step();
+    EXPECT_EQ(harness.game().renderer()->drawCalls(), baseline + 2);
+    const auto frame = harness.readFrame();
+    EXPECT_TRUE(colorNear(frame.pixel(61, 1), 0xFF0000FF));
+    EXPECT_TRUE(colorNear(frame.pixel(1, 1), 0xFFFF00FF));
 }

@@ -48,6 +48,34 @@ TEST(Json, MalformedTextIsReportedWithItsPosition) {
     }
 }
 
+TEST(Json, ParsedRecordsMatchTheLibrarysOwnOrderedParse) {
+    // Key order, repeated keys (first place, last value), every number form, nesting and
+    // strings with escapes, as nlohmann's ordered parser builds them.
+    const char* texts[] = {
+        "{\"song\": {\"notes\": [{\"sectionNotes\": [[1.5, 0, 0], [2.25, 3, 120.5]], \"bpm\": 150}], "
+        "\"bpm\": 150.0, \"speed\": 2, \"big\": 18446744073709551615, \"neg\": -7}}",
+        "{\"b\": 1, \"a\": 2, \"b\": {\"x\": [true, false, null]}, \"c\": \"tab\\t\\u00e9\"}",
+        "[[], {}, [[{}]], \"\", 0, -0.0, 1e300]",
+        "\"just text\"",
+        "  42  ",
+    };
+    for (const char* text : texts) {
+        auto parsed = Json::parse(text);
+        ASSERT_TRUE(parsed.has_value()) << text;
+        auto expected = Json::Value::parse(text);
+        EXPECT_EQ(*parsed, expected) << text;
+        EXPECT_EQ(parsed->dump(), expected.dump()) << text;  // the same order, not only the same set
+    }
+    // A record read from a file still grows and keeps its big members.
+    auto song = Json::parse("{\"notes\": [[1, 2, 3]], \"bpm\": 100}");
+    ASSERT_TRUE(song.has_value());
+    for (const char* key : {"validScore", "events", "gfVersion", "stage", "arrowSkin", "player3"})
+        (*song)[key] = true;
+    EXPECT_EQ(song->dump(),
+              "{\"notes\":[[1,2,3]],\"bpm\":100,\"validScore\":true,\"events\":true,\"gfVersion\":true,"
+              "\"stage\":true,\"arrowSkin\":true,\"player3\":true}");
+}
+
 TEST(Json, NestingBeyondTheLimitIsRefused) {
     auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
     {

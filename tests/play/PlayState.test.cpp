@@ -12,6 +12,9 @@
 #include "StrumNote.hpp"
 #include "gfx/FlxCamera.hpp"
 #include "gfx/FlxText.hpp"
+#include "reflect/Reflect.hpp"
+#include "reflect/Registry.hpp"
+#include "tween/NumTween.hpp"
 #include "ui/FlxBar.hpp"
 
 namespace {
@@ -499,5 +502,133 @@ TEST_F(PlayStateTest, StorySongsShowTheirIntroOnceThenCountIn) {
             EXPECT_TRUE(state->camHUD->visible);
             EXPECT_FALSE(state->inCutscene);
         }
+    }
+}
+
+TEST_F(PlayStateTest, ScriptsReachEveryNoteFieldByNameAndItsSetters) {
+    auto note = std::make_shared<Note>(1000, 2);
+    const ClassInfo* info = Registry::classOf(*note);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(Reflect::getProperty(note, "strumTime").toNumber(), 1000);
+    EXPECT_TRUE(Reflect::setProperty(note, "missHealth", 0.5).isOk());
+    EXPECT_EQ(note->missHealth, 0.5);
+    // Writing the type by name runs its setter: a hurt note must not be hit.
+    EXPECT_TRUE(Reflect::setProperty(note, "noteType", "Hurt Note").isOk());
+    EXPECT_TRUE(note->hitCausesMiss);
+    EXPECT_EQ(note->noteSplashTexture, std::optional<std::string>("HURTnoteSplashes"));
+    EXPECT_EQ(Reflect::getProperty(note, "prevNote").getObject().get(), note.get());
+}
+
+TEST_F(PlayStateTest, ASongWithoutAnInstrumentalKeepsItsClockRunning) {
+    auto state = playStage("stage");
+    // Nothing to realign to: the clock must not be pulled back to the silent music's 0.
+    ASSERT_TRUE(harness_->stepToSongTime(2000, FRAME, 60 * 10));
+    EXPECT_FALSE(state->startingSong);
+}
+
+TEST_F(PlayStateTest, TheScoreLineAndTheHealthCapFollowTheFrame) {
+    auto state = playStage("stage");
+    struct Case {
+        std::optional<std::string> rating;
+        double percent;
+        std::string text;
+    };
+    for (const Case& c : {Case{"?", 0, "Score: 120 | Misses: 3 | Rating: ?"},
+                          Case{"Great", 0.8754, "Score: 120 | Misses: 3 | Rating: Great (87%)"}}) {
+        state->songScore = 120;
+        state->songMisses = 3;
+        state->ratingString = c.rating;
+        state->ratingPercent = c.percent;
+        state->updateScoreText();
+        EXPECT_EQ(state->scoreTxt->text(), c.text);
+    }
+    PlayState::practiceMode = true;
+    for (const auto& [before, after] :
+         std::vector<std::pair<double, double>>{{2.3, 2}, {-0.5, -0.5}, {1.2, 1.2}}) {
+        state->health = before;
+        harness_->step(1, FRAME);
+        EXPECT_DOUBLE_EQ(state->health, after) << before;
+    }
+}
+
+TEST_F(PlayStateTest, OnAFourthStepTheBeatComesBeforeTheStepHook) {
+    auto state = playStage("stage");
+    auto script = std::make_shared<RecordingScript>();
+    state->luaArray = {script};
+    state->curStep = 8;
+    state->curBeat = 2;
+    state->stepHit();
+    std::vector<std::string> order;
+    for (const auto& c : script->calls)
+        if (c.name == "onBeatHit" || c.name == "onStepHit") order.push_back(c.name);
+    EXPECT_EQ(order, (std::vector<std::string>{"onBeatHit", "onStepHit"}));
+    // The same step again raises nothing.
+    script->calls.clear();
+    state->stepHit();
+    EXPECT_EQ(script->count("onStepHit"), 0);
+}
+
+TEST_F(PlayStateTest, NevermoreMovesItsZoomTargetOnItsTwelveSteps) {
+    auto state = playStage("stage", "nevermore");
+    const std::map<int, double> expected = {{512, 1.0}, {640, 1.0}, {544, 0.8},  {605, 0.8},
+                                            {673, 0.8}, {732, 0.8}, {1280, 0.8}, {576, 1.2},
+                                            {704, 1.2}, {592, 1.4}, {719, 1.4},  {758, 0.75}};
+    int changes = 0;
+    for (int step = 1; step <= 1300; ++step) {
+        const double before = state->defaultCamZoom;
+        state->defaultCamZoom = 0.5;
+        state->curStep = step;
+        state->curBeat = step / 4;
+        state->stepHit();
+        if (state->defaultCamZoom != 0.5) {
+            ++changes;
+            ASSERT_TRUE(expected.count(step)) << step;
+            EXPECT_EQ(state->defaultCamZoom, expected.at(step));
+        }
+        (void)before;
+    }
+    EXPECT_EQ(changes, 12);
+}
+
+TEST_F(PlayStateTest, PausingStopsTheCountdownAndScriptTimersAndResumingRestartsThem) {
+    auto state = playStage("stage");
+    auto tween = FlxTween::num(0, 1, 5);
+    auto timer = std::make_shared<FlxTimer>();
+    timer->start(5);
+    state->modchartTweens["t"] = tween;
+    state->modchartTimers["t"] = timer;
+    auto script = std::make_shared<RecordingScript>();
+    state->luaArray = {script};
+    ASSERT_TRUE(state->startTimer);
+    state->paused = true;
+    state->openSubState(std::make_shared<FlxSubState>());
+    EXPECT_FALSE(state->startTimer->active);
+    EXPECT_FALSE(tween->active);
+    EXPECT_FALSE(timer->active);
+    state->closeSubState();
+    EXPECT_TRUE(state->startTimer->active);
+    EXPECT_TRUE(tween->active);
+    EXPECT_TRUE(timer->active);
+    EXPECT_FALSE(state->paused);
+    EXPECT_EQ(script->count("onResume"), 1);
+}
+
+TEST_F(PlayStateTest, NotesThatGetAwayAreMissedPastTheirScreenEdge) {
+    for (const bool down : {false, true}) {
+        ClientPrefs::downScroll = down;
+        auto entries = Json::Value::array({Json::Value::array({3000, 0, 0})});
+        auto state = play(chart("Away", Json::Value::array({section(true, entries)})));
+        PlayState::practiceMode = true;
+        std::shared_ptr<Note> note = state->unspawnNotes.front();
+        ASSERT_TRUE(harness_->runUntil([&] { return state->songMisses > 0; }, 60 * 20));
+        EXPECT_FALSE(note->alive);
+        EXPECT_FALSE(note->wasGoodHit);
+        EXPECT_EQ(state->songMisses, 1);
+        // Where it stood on its last frame: up-scroll above minus its height, down-scroll below
+        // the screen.
+        if (down)
+            EXPECT_GT(note->y, 720) << "down-scroll";
+        else
+            EXPECT_LT(note->y, -note->height) << "up-scroll";
     }
 }

@@ -43,3 +43,51 @@ TEST_F(PlayFixture, MidSongPictureOfTheStageStage) {
     const auto& rgb = state->boyfriend->healthColorArray;
     EXPECT_EQ(inBar & 0xFFFFFF, static_cast<uint32_t>((rgb[0] << 16) | (rgb[1] << 8) | rgb[2]));
 }
+
+// Every built-in stage with a small chart, for a person to look at once the stage content is
+// there (a stage whose images are missing shows its characters and HUD on black).
+TEST_F(PlayFixture, MidSongPicturesOfEveryBuiltInStage) {
+    if (!Harness::displayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    useGameContent();
+    boot(true);
+    PlayState::cpuControlled = true;
+    for (const std::string stage :
+         {"stage", "cave", "spooky", "harbor", "convoy", "mall", "mallEvil", "school", "schoolEvil"}) {
+        Json::Value entries = Json::Value::array();
+        for (int i = 0; i < 40; ++i)
+            entries.push_back(Json::Value::array({1000 + i * 250, i % 8, i % 5 == 0 ? 400 : 0}));
+        auto state =
+            play(chart("Picture " + stage, Json::Value::array({section(false, entries)}), 120, 1, stage));
+        harness_->setDrawing(false);
+        ASSERT_TRUE(harness_->stepToSongTime(4000));
+        harness_->setDrawing(true);
+        harness_->step(1);
+        const HarnessFrame frame = harness_->readFrame();
+        const std::filesystem::path out =
+            std::filesystem::path(VSQ_BUILD_DIR) / "pictures" / ("play-stage-" + stage + ".png");
+        std::filesystem::create_directories(out.parent_path());
+        EXPECT_TRUE(frame.savePng(out.string())) << out;
+        EXPECT_EQ(PlayState::curStage, stage);
+        EXPECT_GT(state->notes->countLiving(), 0) << stage;
+    }
+}
+
+TEST_F(PlayFixture, MidSongPictureWithDownScrollAndMiddleScroll) {
+    if (!Harness::displayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    useGameContent();
+    boot(true);
+    ClientPrefs::downScroll = true;
+    ClientPrefs::middleScroll = true;
+    PlayState::cpuControlled = true;
+    auto state = play(Song::loadFromJson("tin-roof-hard", "tin-roof"));
+    harness_->setDrawing(false);
+    ASSERT_TRUE(harness_->stepToSongTime(30000));
+    harness_->setDrawing(true);
+    harness_->step(1);
+    const HarnessFrame frame = harness_->readFrame();
+    const std::filesystem::path out =
+        std::filesystem::path(VSQ_BUILD_DIR) / "pictures" / "play-stage-downscroll.png";
+    std::filesystem::create_directories(out.parent_path());
+    EXPECT_TRUE(frame.savePng(out.string())) << out;
+    EXPECT_EQ(state->playerStrums->members[0]->y, 720 - 150);
+}

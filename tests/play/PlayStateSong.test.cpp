@@ -20,6 +20,10 @@ struct SongCase {
     int fps;
 };
 
+void PrintTo(const SongCase& c, std::ostream* out) {
+    *out << c.chart << " at " << c.fps << " fps";
+}
+
 // Per player head note: the song time of the frame that hit it and of the frame before.
 struct HitRecord {
     double before = 0;

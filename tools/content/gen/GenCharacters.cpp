@@ -11,90 +11,25 @@
 
 #include "AtlasBuilder.hpp"
 #include "Canvas.hpp"
+#include "Cast.hpp"
 #include "Figure.hpp"
 
 namespace {
 
+using content::addAnim;
+using content::Character;
+using content::Dir;
+using content::ease;
 using content::Eyes;
+using content::icon;
+using content::idleFrame;
+using content::kneel;
 using content::Look;
+using content::missFrame;
 using content::Pose;
+using content::progress;
+using content::singFrame;
 constexpr double PI = 3.14159265358979323846;
-
-double ease(double t) {
-    return 1 - (1 - t) * (1 - t);
-}
-double progress(int f, int n) {
-    return n > 1 ? double(f) / (n - 1) : 1.0;
-}
-
-enum Dir { LEFT, DOWN, UP, RIGHT };
-
-// Where each sing pose reaches, in screen terms: arms and lean follow the arrow.
-Pose singTarget(const Pose& idle, Dir d) {
-    Pose p = idle;
-    p.mouth = 0.85;
-    switch (d) {
-        case LEFT:
-            p.lean = -0.18, p.x = -14, p.armL = -1.75, p.elbowL = -0.1, p.armR = -1.1, p.elbowR = -0.7,
-            p.headTilt = -0.1;
-            break;
-        case DOWN:
-            p.crouch = 0.45, p.lean = 0.04, p.armL = -0.75, p.elbowL = 0.3, p.armR = 0.75, p.elbowR = -0.3;
-            p.headTilt = 0.28, p.stance = 1.5;
-            break;
-        case UP:
-            p.y = -18, p.armL = -2.6, p.elbowL = -0.2, p.armR = 2.6, p.elbowR = 0.2, p.headTilt = -0.22;
-            break;
-        case RIGHT:
-            p.lean = 0.18, p.x = 14, p.armL = 1.1, p.elbowL = 0.7, p.armR = 1.75, p.elbowR = 0.1,
-            p.headTilt = 0.1;
-            break;
-    }
-    return p;
-}
-
-// A sing animation: hits past the pose, then settles onto it.
-Pose singFrame(const Pose& idle, Dir d, int f, int n) {
-    const Pose target = singTarget(idle, d);
-    const Pose hit = content::lerp(idle, target, 1.3);
-    return content::lerp(hit, target, ease(progress(f, n)));
-}
-
-Pose missFrame(const Pose& idle, Dir d, int f, int) {
-    Pose p = content::lerp(idle, singTarget(idle, d), 0.55);
-    p.tint = 1, p.frown = true, p.sweat = 1, p.eyes = Eyes::Wide, p.mouth = 0;
-    p.x += (f % 2 ? 5 : -5);
-    return p;
-}
-
-Pose idleFrame(const Pose& idle, int f, int n) {
-    Pose p = idle;
-    const double t = progress(f, n);
-    // One bob per beat: dip at the start, back up by the end.
-    const double dip = std::sin(PI * std::min(1.0, t * 1.6));
-    p.y += 8 * dip, p.crouch += 0.08 * dip;
-    p.armL -= 0.08 * dip, p.headTilt += 0.04 * dip;
-    p.hairSwing = 0.3 * dip;
-    return p;
-}
-
-struct Character {
-    Look look;
-    Pose idle;
-    int w, h;
-    double cx, groundY;
-    bool speaker = false;
-};
-
-void addAnim(content::AtlasBuilder& atlas, const Character& c, const std::string& prefix, int count,
-             const std::function<Pose(int, int)>& pose,
-             const std::function<double(int, int)>& beat = nullptr) {
-    atlas.addAnimation(prefix, count, c.w, c.h, [&](cairo_t* cr, int f, int n) {
-        if (c.speaker)
-            content::drawSpeaker(cr, c.cx - 170, c.groundY - 60, 340, 200, beat ? beat(f, n) : 0.0);
-        content::drawFigure(cr, c.look, pose(f, n), c.cx, c.groundY);
-    });
-}
 
 Character player() {
     Character c{content::boyLook(), {}, 420, 440, 210, 425};
@@ -116,15 +51,7 @@ Character girl() {
     return c;
 }
 
-Pose kneel(const Pose& idle) {
-    Pose p = idle;
-    p.crouch = 1, p.y = 38, p.lean = -0.35, p.headTilt = -0.35, p.armL = -0.15, p.elbowL = 0, p.armR = 0.1;
-    p.elbowR = 0, p.eyes = Eyes::Crossed, p.holdsMic = false, p.mouth = 0.3, p.stance = 1.3;
-    return p;
-}
-
-void playerAtlas(const std::string& images) {
-    const Character c = player();
+void playerAtlas(const std::string& base, const Character& c) {
     content::AtlasBuilder atlas(true);
     const Pose& i = c.idle;
     addAnim(atlas, c, "BF idle dance", 12, [&](int f, int n) { return idleFrame(i, f, n); });
@@ -184,10 +111,10 @@ void playerAtlas(const std::string& images) {
         p.eyes = t < 0.3 ? Eyes::Crossed : Eyes::Closed;
         return p;
     });
-    atlas.write(images + "characters/BOYFRIEND");
+    atlas.write(base);
 }
 
-void opponentAtlas(const std::string& images, const std::string& sharedImages) {
+void opponentAtlas(const std::string& images) {
     const Character c = opponent();
     content::AtlasBuilder atlas(true);
     const Pose& i = c.idle;
@@ -203,12 +130,9 @@ void opponentAtlas(const std::string& images, const std::string& sharedImages) {
         return p;
     });
     atlas.write(images + "characters/dad");
-    // The preload screen caches the opponent's sheet under the shared library's name for it.
-    atlas.write(sharedImages + "characters/quelmor");
 }
 
-void girlAtlas(const std::string& images) {
-    const Character c = girl();
+void girlAtlas(const std::string& base, const Character& c) {
     content::AtlasBuilder atlas(true);
     const Pose& i = c.idle;
     for (int side = -1; side <= 1; side += 2) {
@@ -250,23 +174,21 @@ void girlAtlas(const std::string& images) {
             return p;
         });
     }
-    atlas.write(images + "characters/gf");
-}
-
-void icon(const std::string& path, const Look& look) {
-    // Two 150 x 150 cells side by side: the normal look, then the losing one.
-    cairo_surface_t* img = content::newImage(300, 150);
-    cairo_t* cr = cairo_create(img);
-    Pose normal;
-    normal.mouth = 0.1;
-    Pose losing;
-    losing.frown = true, losing.sweat = 1, losing.eyes = Eyes::Wide, losing.tint = 0.25,
-    losing.headTilt = 0.12;
-    content::drawHead(cr, look, normal, 75, 80, 52);
-    content::drawHead(cr, look, losing, 225, 80, 52);
-    cairo_destroy(cr);
-    content::writePng(img, path);
-    cairo_surface_destroy(img);
+    // The harbour's train blows her hair across, and it falls back once the train has gone.
+    addAnim(atlas, c, "gf hair blowing", 6, [&](int f, int n) {
+        Pose p = i;
+        p.hairSwing = -1.4 + 0.2 * std::sin(2 * PI * f / n), p.eyes = Eyes::Closed, p.lean = -0.05;
+        p.armR = 1.9, p.elbowR = 1.6;
+        return p;
+    });
+    addAnim(atlas, c, "gf hair landing", 12, [&](int f, int n) {
+        Pose p = i;
+        const double t = progress(f, n);
+        p.hairSwing = -1.4 * (1 - ease(t)) + 0.3 * std::sin(PI * t * 3) * (1 - t);
+        p.eyes = t < 0.5 ? Eyes::Closed : Eyes::Open;
+        return p;
+    });
+    atlas.write(base);
 }
 
 void menuCharacters(const std::string& images) {
@@ -331,15 +253,43 @@ int main(int argc, char** argv) {
     const std::string shared = std::string(argv[1]) + "/shared/images/";
     std::vector<std::thread> jobs;
     jobs.emplace_back([&] {
-        playerAtlas(images);
+        playerAtlas(images + "characters/BOYFRIEND", player());
         // The preload screen caches the player's sheet from the shared library.
         cairo_surface_t* sheet =
             cairo_image_surface_create_from_png((images + "characters/BOYFRIEND.png").c_str());
         content::writePng(sheet, shared + "characters/bf.png");
         cairo_surface_destroy(sheet);
     });
-    jobs.emplace_back([&] { opponentAtlas(images, shared); });
-    jobs.emplace_back([&] { girlAtlas(images); });
+    jobs.emplace_back([&] { opponentAtlas(images); });
+    jobs.emplace_back([&] { girlAtlas(images + "characters/gf", girl()); });
+    // The stages' own outfits: on the convoy, at the winter mall and in the pixel week.
+    jobs.emplace_back([&] {
+        Character car = player();
+        car.look.top = content::Rgb::hex(0x2B3A67), car.look.sleeve = content::Rgb::hex(0x22305A);
+        car.look.cap = content::Rgb::hex(0xE23D3D);
+        playerAtlas(images + "characters/bfCar", car);
+        Character winter = player();
+        winter.look.top = content::Rgb::hex(0xC8283C), winter.look.sleeve = content::Rgb::hex(0xF2F2F2);
+        winter.look.cap = content::Rgb::hex(0x1E8C4A);
+        playerAtlas(images + "characters/bfChristmas", winter);
+    });
+    jobs.emplace_back([&] {
+        Character pixel = player();
+        pixel.pixel = 6;
+        playerAtlas(images + "characters/bfPixel", pixel);
+    });
+    jobs.emplace_back([&] {
+        Character car = girl();
+        car.look.top = content::Rgb::hex(0x7B2CBF), car.look.sleeve = car.look.top;
+        girlAtlas(images + "characters/gfCar", car);
+        Character winter = girl();
+        winter.look.top = content::Rgb::hex(0x1E8C4A), winter.look.sleeve = winter.look.top;
+        winter.look.hair = content::Rgb::hex(0xB8452A);
+        girlAtlas(images + "characters/gfChristmas", winter);
+        Character pixel = girl();
+        pixel.pixel = 6;
+        girlAtlas(images + "characters/gfPixel", pixel);
+    });
     jobs.emplace_back([&] {
         menuCharacters(images);
         gagDancer(images);
@@ -355,6 +305,7 @@ int main(int argc, char** argv) {
         face.skin = content::Rgb::hex(0xD9D9D9), face.hair = content::Rgb::hex(0x7F7F7F);
         face.eyeColour = content::Rgb::hex(0x222222), face.faceSide = 0;
         icon(images + "icons/icon-face.png", face);
+        icon(images + "icons/icon-bf-pixel.png", content::boyLook(), true);
     });
     for (auto& j : jobs) j.join();
     return 0;

@@ -1,8 +1,11 @@
 // GenContactSheet <assetsDir> <out.png>: one picture with every frame of the character, note,
 // splash, check box and letter atlases (each animation labelled with its prefix), the health
-// icons and a mock-up of the stage, for looking the art over. Not shipped.
+// icons and a mock-up of the stage, for looking the art over; then <out>-2.png with the later
+// weeks' singers, <out>-3.png with the pixel week and the dialogue art, <out>-4.png with the
+// later stages' props. Not shipped.
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
@@ -30,7 +33,7 @@ class Sheet {
 public:
     explicit Sheet(const content::FontFace& font) : font_(font) {}
     // Every item is drawn twice: once to measure (cr null), once to paint.
-    void atlas(cairo_t* cr, const std::string& base, double cell, int& y) {
+    void atlas(cairo_t* cr, const std::string& base, double cell, int& y, bool pixel = false) {
         cairo_surface_t* img = cairo_image_surface_create_from_png((base + ".png").c_str());
         pugi::xml_document doc;
         if (cairo_surface_status(img) != CAIRO_STATUS_SUCCESS || !doc.load_file((base + ".xml").c_str())) {
@@ -67,6 +70,7 @@ public:
                 cairo_rectangle(cr, -f.fx, -f.fy, f.w, f.h);
                 cairo_clip(cr);
                 cairo_set_source_surface(cr, img, -f.fx - f.x, -f.fy - f.y);
+                if (pixel) cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
                 cairo_paint(cr);
                 cairo_restore(cr);
                 if (starts) label(cr, prefixOf(f.name), x, y + cell + 22);
@@ -78,7 +82,8 @@ public:
         cairo_surface_destroy(img);
     }
 
-    void images(cairo_t* cr, const std::vector<std::string>& paths, double height, int& y) {
+    void images(cairo_t* cr, const std::vector<std::string>& paths, double height, int& y,
+                bool pixel = false) {
         int x = MARGIN;
         for (const auto& p : paths) {
             cairo_surface_t* img = cairo_image_surface_create_from_png(p.c_str());
@@ -94,6 +99,7 @@ public:
                 cairo_translate(cr, x, y);
                 cairo_scale(cr, s, s);
                 cairo_set_source_surface(cr, img, 0, 0);
+                if (pixel) cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
                 cairo_paint(cr);
                 cairo_restore(cr);
                 label(cr, p.substr(p.find_last_of('/') + 1), x, y + height + 22);
@@ -196,6 +202,83 @@ void layout(Sheet& sheet, cairo_t* cr, const std::string& images, int& y) {
     sheet.stage(cr, images, y);
 }
 
+// Page 2: the later weeks' singers, their icons and story-menu figures.
+void layoutCast(Sheet& sheet, cairo_t* cr, const std::string& images, int& y) {
+    y = MARGIN;
+    for (const char* c : {"bfCar", "bfChristmas", "gfCar", "gfChristmas", "mothkin", "dockhand", "vesper",
+                          "tinsel", "tinselHollow", "quelmor"})
+        sheet.atlas(cr, images + "characters/" + c, 130, y);
+    sheet.title(cr, "icons", y);
+    std::vector<std::string> icons;
+    for (const char* i : {"mothkin", "dockhand", "vesper", "tinsel", "tinsel-hollow", "prefect",
+                          "prefect-spirit", "quelmor", "bf-pixel"})
+        icons.push_back(images + "icons/icon-" + i + ".png");
+    sheet.images(cr, icons, 100, y);
+    for (const char* m :
+         {"Menu_Mothkin", "Menu_Dockhand", "Menu_Vesper", "Menu_Tinsel", "Menu_Prefect", "Menu_Quelmor"})
+        sheet.atlas(cr, images + "menucharacters/" + m, 110, y);
+}
+
+// Page 3: the pixel week (drawn blown up without smoothing) and the dialogue art.
+void layoutPixel(Sheet& sheet, cairo_t* cr, const std::string& images, int& y) {
+    y = MARGIN;
+    for (const char* c : {"bfPixel", "gfPixel", "prefect", "prefectAngry", "prefectSpirit"})
+        sheet.atlas(cr, images + "characters/" + c, 150, y, true);
+    sheet.title(cr, "pixel UI", y);
+    sheet.images(
+        cr,
+        {images + "pixelUI/purpleNOTE_assets.png", images + "pixelUI/purpleNOTE_assetsENDS.png",
+         images + "pixelUI/HURTpurpleNOTE_assets.png", images + "pixelUI/HURTpurpleNOTE_assetsENDS.png"},
+        200, y, true);
+    std::vector<std::string> words;
+    for (const char* w :
+         {"sick", "good", "bad", "shit", "combo", "ready", "set", "date", "num0", "num5", "num9"})
+        words.push_back(images + "pixelUI/" + w + "-pixel.png");
+    sheet.images(cr, words, 90, y, true);
+    for (const char* a : {"dojo/pixelUI/dialogueBox-pixel", "dojo/pixelUI/dialogueBox-prefectMad",
+                          "dojo/pixelUI/dialogueBox-evil"})
+        sheet.atlas(cr, images + a, 130, y, true);
+    for (const char* a : {"dojo/prefectPortrait", "dojo/bfPortrait", "dojo/prefectCrazy", "dojo/bgFreaks",
+                          "dojo/bgGhouls", "dojo/petals"})
+        sheet.atlas(cr, images + a, 110, y, true);
+    sheet.images(cr,
+                 {images + "dojo/spiritFaceForward.png", images + "dojo/pixelUI/hand_textbox.png",
+                  images + "dojo/dojoSky.png", images + "dojo/dojoSchool.png", images + "dojo/dojoStreet.png",
+                  images + "dojo/dojoTreesBack.png", images + "dojo/animatedEvilSchool_low.png"},
+                 160, y, true);
+    sheet.images(cr, {images + "dojo/dojoTrees.png"}, 400, y, true);
+    sheet.title(cr, "dialogue", y);
+    sheet.atlas(cr, images + "speech_bubble", 120, y);
+    for (const char* p : {"bf_portrait", "dad_portrait", "quelmor_portrait"})
+        sheet.atlas(cr, images + "dialogue/" + p, 110, y);
+}
+
+// Page 4: the later stages' props.
+void layoutProps(Sheet& sheet, cairo_t* cr, const std::string& images, int& y) {
+    y = MARGIN;
+    for (const char* a :
+         {"halloween_bg", "convoy/bgConvoy", "convoy/convoyDrive", "convoy/convoyDancer", "gore/noooooo",
+          "gore/stupidBlood", "christmas/upperBop", "christmas/bottomBop", "christmas/santa"})
+        sheet.atlas(cr, images + a, 140, y);
+    sheet.images(cr,
+                 {images + "harbor/sky.png", images + "harbor/city.png", images + "harbor/win2.png",
+                  images + "harbor/behindTrain.png", images + "harbor/street.png"},
+                 160, y);
+    sheet.images(cr,
+                 {images + "harbor/train.png", images + "convoy/fastCarLol.png",
+                  images + "gore/metalPole.png", images + "gore/coldHeartKiller.png"},
+                 160, y);
+    sheet.images(cr,
+                 {images + "convoy/convoySunset.png", images + "christmas/bgWalls.png",
+                  images + "christmas/bgEscalator.png", images + "christmas/christmasTree.png",
+                  images + "christmas/fgSnow.png"},
+                 160, y);
+    sheet.images(cr,
+                 {images + "christmas/evilBG.png", images + "christmas/evilTree.png",
+                  images + "christmas/evilSnow.png", images + "halloween_bg_low.png"},
+                 160, y);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -207,16 +290,24 @@ int main(int argc, char** argv) {
     if (!font.ok()) return 1;
     const std::string images = std::string(argv[1]) + "/images/";
     Sheet sheet(font);
-    int height = 0;
-    layout(sheet, nullptr, images, height);
-    cairo_surface_t* img = content::newImage(SHEET_W, height);
-    cairo_t* cr = cairo_create(img);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    int y = 0;
-    layout(sheet, cr, images, y);
-    cairo_destroy(cr);
-    const bool ok = content::writePng(img, argv[2]);
-    cairo_surface_destroy(img);
+    // The first page keeps the given name; the later pages are <out>-2.png and on.
+    const std::string out = argv[2];
+    const std::string stem = out.size() > 4 ? out.substr(0, out.size() - 4) : out;
+    using Layout = void (*)(Sheet&, cairo_t*, const std::string&, int&);
+    const Layout pages[] = {layout, layoutCast, layoutPixel, layoutProps};
+    bool ok = true;
+    for (size_t page = 0; page < std::size(pages); ++page) {
+        int height = 0;
+        pages[page](sheet, nullptr, images, height);
+        cairo_surface_t* img = content::newImage(SHEET_W, height);
+        cairo_t* cr = cairo_create(img);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        int y = 0;
+        pages[page](sheet, cr, images, y);
+        cairo_destroy(cr);
+        ok = content::writePng(img, page == 0 ? out : stem + "-" + std::to_string(page + 1) + ".png") && ok;
+        cairo_surface_destroy(img);
+    }
     return ok ? 0 : 1;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "AtlasBuilder.hpp"
 #include "Canvas.hpp"
@@ -14,7 +15,8 @@ using content::Rgb;
 constexpr double PI = 3.14159265358979323846;
 
 // Bubble frames: the box draws them at 0.9 of their width from (70, 370), so 1270 px covers the
-// window's lower part; the tail points at the speaker (left, or none for the middle).
+// window's lower part. The tail points up to the right: the box mirrors the bubble for a speaker
+// on the left, so the tail always points at whoever speaks (none for the middle).
 constexpr int BUBBLE_W = 1270, BUBBLE_H = 380;
 
 void bubblePath(cairo_t* cr, bool angry, bool middle, double grow, double wobble, bool tail) {
@@ -24,9 +26,9 @@ void bubblePath(cairo_t* cr, bool angry, bool middle, double grow, double wobble
     if (tail) {
         if (!middle && grow > 0.5) {
             // The tail, up towards the speaker's portrait.
-            cairo_move_to(cr, cx - w * 0.3, cy - h / 2 + 30);
-            cairo_line_to(cr, cx - w * 0.36, cy - h / 2 - 60 * grow);
-            cairo_line_to(cr, cx - w * 0.2, cy - h / 2 + 30);
+            cairo_move_to(cr, cx + w * 0.3, cy - h / 2 + 30);
+            cairo_line_to(cr, cx + w * 0.36, cy - h / 2 - 60 * grow);
+            cairo_line_to(cr, cx + w * 0.2, cy - h / 2 + 30);
             cairo_close_path(cr);
         }
         return;
@@ -80,24 +82,44 @@ void speechBubble(const std::string& base) {
     atlas.write(base);
 }
 
-void portrait(const std::string& base) {
+// A dialogue portrait: a big bust, an idle and a talking form per expression.
+struct Expression {
+    std::string name;  // the prefix's middle word
+    content::Pose pose;
+};
+
+void portrait(const std::string& base, const std::string& who, const content::Look& look,
+              const std::vector<Expression>& expressions, double zoom = 1.9) {
     content::AtlasBuilder atlas(true);
-    const content::Look look = content::boyLook();
     constexpr int W = 560, H = 560;
-    auto bust = [&](cairo_t* cr, double mouth, double bob) {
-        content::Pose p;
+    auto bust = [&](cairo_t* cr, content::Pose p, double mouth, double bob) {
         p.mouth = mouth;
         // A big head and shoulders: the figure drawn large with its legs below the frame.
         cairo_save(cr);
-        cairo_translate(cr, W / 2.0, H + 300 + bob);
-        cairo_scale(cr, 1.9, 1.9);
+        cairo_translate(cr, W / 2.0, H + 300 * zoom / 1.9 + bob);
+        cairo_scale(cr, zoom, zoom);
         content::drawFigure(cr, look, p, 0, 0);
         cairo_restore(cr);
     };
-    atlas.addAnimation("bf portrait idle", 2, W, H, [&](cairo_t* cr, int f, int) { bust(cr, 0.05, f); });
-    atlas.addAnimation("bf portrait talk", 6, W, H,
-                       [&](cairo_t* cr, int f, int) { bust(cr, (f % 3) * 0.4 + 0.1, (f % 2) * 2); });
+    for (const auto& e : expressions) {
+        // "<who> <expression> idle" and "... loop": no prefix is the start of another.
+        const std::string prefix = who + " " + e.name;
+        atlas.addAnimation(prefix + " idle", 2, W, H,
+                           [&](cairo_t* cr, int f, int) { bust(cr, e.pose, e.pose.frown ? 0 : 0.05, f); });
+        atlas.addAnimation(prefix + " loop", 6, W, H, [&](cairo_t* cr, int f, int) {
+            bust(cr, e.pose, (f % 3) * 0.4 + 0.1, (f % 2) * 2 + (e.pose.frown ? (f % 2 ? 4 : -4) : 0));
+        });
+    }
     atlas.write(base);
+}
+
+std::vector<Expression> expressions(const content::Look& look) {
+    content::Pose calm, angry, front;
+    angry.frown = true, angry.eyes = content::Eyes::Wide, angry.lean = 0.05;
+    front = angry;
+    front.lean = 0, front.headTilt = 0.08;
+    (void)look;
+    return {{"talk", calm}, {"angry", angry}, {"center-angry", front}};
 }
 
 }  // namespace
@@ -109,6 +131,13 @@ int main(int argc, char** argv) {
     }
     const std::string images = std::string(argv[1]) + "/images/";
     speechBubble(images + "speech_bubble");
-    portrait(images + "dialogue/bf_portrait");
+    portrait(images + "dialogue/bf_portrait", "bf", content::boyLook(), expressions(content::boyLook()));
+    portrait(images + "dialogue/dad_portrait", "dad", content::tallLook(), expressions(content::tallLook()),
+             1.6);
+    content::Look quelmor = content::tallLook();
+    quelmor.skin = Rgb::hex(0x6A5A8C), quelmor.hair = Rgb::hex(0x0D0D1A), quelmor.top = Rgb::hex(0x2B0F3F);
+    quelmor.sleeve = Rgb::hex(0x3A1552), quelmor.eyeColour = Rgb::hex(0x76FF03), quelmor.size = 1.35;
+    quelmor.dress = true;
+    portrait(images + "dialogue/quelmor_portrait", "quelmor", quelmor, expressions(quelmor), 1.5);
     return 0;
 }

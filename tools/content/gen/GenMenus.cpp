@@ -3,6 +3,7 @@
 // achievement icons.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -227,6 +228,11 @@ void storyMenu(const std::string& shared, const std::string& images, const conte
                        Rgb::hex(0x9FE3FF));
     content::writeWord(font, images + "storymenu/week1.png", "WEEK 1", 64, Rgb::hex(0xFFFFFF),
                        Rgb::hex(0xFFD95C));
+    // Each later week's title takes the colour of its opponent.
+    const uint32_t weekColour[8] = {0, 0, 0xC9B8FF, 0x7FB2FF, 0xFF7FB8, 0x8CFF9E, 0xFFE27F, 0xA8FF5C};
+    for (int w = 2; w <= 7; ++w)
+        content::writeWord(font, images + "storymenu/week" + std::to_string(w) + ".png",
+                           "WEEK " + std::to_string(w), 64, Rgb::hex(0xFFFFFF), Rgb::hex(weekColour[w]));
     content::writeWord(font, images + "Menu_Tracks.png", "TRACKS", 48, Rgb::hex(0xE55777),
                        Rgb::hex(0xE55777));
     {
@@ -236,6 +242,185 @@ void storyMenu(const std::string& shared, const std::string& images, const conte
         backdrop(cr, 1280, 400, Rgb::hex(0xF9CF51), Rgb::hex(0xF2A33A), 10);
         cairo_destroy(cr);
         save(img, images + "menubackgrounds/menu_stage.png");
+    }
+}
+
+// The pictogram of one achievement, drawn around (0, 0) within about 55 px.
+void achievementIcon(cairo_t* cr, int index, const content::FontFace& font) {
+    const Rgb ink = Rgb::hex(0x111111), white = Rgb::hex(0xFFFFFF);
+    auto arrow = [&](double x, double y, double angle, const Rgb& fill) {
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_rotate(cr, angle);
+        cairo_move_to(cr, 0, -24);
+        cairo_line_to(cr, 22, 0), cairo_line_to(cr, 9, 0), cairo_line_to(cr, 9, 22);
+        cairo_line_to(cr, -9, 22), cairo_line_to(cr, -9, 0), cairo_line_to(cr, -22, 0);
+        cairo_close_path(cr);
+        cairo_restore(cr);
+        content::fillAndInk(cr, fill, ink, 5);
+    };
+    auto cave = [&](const Rgb& moon) {
+        cairo_arc(cr, 18, -22, 14, 0, 2 * PI);
+        content::fillAndInk(cr, moon, ink, 4);
+        cairo_move_to(cr, -50, 40);
+        cairo_curve_to(cr, -45, -40, 35, -40, 50, 40);
+        cairo_close_path(cr);
+        content::fillAndInk(cr, Rgb::hex(0x4A4152), ink, 5);
+        cairo_move_to(cr, -22, 40);
+        cairo_curve_to(cr, -20, -5, 20, -5, 22, 40);
+        cairo_close_path(cr);
+        content::fillAndInk(cr, Rgb::hex(0x141018), ink, 4);
+    };
+    switch (index) {
+        case 0:  // a calendar page with a note: playing in the middle of the week
+            content::roundedRect(cr, -40, -42, 80, 84, 8);
+            content::fillAndInk(cr, white, ink, 5);
+            cairo_rectangle(cr, -40, -42, 80, 20);
+            content::fillAndInk(cr, Rgb::hex(0xE53935), ink, 5);
+            cairo_arc(cr, -6, 22, 10, 0, 2 * PI);
+            content::fillAndInk(cr, ink, ink, 0);
+            cairo_rectangle(cr, 1, -12, 5, 34);
+            content::fillAndInk(cr, ink, ink, 0);
+            break;
+        case 1:
+            cave(Rgb::hex(0xF6EFC9));
+            break;
+        case 2:
+            cave(Rgb::hex(0xD9A3FF));
+            break;
+        case 3:  // a moth
+            for (int side = -1; side <= 1; side += 2) {
+                cairo_save(cr);
+                cairo_scale(cr, side, 1);
+                cairo_move_to(cr, 4, -6);
+                cairo_curve_to(cr, 30, -50, 55, -20, 40, 10);
+                cairo_curve_to(cr, 30, 30, 10, 20, 4, 8);
+                cairo_close_path(cr);
+                cairo_restore(cr);
+                content::fillAndInk(cr, Rgb::hex(0xC9B8FF), ink, 4);
+            }
+            content::roundedRect(cr, -6, -26, 12, 56, 6);
+            content::fillAndInk(cr, Rgb::hex(0x4B4060), ink, 4);
+            break;
+        case 4:  // a train's front
+            content::roundedRect(cr, -36, -44, 72, 80, 14);
+            content::fillAndInk(cr, Rgb::hex(0x2F5D8C), ink, 5);
+            content::roundedRect(cr, -24, -32, 48, 28, 6);
+            content::fillAndInk(cr, Rgb::hex(0xFFE7A0), ink, 4);
+            for (int x : {-18, 18}) {
+                cairo_arc(cr, x, 18, 7, 0, 2 * PI);
+                content::fillAndInk(cr, Rgb::hex(0xFFF59D), ink, 3);
+            }
+            break;
+        case 5:  // the convoy's truck
+            content::roundedRect(cr, -50, -20, 70, 40, 6);
+            content::fillAndInk(cr, Rgb::hex(0xFF5FA2), ink, 5);
+            content::roundedRect(cr, 20, -8, 30, 28, 6);
+            content::fillAndInk(cr, Rgb::hex(0xC2185B), ink, 5);
+            for (int x : {-32, 0, 34}) {
+                cairo_arc(cr, x, 26, 10, 0, 2 * PI);
+                content::fillAndInk(cr, Rgb::hex(0x222222), ink, 4);
+            }
+            break;
+        case 6:  // a snowflake
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            for (int i = 0; i < 6; ++i) {
+                const double a = PI * i / 3;
+                content::limb(cr, 0, 0, 45 * std::cos(a), 45 * std::sin(a), 8, white, ink, 3);
+                content::limb(cr, 28 * std::cos(a), 28 * std::sin(a),
+                              28 * std::cos(a) + 12 * std::cos(a + 0.9),
+                              28 * std::sin(a) + 12 * std::sin(a + 0.9), 6, white, ink, 2);
+            }
+            break;
+        case 7:  // a pixel star
+            cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+            for (int y = -4; y <= 4; ++y)
+                for (int x = -4; x <= 4; ++x) {
+                    const int ax = std::abs(x), ay = std::abs(y);
+                    if (ax + ay > 2 && !(x == 0 && ay <= 4) && !(y == 0 && ax <= 4)) continue;
+                    cairo_rectangle(cr, x * 10 - 5, y * 10 - 5, 10, 10);
+                    content::setColour(cr, ax + ay == 0 ? Rgb::hex(0xFFFFFF) : Rgb::hex(0xFFE27F));
+                    cairo_fill(cr);
+                }
+            cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
+            break;
+        case 8:  // the headline opponent's green eye
+            cairo_save(cr);
+            cairo_scale(cr, 1, 0.55);
+            cairo_arc(cr, 0, 0, 46, 0, 2 * PI);
+            cairo_restore(cr);
+            content::fillAndInk(cr, white, ink, 5);
+            cairo_arc(cr, 0, 0, 18, 0, 2 * PI);
+            content::fillAndInk(cr, Rgb::hex(0x76FF03), ink, 4);
+            cairo_arc(cr, 0, 0, 7, 0, 2 * PI);
+            content::fillAndInk(cr, ink, ink, 0);
+            break;
+        case 9:  // a cracked record
+            cairo_arc(cr, 0, 0, 44, 0, 2 * PI);
+            content::fillAndInk(cr, Rgb::hex(0x222222), ink, 4);
+            cairo_arc(cr, 0, 0, 14, 0, 2 * PI);
+            content::fillAndInk(cr, Rgb::hex(0xE53935), ink, 3);
+            cairo_move_to(cr, -10, -44), cairo_line_to(cr, 4, -16), cairo_line_to(cr, -6, 0);
+            cairo_line_to(cr, 10, 24), cairo_line_to(cr, 2, 44);
+            cairo_set_line_width(cr, 6);
+            content::setColour(cr, white);
+            cairo_stroke(cr);
+            break;
+        case 10:  // a crown over "100%"
+            cairo_move_to(cr, -40, 0), cairo_line_to(cr, -40, -38), cairo_line_to(cr, -20, -18);
+            cairo_line_to(cr, 0, -44), cairo_line_to(cr, 20, -18), cairo_line_to(cr, 40, -38);
+            cairo_line_to(cr, 40, 0);
+            cairo_close_path(cr);
+            content::fillAndInk(cr, Rgb::hex(0xFFD54F), ink, 5);
+            content::drawOutlinedWord(cr, font, "100%", 34, 0, 28, white, white);
+            break;
+        case 11:  // the roadside sign, with a count of fallen henchmen
+            cairo_rectangle(cr, -4, -10, 8, 55);
+            content::fillAndInk(cr, Rgb::hex(0x9AA0A8), ink, 3);
+            content::roundedRect(cr, -44, -44, 88, 40, 6);
+            content::fillAndInk(cr, Rgb::hex(0x1E7A46), white, 4);
+            content::drawOutlinedWord(cr, font, "x100", 26, 0, -24, white, white);
+            break;
+        case 12:  // a note held so long its tail runs off
+            content::roundedRect(cr, -10, -50, 20, 80, 8);
+            content::fillAndInk(cr, Rgb::hex(0x66E066), ink, 4);
+            arrow(0, 26, 0, Rgb::hex(0x66E066));
+            content::drawOutlinedWord(cr, font, "20s", 24, 0, -30, white, white);
+            break;
+        case 13:  // a lightning bolt: never idle
+            cairo_move_to(cr, 10, -48), cairo_line_to(cr, -26, 6), cairo_line_to(cr, -2, 6);
+            cairo_line_to(cr, -12, 48), cairo_line_to(cr, 28, -10), cairo_line_to(cr, 4, -10);
+            cairo_close_path(cr);
+            content::fillAndInk(cr, Rgb::hex(0xFFEB3B), ink, 5);
+            break;
+        case 14:  // just two of the four arrows
+            arrow(-22, 0, -PI / 2, Rgb::hex(0xB46BFF));
+            arrow(24, 0, PI / 2, Rgb::hex(0xFF5A5A));
+            break;
+        case 15:  // a toaster
+            content::roundedRect(cr, -42, -18, 84, 56, 14);
+            content::fillAndInk(cr, Rgb::hex(0xB0BEC5), ink, 5);
+            for (int x : {-20, 8}) {
+                content::roundedRect(cr, x, -40, 14, 30, 4);
+                content::fillAndInk(cr, Rgb::hex(0xD7A15E), ink, 4);
+            }
+            cairo_rectangle(cr, 36, 0, 12, 6);
+            content::fillAndInk(cr, ink, ink, 0);
+            break;
+        default:  // a bug, for the chart editor's test song
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            for (int i = -1; i <= 1; ++i)
+                for (int side = -1; side <= 1; side += 2)
+                    content::limb(cr, 0, i * 16, side * 44, i * 22 + 6, 4, ink, ink, 0);
+            cairo_save(cr);
+            cairo_scale(cr, 0.75, 1);
+            cairo_arc(cr, 0, 4, 34, 0, 2 * PI);
+            cairo_restore(cr);
+            content::fillAndInk(cr, Rgb::hex(0xE53935), ink, 5);
+            cairo_arc(cr, 0, -34, 14, 0, 2 * PI);
+            content::fillAndInk(cr, ink, ink, 0);
+            content::limb(cr, 0, -26, 0, 36, 3, ink, ink, 0);
+            break;
     }
 }
 
@@ -251,8 +436,8 @@ void achievements(const std::string& images, const content::FontFace& font) {
         cairo_translate(cr, i * CELL, 0);
         content::roundedRect(cr, 10, 10, 130, 130, 24);
         content::fillAndInk(cr, col, Rgb::hex(0x000000), 8);
-        content::drawOutlinedWord(cr, font, std::to_string(i + 1), 60, 75, 75, Rgb::hex(0xFFFFFF),
-                                  Rgb::hex(0xFFFFFF));
+        cairo_translate(cr, CELL / 2.0, CELL / 2.0);
+        achievementIcon(cr, i, font);
         cairo_restore(cr);
     }
     cairo_destroy(cr);

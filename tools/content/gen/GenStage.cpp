@@ -140,7 +140,8 @@ void curtains(const std::string& path) {
 }
 
 void caveSky(const std::string& path) {
-    const int W = 1800, H = 1000;
+    // Tall enough to stay behind the cave mouth wherever the camera aims.
+    const int W = 1800, H = 1300;
     cairo_surface_t* img = content::newImage(W, H);
     cairo_t* cr = cairo_create(img);
     content::vGradient(cr, 0, 0, W, H, Rgb::hex(0x0B0D2A), Rgb::hex(0x3A2A5E));
@@ -164,20 +165,21 @@ void caveMouth(const std::string& path) {
     cairo_rectangle(cr, 0, 0, W, H);
     // The opening: an uneven arch cut out of the rock.
     cairo_new_sub_path(cr);
-    cairo_move_to(cr, 380, H - 260);
+    cairo_move_to(cr, 380, H - 380);
     cairo_curve_to(cr, 300, 300, 900, 120, 1150, 140);
-    cairo_curve_to(cr, 1500, 120, 2050, 320, 1950, H - 260);
+    cairo_curve_to(cr, 1500, 120, 2050, 320, 1950, H - 380);
     cairo_close_path(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     content::setColour(cr, Rgb::hex(0x3B3340));
     cairo_fill(cr);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    cairo_rectangle(cr, 0, H - 280, W, 280);
+    // The floor the singers stand on (world y about 910 at the stage's (-240, -40)).
+    cairo_rectangle(cr, 0, H - 400, W, 400);
     content::setColour(cr, Rgb::hex(0x2A2430));
     cairo_fill(cr);
     content::Dice dice(9);
     for (int i = 0; i < 60; ++i) {
-        const double x = dice.below(W), y = H - 280 + dice.below(260);
+        const double x = dice.below(W), y = H - 400 + dice.below(380);
         cairo_arc(cr, x, y, 8 + dice.below(30), 0, 2 * PI);
         content::setColour(cr, Rgb::hex(0x4A4152, 0.8));
         cairo_fill(cr);

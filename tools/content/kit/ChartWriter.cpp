@@ -13,6 +13,16 @@ double centiMs(double seconds) {
 }
 // A note held for this many steps or more is charted as a hold.
 constexpr int HOLD_FROM_STEPS = 3;
+
+// Events sit among a section's notes with the lane -1: [time, -1, name, value 1, value 2].
+void appendEvents(nlohmann::ordered_json& notes, const SongPlan& plan, const std::vector<ChartEvent>& events,
+                  int section) {
+    for (const auto& e : events) {
+        if (e.section != section) continue;
+        const double t = plan.sectionStart(e.section) + e.step * plan.stepLength(e.section);
+        notes.push_back(nlohmann::ordered_json::array({centiMs(t), -1, e.name, e.value1, e.value2}));
+    }
+}
 }  // namespace
 
 const char* suffixOf(Difficulty d) {
@@ -33,6 +43,7 @@ std::string writeChart(const SongPlan& plan, Difficulty difficulty) {
                 m.length >= HOLD_FROM_STEPS ? centiMs((m.length - 1) * plan.stepLength(sec)) : 0.0;
             notes.push_back(json::array({centiMs(plan.noteTime(m)), lane, sustain}));
         }
+        appendEvents(notes, plan, plan.events, sec);
         json section;
         section["sectionNotes"] = notes;
         section["lengthInSteps"] = 16;
@@ -61,6 +72,31 @@ std::string writeChart(const SongPlan& plan, Difficulty difficulty) {
     return root.dump(1, '\t') + "\n";
 }
 
+std::string writeEventsFile(const SongPlan& plan) {
+    using json = nlohmann::ordered_json;
+    json sections = json::array();
+    for (int sec = 0; sec < plan.sectionCount(); ++sec) {
+        json notes = json::array();
+        appendEvents(notes, plan, plan.fileEvents, sec);
+        json section;
+        section["sectionNotes"] = notes;
+        section["lengthInSteps"] = 16;
+        section["mustHitSection"] = bool(plan.mustHit[sec]);
+        sections.push_back(section);
+    }
+    json song;
+    song["song"] = plan.name;
+    song["notes"] = sections;
+    song["events"] = json::array();
+    song["bpm"] = plan.sectionBpm.front();
+    song["needsVoices"] = true;
+    song["speed"] = plan.speedHard;
+    song["validScore"] = false;
+    json root;
+    root["song"] = song;
+    return root.dump(1, '\t') + "\n";
+}
+
 std::vector<ChartFile> allCharts() {
     std::vector<ChartFile> out;
     for (const auto& id : songIds()) {
@@ -68,6 +104,7 @@ std::vector<ChartFile> allCharts() {
         if (!plan) continue;
         for (Difficulty d : {Difficulty::Hard, Difficulty::Wretched})
             out.push_back({"data/" + id + "/" + id + suffixOf(d) + ".json", writeChart(*plan, d)});
+        if (!plan->fileEvents.empty()) out.push_back({"data/" + id + "/events.json", writeEventsFile(*plan)});
         if (id == "tutorial") {
             // The chart the play screen falls back to when none is set (it names no folder).
             out.push_back({"data/tutorial/tutorial.json", writeChart(*plan, Difficulty::Hard)});

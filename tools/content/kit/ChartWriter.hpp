@@ -15,6 +15,9 @@ const char* suffixOf(Difficulty d);  // "-hard", "-wretched"
 // out the notes off the eighth-note grid. Deterministic: the same plan gives the same bytes.
 std::string writeChart(const SongPlan& plan, Difficulty difficulty);
 
+// The events file data/<song>/events.json: the chart's form, holding only the plan's file events.
+std::string writeEventsFile(const SongPlan& plan);
+
 struct ChartFile {
     std::string relativePath;  // under the assets tree, e.g. "data/tin-roof/tin-roof-hard.json"
     std::string text;

@@ -33,6 +33,8 @@ struct Style {
     bool loop = false;         // no tail: the file is a seamless loop
     bool sung = true;          // melody goes to a separate voices score
     double speedHard = 2, speedWretched = 2.5;
+    std::string player1 = "bf", player2 = "dad", player3 = "gf", stage = "stage";
+    std::vector<ChartEvent> events = {}, fileEvents = {};
 };
 
 // Rhythm cells: pairs of (step, length) covering one 16-step section.
@@ -190,6 +192,121 @@ void sing(const Style& s, const Timeline& tl, const std::vector<MelodyNote>& mel
     (void)s;
 }
 
+// One song of the weeks after the first: sections of 16 steps, so a section lasts 240 / bpm s.
+Style song(const char* id, const char* name, double bpm, int sections, int tonic, bool minor,
+           std::vector<int> progression, int density, int chordProgram, int bassProgram, int leadProgram,
+           bool stabs, unsigned long long seed, const char* opponent, const char* stage) {
+    Style s;
+    s.id = id, s.name = name, s.bpm = bpm, s.sections = sections, s.tonic = tonic, s.minor = minor;
+    s.progression = std::move(progression), s.density = density, s.chordProgram = chordProgram;
+    s.bassProgram = bassProgram, s.leadProgram = leadProgram, s.stabs = stabs, s.seed = seed;
+    s.player2 = opponent, s.stage = stage;
+    s.speedHard = 2.0 + 0.2 * density, s.speedWretched = s.speedHard + 0.5;
+    return s;
+}
+
+ChartEvent at(int section, int step, const char* name, const char* v1 = "", const char* v2 = "") {
+    return {section, step, name, v1, v2};
+}
+
+// Both sides cheer at the end of the last sung section; a camera punch on every eighth section.
+void commonEvents(Style& s) {
+    for (int sec = s.intro; sec < s.sections - s.outro; sec += 8)
+        s.events.push_back(at(sec, 0, "Add Camera Zoom"));
+    s.events.push_back(at(s.sections - s.outro - 1, 12, "Hey!", "", "0.6"));
+}
+
+const std::vector<Style>& weekSongs() {
+    static const std::vector<Style> songs = [] {
+        std::vector<Style> v;
+        // Week 2, the haunted lane: organ and a moth-winged opponent.
+        v.push_back(song("creepers", "Creepers", 130, 40, 62, true, {0, 5, 3, 4}, 1, 19, 33, 81, false, 201,
+                         "mothkin", "spooky"));
+        v.push_back(song("south", "South", 150, 48, 64, true, {0, 3, 6, 4}, 2, 19, 34, 81, true, 202,
+                         "mothkin", "spooky"));
+        v.push_back(song("monster", "Monster", 110, 40, 60, true, {0, 6, 5, 4}, 1, 16, 38, 87, false, 203,
+                         "mothkin", "spooky"));
+        v.back().changeAt = 24, v.back().changeBpm = 140;
+        // Week 3, the harbour at night.
+        v.push_back(song("rook", "Rook", 125, 40, 65, false, {0, 4, 5, 3}, 1, 4, 33, 80, true, 301,
+                         "dockhand", "harbor"));
+        v.push_back(song("harbor", "Harbor", 140, 46, 67, true, {0, 5, 2, 6}, 2, 5, 38, 80, true, 302,
+                         "dockhand", "harbor"));
+        v.push_back(song("blackout", "Blackout", 160, 52, 62, true, {0, 6, 5, 6}, 2, 81, 38, 84, true, 303,
+                         "dockhand", "harbor"));
+        v.back().changeAt = 28, v.back().changeBpm = 180;
+        // Week 4, on the roof of a speeding convoy.
+        v.push_back(song("velvet-night", "Velvet Night", 120, 36, 63, true, {0, 5, 3, 4}, 1, 89, 33, 81,
+                         false, 401, "vesper", "convoy"));
+        v.push_back(song("high", "High", 135, 44, 65, false, {0, 3, 4, 5}, 2, 81, 38, 81, true, 402, "vesper",
+                         "convoy"));
+        v.push_back(song("matron", "Matron", 160, 52, 61, true, {0, 6, 3, 4}, 2, 30, 34, 81, true, 403,
+                         "vesper", "convoy"));
+        // Week 5, the winter mall.
+        v.push_back(song("cocoa", "Cocoa", 100, 30, 67, false, {0, 3, 4, 0}, 0, 8, 32, 11, false, 501,
+                         "tinsel", "mall"));
+        v.push_back(song("cider", "Cider", 150, 48, 69, false, {0, 5, 3, 4}, 2, 14, 33, 8, true, 502,
+                         "tinsel", "mall"));
+        v.push_back(song("frost-hollow", "Frost Hollow", 90, 28, 60, true, {0, 5, 6, 4}, 0, 52, 32, 19, false,
+                         503, "tinsel", "mallEvil"));
+        // Week 6, the pixel school: square-wave leads.
+        v.push_back(song("prefect", "Prefect", 115, 36, 69, false, {0, 5, 3, 4}, 1, 80, 38, 80, true, 601,
+                         "prefect", "school"));
+        v.push_back(song("lilies", "Lilies", 130, 40, 66, true, {0, 3, 4, 4}, 2, 80, 38, 81, true, 602,
+                         "prefect-angry", "school"));
+        v.push_back(song("brambles", "Brambles", 140, 44, 62, true, {0, 6, 5, 4}, 2, 81, 38, 87, true, 603,
+                         "prefect-spirit", "schoolEvil"));
+        // Week 7, the cave of the one the game is named after.
+        v.push_back(song("stalactite", "Stalactite", 125, 40, 62, true, {0, 5, 3, 6}, 1, 48, 33, 85, false,
+                         701, "quelmor", "cave"));
+        v.push_back(song("last-ember", "Last Ember", 145, 48, 64, true, {0, 3, 6, 4}, 2, 49, 38, 85, true,
+                         702, "quelmor", "cave"));
+        // Long enough to pass step 1280, where the camera settles for the last time.
+        v.push_back(song("nevermore", "Nevermore", 180, 82, 61, true, {0, 5, 6, 4}, 2, 48, 38, 85, true, 703,
+                         "quelmor", "cave"));
+        // Free play only: the chart editor's test song.
+        v.push_back(
+            song("test", "Test", 150, 40, 60, false, {0, 4, 5, 3}, 1, 4, 33, 85, false, 801, "dad", "stage"));
+        for (auto& s : v) commonEvents(s);
+        auto find = [&](const char* id) -> Style& {
+            return *std::find_if(v.begin(), v.end(), [&](const Style& s) { return s.id == id; });
+        };
+        for (const char* id : {"velvet-night", "high", "matron"})
+            find(id).player1 = "bf-car", find(id).player3 = "gf-car";
+        for (const char* id : {"cocoa", "cider", "frost-hollow"})
+            find(id).player1 = "bf-christmas", find(id).player3 = "gf-christmas";
+        for (const char* id : {"prefect", "lilies", "brambles"})
+            find(id).player1 = "bf-pixel", find(id).player3 = "gf-pixel";
+        // Gags and stage events the play screen acts on.
+        for (int sec : {9, 21, 33}) find("matron").events.push_back(at(sec, 0, "Kill Henchmen"));
+        for (int sec : {13, 29}) find("high").events.push_back(at(sec, 4, "Kill Henchmen"));
+        find("blackout").events.push_back(at(20, 0, "Blackout Lights", "1"));
+        find("blackout").events.push_back(at(28, 0, "Blackout Lights", "3"));
+        find("blackout").events.push_back(at(40, 0, "Blackout Lights", "0"));
+        find("frost-hollow").events.push_back(at(8, 0, "Change Character", "dad", "tinsel-hollow"));
+        find("frost-hollow").events.push_back(at(8, 0, "Screen Shake", "0.4, 0.01", "0.4, 0.005"));
+        find("lilies").events.push_back(at(16, 0, "BG Freaks Expression"));
+        for (int sec : {12, 24, 36}) find("brambles").events.push_back(at(sec, 0, "Trigger BG Ghouls"));
+        find("south").events.push_back(at(24, 0, "Set GF Speed", "2"));
+        find("south").events.push_back(at(40, 0, "Set GF Speed", "1"));
+        find("cider").events.push_back(at(16, 0, "Hey!", "gf", "1"));
+        // The finale's own events file: the camera leans in on the big moments.
+        for (int sec : {16, 32, 48, 64}) {
+            find("nevermore").fileEvents.push_back(at(sec, 0, "Add Camera Zoom", "0.03", "0.06"));
+            find("nevermore").fileEvents.push_back(at(sec, 0, "Screen Shake", "0.2, 0.005", ""));
+        }
+        find("nevermore").fileEvents.push_back(at(80, 0, "Play Animation", "hey", "dad"));
+        return v;
+    }();
+    return songs;
+}
+
+const Style* weekSong(std::string_view id) {
+    for (const auto& s : weekSongs())
+        if (s.id == id) return &s;
+    return nullptr;
+}
+
 Style styleFor(std::string_view id) {
     Style s;
     if (id == "tutorial") {
@@ -231,9 +348,20 @@ Style styleFor(std::string_view id) {
     } else if (id == "gameOver") {
         s = {"gameOver", "", 80, 8, -1, 0, 64, true, {0, 5, 3, 4}, 0, 89, 32, 73, 73, false, 17};
         s.intro = 0, s.outro = 0, s.loop = true, s.sung = false;
+    } else if (id == "gameOver-pixel") {
+        s = {"gameOver-pixel", "", 80, 8, -1, 0, 64, true, {0, 5, 3, 4}, 0, 80, 38, 80, 80, false, 21};
+        s.intro = 0, s.outro = 0, s.loop = true, s.sung = false;
+    } else if (id == "Lunchbox") {
+        s = {"Lunchbox", "", 96, 12, -1, 0, 67, false, {0, 3, 4, 0}, 0, 80, 38, 80, 80, true, 23};
+        s.intro = 0, s.outro = 0, s.loop = true, s.sung = false;
+    } else if (id == "LunchboxScary") {
+        s = {"LunchboxScary", "", 72, 8, -1, 0, 60, true, {0, 6, 5, 6}, 0, 19, 38, 87, 87, false, 29};
+        s.intro = 0, s.outro = 0, s.loop = true, s.sung = false;
     } else if (id == "gameOverEnd") {
         s = {"gameOverEnd", "", 120, 3, -1, 0, 72, false, {4, 0, 0}, 1, 0, 33, 61, 61, true, 19};
         s.intro = 0, s.outro = 1, s.sung = false;
+    } else if (const Style* week = weekSong(id)) {
+        s = *week;
     } else {
         s.id.clear();
     }
@@ -263,13 +391,18 @@ double SongPlan::sectionStart(int section) const {
 }
 
 const std::vector<std::string>& songIds() {
-    static const std::vector<std::string> ids = {"tutorial", "backyard-stomp", "tin-roof", "lamplight"};
+    static const std::vector<std::string> ids = [] {
+        std::vector<std::string> v = {"tutorial", "backyard-stomp", "tin-roof", "lamplight"};
+        for (const auto& s : weekSongs()) v.push_back(s.id);
+        return v;
+    }();
     return ids;
 }
 
 const std::vector<std::string>& musicNames() {
-    static const std::vector<std::string> names = {"quelmorMenu", "freakyMenu", "breakfast", "gameOver",
-                                                   "gameOverEnd"};
+    static const std::vector<std::string> names = {"quelmorMenu", "freakyMenu",   "breakfast",
+                                                   "gameOver",    "gameOverEnd",  "gameOver-pixel",
+                                                   "Lunchbox",    "LunchboxScary"};
     return names;
 }
 
@@ -283,6 +416,8 @@ std::optional<SongPlan> composeSong(std::string_view id) {
     plan.mustHit = turnsOf(s);
     plan.melody = writeMelody(s, plan.mustHit);
     plan.speedHard = s.speedHard, plan.speedWretched = s.speedWretched;
+    plan.player1 = s.player1, plan.player2 = s.player2, plan.player3 = s.player3, plan.stage = s.stage;
+    plan.events = s.events, plan.fileEvents = s.fileEvents;
     arrange(s, tl, plan.inst);
     plan.inst.length = plan.musicLength() + TAIL;
     plan.voices.channels.push_back({0, s.leadProgram, 100, 58, 50});

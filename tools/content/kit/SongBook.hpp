@@ -19,6 +19,13 @@ struct MelodyNote {
     int key = 60;    // MIDI key as sung by the player's voice
 };
 
+// A chart event: at a step of a section, an event name and its two values.
+struct ChartEvent {
+    int section = 0;
+    int step = 0;
+    std::string name, value1, value2;
+};
+
 struct SongPlan {
     std::string id;    // folder name under songs/ and data/
     std::string name;  // the chart's "song" value
@@ -27,6 +34,8 @@ struct SongPlan {
     std::vector<MelodyNote> melody;
     double speedHard = 2, speedWretched = 2.5;
     std::string player1 = "bf", player2 = "dad", player3 = "gf", stage = "stage";
+    std::vector<ChartEvent> events;      // written into the charts
+    std::vector<ChartEvent> fileEvents;  // written into data/<id>/events.json, when any
     Score inst, voices;
 
     int sectionCount() const { return int(sectionBpm.size()); }
@@ -38,11 +47,12 @@ struct SongPlan {
     double musicLength() const { return sectionStart(sectionCount()); }  // s, without the tail
 };
 
-// The songs in story order: the tutorial, then the first week.
+// The songs in story order: the tutorial, the seven weeks, then the free-play "Test".
 const std::vector<std::string>& songIds();
 std::optional<SongPlan> composeSong(std::string_view id);
 
-// Menu, pause and game-over music: "quelmorMenu", "freakyMenu", "breakfast", "gameOver", "gameOverEnd".
+// Menu, pause, game-over and dialogue music: "quelmorMenu", "freakyMenu", "breakfast", "gameOver",
+// "gameOverEnd", "gameOver-pixel", "Lunchbox", "LunchboxScary".
 const std::vector<std::string>& musicNames();
 std::optional<Score> composeMusic(std::string_view name);
 
