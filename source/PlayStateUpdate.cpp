@@ -9,6 +9,7 @@
 #include "ClientPrefs.hpp"
 #include "Conductor.hpp"
 #include "Controls.hpp"
+#include "CustomFadeTransition.hpp"
 #include "DiscordClient.hpp"
 #include "HealthIcon.hpp"
 #include "Note.hpp"
@@ -23,6 +24,7 @@
 #include "core/FlxMath.hpp"
 #include "core/FlxStringUtil.hpp"
 #include "core/Log.hpp"
+#include "editors/ChartingState.hpp"
 #include "gfx/FlxCamera.hpp"
 #include "gfx/FlxText.hpp"
 #include "input/FlxKey.hpp"
@@ -117,7 +119,12 @@ void PlayState::update(double elapsed) {
 
     // 8. Chart editor key (7).
     if (FlxG::keys.justPressed(FlxKey::SEVEN) && !endingSong && !inCutscene) {
-        // CHART EDITOR: switch to the chart editor here once it exists.
+        persistentUpdate = false;
+        paused = true;
+        cancelFadeTween();
+        CustomFadeTransition::nextCamera = camOther;
+        MusicBeatState::switchState(std::make_shared<ChartingState>());
+        DiscordClient::changePresence("Chart Editor", std::nullopt, std::nullopt, true);
     }
 
     // 9-11. Health icons: ease back to rest width, sit on the bar's split, show the losing frame.

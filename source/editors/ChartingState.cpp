@@ -167,6 +167,7 @@ void ChartingState::addTabs() {
     UI_box->scrollFactor.set(0, 0);
 
     const std::vector<std::string> lines = StringTools::split(HELP_TEXT, "\n");
+    std::vector<std::shared_ptr<FlxText>> help;
     for (size_t i = 0; i < lines.size(); ++i) {
         // The spacer lines hold two tabs, which the font has no glyph for: they show blank.
         const bool spacer = lines[i].find_first_not_of('\t') == std::string::npos;
@@ -176,6 +177,15 @@ void ChartingState::addTabs() {
                         FlxTextBorderStyle::NONE);
         line->scrollFactor.set(0, 0);
         add(line);
+        help.push_back(line);
+    }
+    // The box is taller than its size by the tab row, which pushes the last line off a 720 high
+    // window; the lines move up into the gap under the box just enough to show it whole.
+    if (!help.empty()) {
+        const double overflow = help.back()->y + help.back()->height - FlxG::height;
+        const double room = help.front()->y - (UI_box->y + UI_box->height + 1);
+        const double shift = std::clamp(overflow, 0.0, std::max(room, 0.0));
+        for (const auto& line : help) line->y -= shift;
     }
     add(UI_box);
 

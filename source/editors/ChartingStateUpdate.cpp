@@ -81,7 +81,6 @@ void ChartingState::update(double elapsed) {
     if (UI_songTitle) _song->setSong(UI_songTitle->text());
     placeStrumLine();
 
-    const Json::Value* section = currentSection();
     if (!ticked(disableAutoScrolling)) {
         if (strumLine->y > gridHeight_ / 2.0) {
             // The chart does not grow while it plays: past the last section the view stays.
@@ -96,7 +95,6 @@ void ChartingState::update(double elapsed) {
             changeSection(curSection - 1, false);
         }
     }
-    section = currentSection();
 
     // The mouse comes before the typing guard: a click edits even while a field has focus.
     handleMouse();
@@ -126,6 +124,13 @@ void ChartingState::handleMouse() {
     const int steps = section ? Json::getInt(*section, "lengthInSteps") : 16;
     const bool inGrid = gridBG && FlxG::mouse.x > gridBG->x && FlxG::mouse.x < gridBG->x + gridBG->width &&
                         FlxG::mouse.y > 0 && FlxG::mouse.y < GRID_SIZE * steps * zoom();
+    // The hover cell follows the pointer before a click is read: a pointer that moved and pressed
+    // in one frame adds its note at the row it pressed, not the row it came from.
+    if (inGrid) {
+        dummyArrow->x = std::floor(FlxG::mouse.x / GRID_SIZE) * GRID_SIZE;
+        dummyArrow->y = FlxG::keys.pressed(FlxKey::SHIFT) ? FlxG::mouse.y
+                                                          : std::floor(FlxG::mouse.y / GRID_SIZE) * GRID_SIZE;
+    }
     if (FlxG::mouse.justPressed()) {
         const auto view = FlxMouse::viewOf(*FlxG::camera);
         if (FlxG::mouse.overlaps(*curRenderedNotes, view)) {
@@ -143,11 +148,6 @@ void ChartingState::handleMouse() {
         } else if (inGrid) {
             addNote();
         }
-    }
-    if (inGrid) {
-        dummyArrow->x = std::floor(FlxG::mouse.x / GRID_SIZE) * GRID_SIZE;
-        dummyArrow->y = FlxG::keys.pressed(FlxKey::SHIFT) ? FlxG::mouse.y
-                                                          : std::floor(FlxG::mouse.y / GRID_SIZE) * GRID_SIZE;
     }
 }
 

@@ -2,6 +2,7 @@
 // desktop automation tool: chart_editor_window <song> [<difficulty suffix>]. The save slot lives
 // where the game keeps it (XDG_DATA_HOME), so a run can be killed and started again.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "ApplicationMain.hpp"
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
     }
     const std::string song = argv[1];
     const std::string suffix = argc > 2 ? argv[2] : "-hard";
+    // Fonts and assets are found relative to the game's folder, as when the game itself runs.
+    std::filesystem::current_path(VSQ_RUNTIME_DIR);
     FileSystem::setBaseDir(VSQ_RUNTIME_DIR);
     ManifestResources::init();
     ManifestResources::loadLibraries();

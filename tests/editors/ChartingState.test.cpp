@@ -158,7 +158,7 @@ protected:
         e.y = mouseY_;
         ScriptedInput::send(e);
     }
-    // Hovers first (the editor adds where the pointer rested the frame before), then clicks.
+    // Hovers a frame, then clicks, as a hand does.
     void clickAt(double worldX, double worldY) {
         moveTo(worldX, worldY);
         frame();
@@ -286,6 +286,21 @@ TEST_F(ChartingStateTest, TheLargestZoomDrawsTheGridInTiles) {
     EXPECT_DOUBLE_EQ(grid, 30720);
     EXPECT_DOUBLE_EQ(cover, 15360);
     EXPECT_DOUBLE_EQ(bars, 2 * 30720);
+}
+
+TEST_F(ChartingStateTest, APointerThatMovesAndPressesInOneFrameAddsWhereItPressed) {
+    PlayState::SONG = fixtureChart(2);
+    open();
+    moveTo(cellX(0), cellY(0));
+    frame();
+    // A jump to another row and the press arrive together, as from a tablet or a fast hand.
+    moveTo(cellX(3), cellY(9));
+    button(true);
+    frame();
+    button(false);
+    frame();
+    ASSERT_EQ(notesOf(0).size(), 1u);
+    EXPECT_EQ(Json::stringify(notesOf(0)[0]), Json::stringify(Json::Value::array({9 * Conductor::stepCrochet, 3, 0})));
 }
 
 TEST_F(ChartingStateTest, ClicksAddSelectAndDeleteEntries) {
