@@ -143,8 +143,11 @@ void ChartingState::create() {
     zoomTxt->scrollFactor.set(0, 0);
     add(zoomTxt);
 
-    files_->statusText = std::make_shared<FlxText>(10, FlxG::height - 40, 0, "", 16);
-    files_->statusText->scrollFactor.set(0, 0);
+    // The dialog's outlined message, kept left of the tab box and the help so it reads over
+    // the grid and covers neither.
+    files_->statusText->setFieldWidth(UI_box->x - 20);
+    files_->statusText->x = 10;
+    files_->statusText->y = FlxG::height - 44;
     add(files_->statusText);
     if (!restartMessage_.empty()) files_->showMessage(restartMessage_);
     restartMessage_.clear();

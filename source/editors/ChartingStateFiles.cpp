@@ -56,8 +56,7 @@ void ChartingState::loadAutosave() {
     ClientPrefs::mainSave().set("autosave", replaced);
     // The chart on screen becomes the autosave, so loading twice toggles between the two.
     ClientPrefs::mainSave().flush();
-    restartMessage_ = "Loaded the autosave \"" + loaded->song() + "\"; \"" + _song->song() +
-                      "\" as it was is the autosave now";
+    restartMessage_ = "Loaded the autosave of \"" + loaded->song() + "\"; the chart it replaced is the autosave now";
     Log::trace(restartMessage_);
     PlayState::SONG = loaded;
     MusicBeatState::resetState();

@@ -520,7 +520,7 @@ TEST_F(ChartingStateTest, LoadAutosaveBringsBackTheChartAndKeepsTheOneItReplaced
     ASSERT_NE(now, state.get()) << "the editor restarted";
     EXPECT_EQ(now->_song->song(), "Foo");
     EXPECT_TRUE(now->_song->validScore());
-    EXPECT_EQ(now->fileMessage(), "Loaded the autosave \"Foo\"; \"Fixture Song\" as it was is the autosave now");
+    EXPECT_EQ(now->fileMessage(), "Loaded the autosave of \"Foo\"; the chart it replaced is the autosave now");
     auto replaced = Song::parseJSONshit(*ClientPrefs::mainSave().getString("autosave"));
     ASSERT_TRUE(replaced);
     EXPECT_EQ(replaced->song(), "Fixture Song");
