@@ -193,15 +193,10 @@ void ChartingState::addTabs() {
     add(UI_box);
 
     addSongUI();
-    // The Section, Note, Events and Charting pages are built by their own tab builders; until
-    // then each is an empty page of its tab.
-    const std::pair<std::shared_ptr<FlxUI>*, const char*> pages[] = {
-        {&tabSection, "Section"}, {&tabNote, "Note"}, {&tabEvents, "Events"}, {&tabCharting, "Charting"}};
-    for (const auto& [page, name] : pages) {
-        *page = std::make_shared<FlxUI>(UI_box.get());
-        (*page)->name = name;
-        UI_box->addGroup(*page);
-    }
+    addSectionUI();
+    addNoteUI();
+    addEventsUI();
+    addChartingUI();
 }
 
 void ChartingState::changeSection(int sec, bool updateMusic) {
@@ -220,6 +215,7 @@ void ChartingState::changeSection(int sec, bool updateMusic) {
             updateCurStep();
         }
         updateGrid();
+        updateSectionUI();
     } else {
         changeSection();
         return;
@@ -242,6 +238,7 @@ void ChartingState::resetSection(bool songBeginning) {
     }
     updateCurStep();
     updateGrid();
+    updateSectionUI();
     updateWaveform();
 }
 

@@ -113,6 +113,7 @@ public:
     void addSection(int lengthInSteps = 16);
     Json::Value getNotes() const;
     void updateNoteUI();
+    void updateSectionUI();
     // The section shown as a writable record; nullptr when the chart has no such section.
     Json::Value* currentSection() const;
     Json::Value* sectionRecord(int index) const;
@@ -188,6 +189,11 @@ private:
     void buildScene();
     void addTabs();
     void addSongUI();
+    void addSectionUI();
+    void addNoteUI();
+    void addEventsUI();
+    void addChartingUI();
+    std::shared_ptr<FlxUI> addPage(const std::string& name);
     void leaveForTestPlay();
     void leaveForPlay();
     void handleKeys(double elapsed);

@@ -34,6 +34,34 @@ void ChartingState::addSongUI() {
     FlxG::camera->follow(camPos);
 }
 
+// An empty page of the tab box named as its tab.
+std::shared_ptr<FlxUI> ChartingState::addPage(const std::string& name) {
+    auto page = std::make_shared<FlxUI>(UI_box.get());
+    page->name = name;
+    UI_box->addGroup(page);
+    return page;
+}
+
+// The Section, Note, Events and Charting pages: empty until their widgets are built here.
+void ChartingState::addSectionUI() {
+    tabSection = addPage("Section");
+}
+
+void ChartingState::addNoteUI() {
+    tabNote = addPage("Note");
+}
+
+void ChartingState::addEventsUI() {
+    tabEvents = addPage("Events");
+}
+
+void ChartingState::addChartingUI() {
+    tabCharting = addPage("Charting");
+}
+
+// Shows the current section's values on the Section page; it has none yet.
+void ChartingState::updateSectionUI() {}
+
 void ChartingState::getEvent(const std::string&, FlxBasic*, const std::any&, const std::vector<std::any>&) {
     // Widget events of the pages reach the chart here once the pages have widgets that send them.
 }
