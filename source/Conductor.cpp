@@ -1,6 +1,9 @@
 #include "Conductor.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "Section.hpp"
 #include "Song.hpp"
@@ -17,6 +20,13 @@ std::string number(double v) {
 
 double stepLength(double bpm) {
     return 60.0 / bpm * 1000 * 0.25;
+}
+
+// A step count summed over sections, as an Int: sections of absurd lengths saturate instead of
+// overflowing.
+int clampedSteps(int64_t steps) {
+    return static_cast<int>(
+        std::clamp<int64_t>(steps, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 }  // namespace
 
@@ -47,7 +57,8 @@ void Conductor::mapBPMChanges(const SongFile& song) {
                    number(bpm));
         curBPM = bpm;
     }
-    int totalSteps = 0;
+    // Wide enough for every section of the largest readable chart at the largest length.
+    int64_t totalSteps = 0;
     double totalPos = 0;
     const size_t count = song.sectionCount();
     for (size_t i = 0; i < count; ++i) {
@@ -59,7 +70,7 @@ void Conductor::mapBPMChanges(const SongFile& song) {
                            number(sectionBpm) + " is not positive; ignored");
             } else if (sectionBpm != curBPM) {
                 curBPM = sectionBpm;
-                bpmChangeMap.push_back({totalSteps, totalPos, curBPM});
+                bpmChangeMap.push_back({clampedSteps(totalSteps), totalPos, curBPM});
             }
         }
         int deltaSteps = section.lengthInSteps();

@@ -192,19 +192,19 @@ void DialogueBox::cancelTimers() {
         }
 }
 
-void DialogueBox::cleanDialog() {
-    if (dialogueList->empty()) return;
-    std::string& line = dialogueList->front();
+DialogueBox::Line DialogueBox::splitLine(const std::string& line) {
     const size_t first = line.find(':');
     const size_t second = first == std::string::npos ? std::string::npos : line.find(':', first + 1);
-    if (second == std::string::npos) {
-        // Not ":speaker:text": show it all rather than lose its first characters.
-        curCharacter.clear();
-        line = StringTools::trim(line);
-        return;
-    }
-    curCharacter = line.substr(first + 1, second - first - 1);
-    line = StringTools::trim(line.substr(second + 1));
+    // Not ":speaker:text": show it all rather than lose its first characters.
+    if (second == std::string::npos) return {"", StringTools::trim(line)};
+    return {line.substr(first + 1, second - first - 1), StringTools::trim(line.substr(second + 1))};
+}
+
+void DialogueBox::cleanDialog() {
+    if (dialogueList->empty()) return;
+    Line split = splitLine(dialogueList->front());
+    curCharacter = std::move(split.speaker);
+    dialogueList->front() = std::move(split.text);
 }
 
 void DialogueBox::startDialogue() {

@@ -42,8 +42,14 @@ public:
     bool dialogueEnded = false;  // the current line is fully typed
     bool isEnding = false;
 
-    // Splits the current line into curCharacter and its text. A line without two colons is all
-    // text, with no speaker.
+    // One line of the older dialogue text, ":speaker:text": the speaker and the trimmed text. A
+    // line without two colons is all text, with no speaker.
+    struct Line {
+        std::string speaker;
+        std::string text;
+    };
+    static Line splitLine(const std::string& line);
+    // Splits the current line (splitLine) into curCharacter and its text.
     void cleanDialog();
     // Does nothing without a line to show (or without box art).
     void startDialogue();

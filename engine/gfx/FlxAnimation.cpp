@@ -1,11 +1,17 @@
 #include "gfx/FlxAnimation.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "gfx/FlxAnimationController.hpp"
 
 namespace {
+// Frames one update may step through. A looped animation at an absurd rate (a character file's
+// "fps": 2147483647) would otherwise step millions of times per update and stall the game; no
+// real rate comes near this (it is over 10,000 fps at 10 updates per second).
+constexpr int MAX_ADVANCES_PER_UPDATE = 1024;
+
 int randomFrame(int maxIndex) {
     static std::minstd_rand engine{std::random_device{}()};
     return std::uniform_int_distribution<int>(0, std::max(0, maxIndex))(engine);
@@ -81,7 +87,12 @@ void FlxAnimation::update(double elapsed) {
     double duration = frameDuration();
     if (duration == 0.0 || finished || paused || frames.empty()) return;
     frameTimer_ += elapsed;
+    int advances = 0;
     while (frameTimer_ > duration && !finished) {
+        if (++advances > MAX_ADVANCES_PER_UPDATE) {
+            frameTimer_ = std::fmod(frameTimer_, duration);
+            break;
+        }
         frameTimer_ -= duration;
         if (reversed) {
             if (looped && curFrame_ == loopPoint)

@@ -416,6 +416,21 @@ TEST_F(CharacterTest, AFinishedAnimationChainsIntoItsLoopFollowUp) {
     EXPECT_TRUE(plain->animation.finished());
 }
 
+// Found by fuzzing the character file: a looped idle at the largest Int rate stepped millions of
+// frames per update and held the game for seconds. Each frame stepped is reported to the frame
+// callback, so the count shows the work an update does.
+TEST_F(CharacterTest, AnAbsurdFrameRateDoesNotStallAnUpdate) {
+    auto c = make("racer", R"({"image": "chars/fix", "scale": 1, "animations": [
+        {"anim": "idle", "name": "idle pose", "fps": 2147483647, "loop": true}]})");
+    int shown = 0;
+    c->animation.callback = [&](const std::string&, int, int) { ++shown; };
+    c->update(0.001);  // 2 million frame times
+    EXPECT_EQ(c->animation.name(), "idle");
+    EXPECT_LE(shown, 1025);
+    EXPECT_GE(c->animation.curAnim()->curFrame(), 0);
+    EXPECT_LT(c->animation.curAnim()->curFrame(), 12);
+}
+
 TEST_F(CharacterTest, BoyfriendRecoversFromMissesAndRunsTheDeathAnimations) {
     auto bf = std::make_shared<Boyfriend>(0, 0, "bf");
     EXPECT_TRUE(bf->isPlayer);

@@ -21,6 +21,9 @@ const int startSafeFrames = Conductor::safeFrames;
 const double startSafeZone = Conductor::safeZoneOffset;
 const size_t startMapSize = Conductor::bpmChangeMap.size();
 
+constexpr int INT_MAX_STEPS = std::numeric_limits<int>::max();
+constexpr int INT_MIN_STEPS = std::numeric_limits<int>::min();
+
 struct SectionSpec {
     double lengthInSteps;
     std::optional<bool> changeBPM;
@@ -114,6 +117,16 @@ TEST_F(ConductorTest, MapBpmChanges) {
          100,
          {{16, true, 0}, {16, true, -20}, {16, true, {}}, {16, true, 150}},
          {{48, 7200, 150}}},
+        // Lengths that sum past the Int range saturate (a chart from a fuzzer overflowed here);
+        // 150 ms steps at 100 BPM.
+        {"step count past the Int range",
+         100,
+         {{1e300, {}, {}}, {INT_MAX_STEPS, {}, {}}, {16, true, 150}},
+         {{INT_MAX_STEPS, 150.0 * 2 * INT_MAX_STEPS, 150}}},
+        {"step count below the Int range",
+         100,
+         {{-1e300, {}, {}}, {INT_MIN_STEPS, {}, {}}, {16, true, 150}},
+         {{INT_MIN_STEPS, 150.0 * 2 * INT_MIN_STEPS, 150}}},
     };
     for (const auto& c : cases) {
         Conductor::mapBPMChanges(chart(c.startBpm, c.sections));

@@ -127,6 +127,32 @@ TEST(FlxAnimationController, FramesAdvanceAfterMoreThanOneFrameDuration) {
     EXPECT_EQ(shown(*sprite), "a0002");
 }
 
+TEST(FlxAnimationController, AnUpdateStepsABoundedNumberOfFramesAtAbsurdRates) {
+    auto sprite = atlasSprite(rowOfFrames("a", 3, 8, 8));
+    int stepped = 0;
+    sprite->animation.callback = [&](const std::string&, int, int) { ++stepped; };
+    for (bool reversed : {false, true}) {
+        // 10^6 frame times in one update: few enough that a regression fails fast, not hangs.
+        sprite->animation.addByPrefix("fast", "a", 1e7, true);
+        sprite->animation.play("fast", true, reversed);
+        stepped = 0;
+        sprite->update(0.1);
+        EXPECT_LE(stepped, 1025) << "reversed " << reversed;
+        EXPECT_FALSE(sprite->animation.finished());
+        // Later updates at that rate still step.
+        const int before = stepped;
+        sprite->update(0.1);
+        EXPECT_GT(stepped, before);
+    }
+    // A normal rate with one long frame time still steps through every frame it covers.
+    sprite->animation.addByPrefix("slow", "a", FPS, true);
+    sprite->animation.play("slow", true);
+    stepped = 0;
+    sprite->update(100.5 / FPS);
+    EXPECT_EQ(stepped, 100);
+    EXPECT_EQ(shown(*sprite), "a0001");
+}
+
 TEST(FlxAnimationController, PlayForceReversedAndStartFrame) {
     auto sprite = atlasSprite(rowOfFrames("a", 4, 8, 8) + rowOfFrames("b", 2, 8, 8, 64));
     sprite->animation.addByPrefix("a", "a", FPS, false);
