@@ -206,6 +206,66 @@ void ChartEditorChart::clearEvents(SongFile& song) {
     }
 }
 
+void ChartEditorChart::clearNotes(SongFile& song) {
+    for (size_t i = 0; i < song.sectionCount(); ++i) {
+        if (!sectionAt(song, static_cast<int>(i))) continue;
+        Json::Value& notes = song.section(i).sectionNotes();
+        if (!notes.is_array()) continue;
+        for (size_t k = notes.size(); k-- > 0;) {
+            const Json::Value* lane = notes[k].is_array() ? Json::at(notes[k], 1) : nullptr;
+            if (lane && lane->is_number() && lane->get<double>() > -1) notes.erase(k);
+        }
+    }
+}
+
+Json::Value ChartEditorChart::shiftedEntry(const Json::Value& entry, double shiftMs) {
+    auto value = [&](size_t k) { return k < entry.size() ? entry[k] : Json::Value(); };
+    const Json::Value* lane = Json::at(entry, 1);
+    const bool event = lane && lane->is_number() && lane->get<double>() < 0;
+    Json::Value out = Json::Value::array();
+    out.push_back(Json::asNumber(Json::at(entry, 0)).value_or(0) + shiftMs);
+    for (size_t k = 1; k < 4; ++k) out.push_back(value(k));
+    if (event || (entry.size() > 4 && !entry[4].is_null())) out.push_back(value(4));
+    return out;
+}
+
+void ChartEditorChart::appendShifted(Json::Value& section, const Json::Value& entries, double shiftMs) {
+    if (!section.is_object() || !entries.is_array()) return;
+    Json::Value& notes = section["sectionNotes"];
+    if (!notes.is_array()) notes = Json::Value::array();
+    // A copy first: the source may be this very list.
+    const Json::Value source = entries;
+    for (const Json::Value& entry : source)
+        if (entry.is_array()) notes.push_back(shiftedEntry(entry, shiftMs));
+}
+
+void ChartEditorChart::swapSides(Json::Value& section) {
+    if (!section.is_object()) return;
+    Json::Value& notes = section["sectionNotes"];
+    if (!notes.is_array()) return;
+    for (Json::Value& entry : notes) {
+        if (!entry.is_array() || entry.size() < 2 || !entry[1].is_number()) continue;
+        const double lane = entry[1].get<double>();
+        if (!(lane > -1)) continue;
+        const double swapped = std::fmod(lane + 4, 8.0);
+        if (swapped == std::floor(swapped))
+            entry[1] = static_cast<int64_t>(swapped);
+        else
+            entry[1] = swapped;
+    }
+}
+
+bool ChartEditorChart::copyFromSectionsBack(SongFile& song, int current, int n, double stepMs) {
+    const int target = std::max(current, n);
+    const int source = target - n;
+    if (!sectionAt(song, target) || !sectionAt(song, source)) return false;
+    Json::Value& to = song.json()["notes"][static_cast<size_t>(target)];
+    const Json::Value from = song.json()["notes"][static_cast<size_t>(source)]["sectionNotes"];
+    const double shift = stepMs * (n * Json::getInt(to, "lengthInSteps"));
+    appendShifted(to, from, shift);
+    return true;
+}
+
 int ChartEditorChart::mergeEvents(SongFile& song, const SongFile& events) {
     int taken = 0;
     for (size_t i = 0; i < events.sectionCount() && i < song.sectionCount(); ++i) {

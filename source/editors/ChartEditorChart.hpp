@@ -63,6 +63,24 @@ public:
     // sections beyond the chart's last are skipped. Returns the number of events taken.
     static int mergeEvents(SongFile& song, const SongFile& events);
 
+    // Removes every note entry (a numeric [1] above -1) from every section; events, null entries
+    // and entries without a lane stay.
+    static void clearNotes(SongFile& song);
+
+    // Section operations of the Section tab, on the section record in place. Entries are
+    // rebuilt with their time moved by `shiftMs`: notes as four values (a missing type null,
+    // which showing the section drops again), events as five.
+    static Json::Value shiftedEntry(const Json::Value& entry, double shiftMs);
+    // Appends shifted copies of `entries` to the section's entries.
+    static void appendShifted(Json::Value& section, const Json::Value& entries, double shiftMs);
+    // Moves every note to the other side's lane of its direction; events stay.
+    static void swapSides(Json::Value& section);
+    // "Copy last section" with a count n from section `current`: the target is the larger of
+    // current and n, the source n sections before it; the source's entries land in the target
+    // moved by n target lengths of `stepMs`. Nothing when either section is missing; with n 0
+    // only the entries there at the start are copied. Answers whether anything was copied.
+    static bool copyFromSectionsBack(SongFile& song, int current, int n, double stepMs);
+
     // The suggested file name of the chart: the song's path form + ".json".
     static std::string saveName(const std::string& songName);
     // The song's path form when it names one folder under data/ (no separators, not "." or

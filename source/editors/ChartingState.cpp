@@ -20,9 +20,12 @@
 #include "core/Log.hpp"
 #include "core/StringTools.hpp"
 #include "editors/AttachedFlxText.hpp"
+#include "editors/ChartEditorCatalogues.hpp"
 #include "editors/ChartEditorChart.hpp"
+#include "editors/ChartEditorTabs.hpp"
 #include "editors/ChartWaveform.hpp"
 #include "editors/EditorFileDialog.hpp"
+#include "editors/EditorPlayState.hpp"
 #include "gfx/FlxCamera.hpp"
 #include "gfx/FlxSprite.hpp"
 #include "gfx/FlxText.hpp"
@@ -42,7 +45,7 @@ constexpr int HELP_LINE_SPACING = 14;
 
 ChartingState::ChartingState()
     : waveform(std::make_unique<ChartWaveform>()), files_(std::make_unique<EditorFileDialog>()) {
-    eventStuff = {{"", ""}};
+    eventStuff = ChartEditorCatalogues::builtInEvents();
 }
 
 ChartingState::~ChartingState() = default;
@@ -281,8 +284,9 @@ void ChartingState::leaveForTestPlay() {
     autosaveSong();
     // Test play reads PlayState::SONG: a new chart must be there before it starts.
     PlayState::SONG = _song;
-    if (testPlayFactory)
-        MusicBeatState::switchState(LoadingState::getNextState(testPlayFactory(sectionStartTime())));
+    const double start = sectionStartTime();
+    auto next = testPlayFactory ? testPlayFactory(start) : std::make_shared<EditorPlayState>(start);
+    MusicBeatState::switchState(LoadingState::getNextState(std::move(next)));
 }
 
 void ChartingState::leaveForPlay() {

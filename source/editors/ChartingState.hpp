@@ -27,6 +27,11 @@ class HealthIcon;
 class Note;
 class SongFile;
 class ChartWaveform;
+class ChartSongTab;
+class ChartSectionTab;
+class ChartNoteTab;
+class ChartEventsTab;
+class ChartingTab;
 
 // The chart editor screen: edits the current chart (PlayState::SONG, or a new one) in place on a
 // grid of the current and the next section, plays its instrumental and voices with a waveform,
@@ -36,7 +41,8 @@ class ChartWaveform;
 // Member functions are split by concern: ChartingState.cpp (building, sections, icons, leaving),
 // ChartingStateGrid.cpp (grid and notes), ChartingStateAudio.cpp (tracks and waveform),
 // ChartingStateEditing.cpp (notes and events), ChartingStateUpdate.cpp (the frame),
-// ChartingStateFiles.cpp (saving, loading, autosave), ChartingStateTabs.cpp (the tab box).
+// ChartingStateFiles.cpp (saving, loading, autosave), ChartingStateTabs.cpp (the tab box and the
+// widget events); the pages themselves are ChartEditorTabs.
 class ChartingState : public MusicBeatState, public ChartingStatics {
 public:
     ChartingState();
@@ -46,7 +52,7 @@ public:
     static inline int curSection = 0;
     // currentSongName of the editor screen created last.
     static inline std::string lastSong;
-    // Where the test-play key leads: (start time ms) -> screen; nothing happens while unset.
+    // Where the test-play key leads: (start time ms) -> screen; the test play when unset.
     static inline std::function<std::shared_ptr<FlxState>(double startMs)> testPlayFactory;
     // Where the play key leads; a new play screen when unset.
     static inline std::function<std::shared_ptr<FlxState>()> playFactory;
@@ -104,6 +110,11 @@ public:
     bool instPlaying() const;
     void playInst();
     void pauseInst();
+    // The instrumental's volume (0 to 1); the silent stand-in keeps the value it is given.
+    double instVolumeLevel() const;
+    void setInstVolume(double volume);
+    // Reloads the tracks and the waveform of the song the title field names.
+    void reloadAudio();
 
     // Editing (ChartingStateEditing.cpp).
     void addNote();
@@ -111,6 +122,13 @@ public:
     void deleteNote(const Note& note);
     void changeNoteSustain(double value);
     void addSection(int lengthInSteps = 16);
+    // Removes every event of the chart and redraws.
+    void clearEvents();
+    // Moves the selected entry to `ms`, into the section that holds that time.
+    void setSelectedTime(double ms);
+    // A note has a number above -1 at [1], an event one below 0.
+    static bool isNote(const Json::Value& entry);
+    static bool isEvent(const Json::Value& entry);
     Json::Value getNotes() const;
     void updateNoteUI();
     void updateSectionUI();
@@ -170,13 +188,20 @@ public:
     std::unique_ptr<ChartWaveform> waveform;
     int gridMult = 2;
 
-    // The tab box's pages, named as their tabs; their widgets are added by the tab builders.
-    std::shared_ptr<FlxUI> tabSong, tabSection, tabNote, tabEvents, tabCharting;
+    // The tab box's pages.
+    std::unique_ptr<ChartSongTab> songTab;
+    std::unique_ptr<ChartSectionTab> sectionTab;
+    std::unique_ptr<ChartNoteTab> noteTab;
+    std::unique_ptr<ChartEventsTab> eventsTab;
+    std::unique_ptr<ChartingTab> chartingTab;
     std::vector<std::shared_ptr<FlxUIInputText>> blockPressWhileTypingOn;
     std::vector<std::shared_ptr<FlxUIDropDownMenuCustom>> blockPressWhileScrolling;
 
     // Widgets of the tabs; null until a tab makes them, and read as their defaults then.
-    std::shared_ptr<FlxUIInputText> UI_songTitle;
+    std::shared_ptr<FlxUIInputText> UI_songTitle, noteSkinInputText, noteSplashesInputText;
+    std::shared_ptr<FlxUIDropDownMenuCustom> stageDropDown;
+    std::shared_ptr<FlxUINumericStepper> stepperLength, stepperSectionBPM;
+    std::shared_ptr<FlxUICheckBox> check_mustHitSection, check_altAnim, check_changeBPM;
     std::shared_ptr<FlxUIInputText> value1InputText, value2InputText, strumTimeInputText;
     std::shared_ptr<FlxUINumericStepper> stepperSusLength;
     std::shared_ptr<FlxUIDropDownMenuCustom> noteTypeDropDown, eventDropDown;
@@ -193,7 +218,6 @@ private:
     void addNoteUI();
     void addEventsUI();
     void addChartingUI();
-    std::shared_ptr<FlxUI> addPage(const std::string& name);
     void leaveForTestPlay();
     void leaveForPlay();
     void handleKeys(double elapsed);
@@ -214,6 +238,7 @@ private:
     // The silent stand-in of a missing instrumental.
     bool silentInst_ = false;
     bool silentPlaying_ = false;
+    double silentVolume_ = 0.6;
     double silentTime_ = 0;
     std::unique_ptr<EditorFileDialog> files_;
     // What a load that restarted the screen replaced, shown by the next screen.

@@ -36,8 +36,16 @@
 #include "support/TempDir.hpp"
 #include "tween/FlxTimer.hpp"
 #include "tween/FlxTween.hpp"
+#include "FlxUIDropDownMenuCustom.hpp"
+#include "HealthIcon.hpp"
+#include "editors/ChartEditorChart.hpp"
+#include "editors/ChartEditorTabs.hpp"
+#include "ui/FlxUI.hpp"
+#include "ui/FlxUICheckBox.hpp"
 #include "ui/FlxUIInputText.hpp"
+#include "ui/FlxUINumericStepper.hpp"
 #include "ui/FlxUITabMenu.hpp"
+#include "ui/FlxUIText.hpp"
 
 namespace {
 
@@ -560,3 +568,246 @@ TEST_F(ChartingStateTest, SaveHandsTheChartTextToTheSaveDialog) {
     ASSERT_TRUE(events);
     EXPECT_EQ(Json::stringify(events->json()["notes"][0]["sectionNotes"]), R"([[10,-1,"Hey!","bf",""]])");
 }
+
+namespace {
+
+// What a widget does when the user changes it: its own callback, then its event to the screen.
+void change(const std::shared_ptr<FlxUINumericStepper>& stepper, double value) {
+    stepper->setValue(value);
+    FlxUI::event(FlxUINumericStepper::CHANGE_EVENT, stepper.get(), stepper->value());
+}
+void click(const std::shared_ptr<FlxUICheckBox>& box) {
+    box->setChecked(!box->checked());
+    if (box->callback) box->callback();
+    FlxUI::event(FlxUICheckBox::CLICK_EVENT, box.get(), box->checked());
+}
+void type(const std::shared_ptr<FlxUIInputText>& field, const std::string& text) {
+    field->setText(text);
+    FlxUI::event(FlxUIInputText::CHANGE_EVENT, field.get(), text);
+}
+void choose(const std::shared_ptr<FlxUIDropDownMenuCustom>& list, int index) {
+    list->setSelectedId(std::to_string(index));
+    if (list->callback) list->callback(std::to_string(index));
+}
+
+TEST_F(ChartingStateTest, TheTabsShowTheChartAndTheirCatalogues) {
+    PlayState::SONG = fixtureChart(2);
+    PlayState::SONG->json()["stage"] = "stage";
+    PlayState::SONG->json()["player3"] = "gf";
+    open();
+    ChartSongTab& song = *state->songTab;
+    EXPECT_DOUBLE_EQ(song.bpm->value(), 100);
+    EXPECT_DOUBLE_EQ(song.speed->value(), 1);
+    EXPECT_FALSE(song.voices->checked());
+    EXPECT_EQ(song.boyfriend->selectedLabel(), "bf");
+    EXPECT_EQ(song.opponent->selectedLabel(), "dad");
+    EXPECT_EQ(song.girlfriend->selectedLabel(), "gf");
+    EXPECT_EQ(state->stageDropDown->selectedLabel(), "stage");
+    EXPECT_DOUBLE_EQ(state->stepperLength->value(), 16);
+    EXPECT_TRUE(state->check_mustHitSection->checked());
+    EXPECT_DOUBLE_EQ(state->stepperSusLength->stepSize, 75) << "half a step of the chart's tempo";
+    EXPECT_DOUBLE_EQ(state->stepperSusLength->max, 150 * 32);
+    EXPECT_EQ(state->noteTypeMap.at("Hurt Note"), 4);
+    EXPECT_EQ(state->eventStuff.size(), 13u);
+    EXPECT_EQ(state->descText->text(), "Nothing. Yep, that's right.");
+    EXPECT_DOUBLE_EQ(state->metronomeStepper->value(), 100);
+    // Every field blocks the keys while typing, every list while open.
+    EXPECT_EQ(state->blockPressWhileTypingOn.size(), 6u);
+    EXPECT_EQ(state->blockPressWhileScrolling.size(), 6u);
+
+    // Another section shows its values; its own tempo whatever "changeBPM" holds.
+    state->_song->json()["notes"][1]["lengthInSteps"] = 12;
+    state->_song->json()["notes"][1]["mustHitSection"] = false;
+    state->_song->json()["notes"][1]["bpm"] = 90;
+    state->changeSection(1);
+    EXPECT_DOUBLE_EQ(state->stepperLength->value(), 12);
+    EXPECT_FALSE(state->check_mustHitSection->checked());
+    EXPECT_DOUBLE_EQ(state->stepperSectionBPM->value(), 90);
+}
+
+TEST_F(ChartingStateTest, WidgetEventsChangeTheChartThroughOneTable) {
+    PlayState::SONG = fixtureChart(3);
+    open();
+    ChartSongTab& song = *state->songTab;
+
+    // The tempo: the clock at once, the chart in the next frame.
+    change(song.bpm, 120);
+    EXPECT_DOUBLE_EQ(Conductor::stepCrochet, 125);
+    EXPECT_DOUBLE_EQ(state->_song->bpm(), 100);
+    frame();
+    EXPECT_DOUBLE_EQ(state->_song->bpm(), 120);
+
+    change(song.speed, 2.5);
+    EXPECT_DOUBLE_EQ(state->_song->speed(), 2.5);
+    change(state->stepperLength, 12);
+    EXPECT_EQ(Json::stringify(state->_song->json()["notes"][0]["lengthInSteps"]), "12");
+    change(state->stepperSectionBPM, 90);
+    EXPECT_DOUBLE_EQ(state->_song->json()["notes"][0]["bpm"].get<double>(), 90);
+
+    // Section boxes: "Must hit section" redraws and swaps the icons, the others only write.
+    const std::string leftBefore = state->leftIcon->getCharacter();
+    click(state->check_mustHitSection);
+    EXPECT_FALSE(state->_song->json()["notes"][0]["mustHitSection"].get<bool>());
+    EXPECT_NE(state->leftIcon->getCharacter(), leftBefore);
+    click(state->check_altAnim);
+    EXPECT_TRUE(state->_song->json()["notes"][0]["altAnim"].get<bool>());
+    click(state->check_changeBPM);
+    EXPECT_TRUE(state->_song->json()["notes"][0]["changeBPM"].get<bool>());
+    EXPECT_DOUBLE_EQ(state->stepperSectionBPM->value(), 90) << "the tempo stepper is not touched";
+    click(song.voices);
+    EXPECT_TRUE(state->_song->needsVoices());
+
+    type(state->noteSplashesInputText, "sparkles");
+    EXPECT_EQ(state->_song->json()["splashSkin"], "sparkles");
+    type(state->noteSkinInputText, "shiny");
+    EXPECT_FALSE(state->_song->json().contains("arrowSkin")) << "only Change Notes takes the texture";
+    type(state->UI_songTitle, "Renamed");
+    EXPECT_EQ(state->_song->song(), "Fixture Song") << "the title is taken by the frame, not the event";
+
+    // The selected entry: notes take a sustain, events their values; the other kind is left alone.
+    notesOf(0) = *Json::parse(R"([[300, 1, 0], [600, -1, "Hey!", "", ""]])");
+    state->curSelectedNote = {0, 1};
+    change(state->stepperSusLength, 300);
+    EXPECT_DOUBLE_EQ(state->stepperSusLength->value(), 0) << "an event takes no sustain";
+    type(state->value1InputText, "bf");
+    type(state->value2InputText, "0.5");
+    EXPECT_EQ(Json::stringify(notesOf(0)[1]), R"([600,-1,"Hey!","bf","0.5"])");
+    state->curSelectedNote = {0, 0};
+    change(state->stepperSusLength, 300);
+    type(state->value1InputText, "gf");
+    EXPECT_EQ(Json::stringify(notesOf(0)[0]), "[300,1,300]");
+    state->curSelectedNote = {};
+    change(state->stepperSusLength, 150);
+    EXPECT_DOUBLE_EQ(state->stepperSusLength->value(), 0) << "nothing selected";
+}
+
+TEST_F(ChartingStateTest, TheTimeFieldMovesAnEntryOnlyByAWholeNumberAndIntoItsSection) {
+    PlayState::SONG = fixtureChart(3);
+    open();
+    notesOf(0) = *Json::parse(R"([[300, 1, 0], [600, 2, 0]])");
+    state->curSelectedNote = {0, 0};
+    for (const char* halfTyped : {"", "-", "1e", "12abc", "abc"}) {
+        type(state->strumTimeInputText, halfTyped);
+        EXPECT_EQ(Json::stringify(notesOf(0)[0]), "[300,1,0]") << halfTyped;
+    }
+    type(state->strumTimeInputText, "1234.5");
+    EXPECT_EQ(Json::stringify(notesOf(0)[0]), "[1234.5,1,0]");
+    // Past the section's 2400 ms the entry moves into the section that holds its time.
+    type(state->strumTimeInputText, "5000");
+    EXPECT_EQ(notesOf(0).size(), 1u);
+    ASSERT_EQ(notesOf(2).size(), 1u);
+    EXPECT_EQ(Json::stringify(notesOf(2)[0]), "[5000,1,0]");
+    EXPECT_EQ(state->selectedEntry(), &notesOf(2)[0]) << "the selection follows it";
+}
+
+TEST_F(ChartingStateTest, SectionButtonsCopyPasteSwapAndClear) {
+    PlayState::SONG = fixtureChart(7);
+    open();
+    ChartSectionTab& tab = *state->sectionTab;
+    notesOf(2) = *Json::parse(R"([[4900, 1, 0, "Hurt Note"], [5000, 6, 150], [5100, -1, "Hey!", "bf", ""]])");
+
+    state->changeSection(2);
+    tab.copySection();
+    state->changeSection(5);
+    tab.pasteSection();
+    // 3 sections of 16 steps of 150 ms later; the redraw drops the null type again.
+    EXPECT_EQ(Json::stringify(notesOf(5)),
+              R"([[12100,1,0,"Hurt Note"],[12200,6,150],[12300,-1,"Hey!","bf",""]])");
+
+    state->changeSection(2);
+    tab.clearSection();
+    EXPECT_TRUE(notesOf(2).empty());
+    tab.pasteSection();
+    EXPECT_EQ(notesOf(2).size(), 3u) << "the copy outlives a clear";
+
+    tab.swapSection();
+    EXPECT_EQ(notesOf(2)[0][1], 5);
+    EXPECT_EQ(notesOf(2)[1][1], 2);
+    EXPECT_EQ(notesOf(2)[2][1], -1);
+    tab.swapSection();
+    EXPECT_EQ(notesOf(2)[0][1], 1);
+
+    struct CopyLast {
+        int from;
+        int n;
+        int target;
+        size_t added;
+    };
+    // n 1 in section 3 copies section 2; n 4 in section 2 reaches section 4 from section 0; n 0
+    // doubles the section once; a count past the chart does nothing.
+    for (const CopyLast& c : {CopyLast{3, 1, 3, 3}, CopyLast{2, 4, 4, 0}, CopyLast{6, 0, 6, 0}, CopyLast{1, 9, 1, 0}}) {
+        state->changeSection(c.from);
+        const size_t before = notesOf(c.target).size();
+        tab.countStepper->setValue(c.n);
+        tab.copyLastSection();
+        EXPECT_EQ(notesOf(c.target).size(), before + c.added) << c.from << " " << c.n;
+    }
+    EXPECT_DOUBLE_EQ(notesOf(3)[0][0].get<double>(), 4900 + 2400);
+    notesOf(6) = *Json::parse(R"([[14500, 0, 0]])");
+    state->changeSection(6);
+    tab.countStepper->setValue(0);
+    tab.copyLastSection();
+    EXPECT_EQ(notesOf(6).size(), 2u);
+}
+
+TEST_F(ChartingStateTest, SongNoteAndEventListsChangeWhatTheyName) {
+    PlayState::SONG = fixtureChart(2);
+    open();
+    ChartSongTab& song = *state->songTab;
+    ASSERT_GE(song.characters.size(), 3u);
+    choose(song.girlfriend, 2);
+    EXPECT_EQ(state->_song->json()["player3"], song.characters[2]);
+    choose(song.opponent, 0);
+    EXPECT_EQ(state->_song->player2(), song.characters[0]);
+    choose(state->stageDropDown, static_cast<int>(song.stages.size()) - 1);
+    EXPECT_EQ(state->_song->json()["stage"], song.stages.back());
+
+    notesOf(0) = *Json::parse(R"([[300, 1, 0], [600, -1, "", "", ""]])");
+    state->curSelectedNote = {0, 0};
+    choose(state->noteTypeDropDown, 4);
+    EXPECT_EQ(Json::stringify(notesOf(0)[0]), R"([300,1,0,"Hurt Note"])");
+    choose(state->eventDropDown, 1);
+    EXPECT_EQ(Json::stringify(notesOf(0)[0]), R"([300,1,0,"Hurt Note"])") << "a note has no event name";
+    EXPECT_EQ(state->descText->text().substr(0, 14), "Plays the \"Hey");
+    choose(state->noteTypeDropDown, 0);
+    EXPECT_EQ(Json::stringify(notesOf(0)[0]), "[300,1,0]") << "the plain type is dropped by the redraw";
+    EXPECT_EQ(state->currentType, 0);
+
+    state->curSelectedNote = {0, 1};
+    choose(state->eventDropDown, 12);
+    EXPECT_EQ(notesOf(0)[1][2], "Change Character");
+    choose(state->noteTypeDropDown, 3);
+    EXPECT_EQ(notesOf(0)[1][2], "Change Character") << "an event has no note type";
+    EXPECT_EQ(state->currentType, 3) << "new notes take the type chosen";
+
+    // Clear notes leaves the events, Clear events the notes.
+    ChartEditorChart::clearNotes(*state->_song);
+    EXPECT_EQ(Json::stringify(notesOf(0)), R"([[600,-1,"Change Character","",""]])");
+    notesOf(0).push_back(*Json::parse("[10, 2, 0]"));
+    state->clearEvents();
+    EXPECT_EQ(Json::stringify(notesOf(0)), "[[10,2,0]]");
+
+    // Reload Audio reads the title field, not the chart.
+    state->UI_songTitle->setText("My Song");
+    state->reloadAudio();
+    EXPECT_EQ(state->currentSongName, "my-song");
+}
+
+TEST_F(ChartingStateTest, MuteAndVolumeStepperShareTheInstrumentalsVolume) {
+    PlayState::SONG = fixtureChart(1);
+    open();
+    EXPECT_DOUBLE_EQ(state->instVolume->value(), 0.6);
+    click(state->check_mute_inst);
+    EXPECT_DOUBLE_EQ(state->instVolumeLevel(), 0);
+    change(state->instVolume, 0.5);
+    EXPECT_DOUBLE_EQ(state->instVolumeLevel(), 0.5) << "the stepper makes it heard again";
+    click(state->check_mute_inst);
+    EXPECT_DOUBLE_EQ(state->instVolumeLevel(), 1) << "unmuting sets full volume";
+    EXPECT_DOUBLE_EQ(state->instVolume->value(), 0.5) << "the stepper keeps showing its value";
+    change(state->voicesVolume, 0.3);
+    EXPECT_DOUBLE_EQ(state->vocals->volume(), 0.3);
+    click(state->chartingTab->muteVocals);
+    EXPECT_DOUBLE_EQ(state->vocals->volume(), 0);
+}
+
+}  // namespace
