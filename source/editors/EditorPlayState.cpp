@@ -151,8 +151,10 @@ void EditorPlayState::generateStaticArrows(int player) {
 
 void EditorPlayState::generateSong(const std::string&) {
     const auto& song = PlayState::SONG;
-    if (auto inst = song ? Paths::inst(song->song()) : nullptr) {
-        FlxG::sound.playMusic(inst, 0, false);
+    if (FlxG::sound.music) FlxG::sound.music->stop();
+    auto inst = song ? Paths::inst(song->song()) : nullptr;
+    hasMusic_ = inst && FlxG::sound.playMusic(inst, 0, false);
+    if (hasMusic_) {
         FlxG::sound.music->pause();
         EditorPlayState* self = this;
         FlxG::sound.music->onComplete = [self] {
@@ -172,7 +174,7 @@ void EditorPlayState::generateSong(const std::string&) {
     // A corrupt sustain must not build millions of pieces: no hold reaches past the chart.
     double chartEnd = 0;
     for (size_t i = 0; i < song->sectionCount(); ++i) chartEnd += song->section(i).lengthInSteps() * step;
-    if (FlxG::sound.music) chartEnd = std::max(chartEnd, FlxG::sound.music->length());
+    if (hasMusic_) chartEnd = std::max(chartEnd, FlxG::sound.music->length());
 
     for (size_t i = 0; i < song->sectionCount(); ++i) {
         const auto section = song->section(i);
@@ -231,7 +233,7 @@ int EditorPlayState::sortByShit(const Note& a, const Note& b) {
 
 void EditorPlayState::update(double elapsed) {
     if (FlxG::keys.justPressed(FlxKey::ESCAPE)) {
-        if (FlxG::sound.music) FlxG::sound.music->pause();
+        if (hasMusic_) FlxG::sound.music->pause();
         vocals->pause();
         leave();
     }
@@ -366,7 +368,7 @@ void EditorPlayState::StrumPlayAnim(bool isOpponent, int lane, double time) {
 
 void EditorPlayState::startSong() {
     startingSong = false;
-    if (FlxG::sound.music) {
+    if (hasMusic_) {
         FlxG::sound.music->setTime(startPos);
         FlxG::sound.music->play();
         FlxG::sound.music->setVolume(1);
@@ -378,13 +380,13 @@ void EditorPlayState::startSong() {
 
 void EditorPlayState::stepHit() {
     MusicBeatState::stepHit();
-    if (FlxG::sound.music && std::abs(FlxG::sound.music->time() - Conductor::songPosition) > RESYNC_MS)
+    if (hasMusic_ && std::abs(FlxG::sound.music->time() - Conductor::songPosition) > RESYNC_MS)
         resyncVocals();
 }
 
 void EditorPlayState::resyncVocals() {
     vocals->pause();
-    if (!FlxG::sound.music) return;
+    if (!hasMusic_) return;
     FlxG::sound.music->play();
     Conductor::songPosition = FlxG::sound.music->time();
     vocals->setTime(Conductor::songPosition);

@@ -90,4 +90,6 @@ private:
     void leave();
     double speed() const;
     bool left_ = false;
+    // The instrumental is this screen's music (a song without one plays on the clock alone).
+    bool hasMusic_ = false;
 };
