@@ -32,6 +32,7 @@
 #include "Paths.hpp"
 #include "Song.hpp"
 #include "StageData.hpp"
+#include "StompinLua.hpp"
 #include "TitleState.hpp"
 #include "WeekData.hpp"
 #include "WiggleEffect.hpp"
@@ -143,6 +144,7 @@ void ApplicationMain::registerClasses() {
         registerClientPrefsMembers();
         registerFlxActionSetMembers();  // the engine class Controls derives from
         registerControlsMembers();
+        StompinLua::install();
         return true;
     }();
     (void)registered;

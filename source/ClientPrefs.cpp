@@ -1,8 +1,11 @@
 #include "ClientPrefs.hpp"
 
+#include <algorithm>
 #include <limits>
+#include <tuple>
 
 #include "Achievements.hpp"
+#include "Controls.hpp"
 #include "PlayerSettings.hpp"
 #include "core/FlxG.hpp"
 #include "core/Json.hpp"
@@ -176,7 +179,7 @@ void ClientPrefs::loadPrefs() {
     reloadControls();
 }
 
-void ClientPrefs::saveSettings() {
+bool ClientPrefs::saveSettings() {
     FlxSave& save = mainSave();
     save.set("downScroll", downScroll);
     save.set("middleScroll", middleScroll);
@@ -195,18 +198,28 @@ void ClientPrefs::saveSettings() {
     save.set("hideTime", hideTime);
     save.set("achievementsMap", Json::Value(Achievements::achievementsMap));
     save.set("henchmenDeath", Achievements::henchmenDeath);
-    flushLogged(save, "preferences");
+    const bool prefsSaved = flushLogged(save, "preferences");
 
     FlxSave controlsSave;
     if (!controlsSave.bind(CONTROLS_SAVE_NAME, SAVE_COMPANY)) {
         Log::trace(std::string(CONTROLS_SAVE_NAME) + ": slot could not be opened; key bindings not saved");
-        return;
+        return false;
     }
     controlsSave.set(CONTROLS_KEY, toJson(keyBinds));
-    flushLogged(controlsSave, "key bindings");
+    return flushLogged(controlsSave, "key bindings") && prefsSaved;
 }
 
 void ClientPrefs::reloadControls() {
     if (!PlayerSettings::player1) return;
-    PlayerSettings::player1->controls->setKeyboardScheme(KeyboardScheme::Solo(), true);
+    Controls& controls = *PlayerSettings::player1->controls;
+    controls.setKeyboardScheme(KeyboardScheme::Solo(), true);
+    // Whatever keys the player chose, Enter still accepts and Escape still goes back, so a player
+    // who lost track of the new keys can always leave a menu. keyBinds keeps the choice as made.
+    for (const auto& [control, action, key] : {std::tuple{Control::ACCEPT, "accept", FlxKey::ENTER},
+                                               std::tuple{Control::BACK, "back", FlxKey::ESCAPE}}) {
+        auto entry = keyBinds.find(action);
+        if (entry == keyBinds.end() ||
+            std::find(entry->second.begin(), entry->second.end(), key) == entry->second.end())
+            controls.bindKeys(control, {key});
+    }
 }

@@ -70,9 +70,12 @@ public:
     // and the preference takes its default; the stored value stays until the next save.
     static void loadPrefs();
     // Writes the preferences and the achievement values to the main slot and flushes it, then the
-    // key bindings to "controls_v2". A failed flush is logged.
-    static void saveSettings();
-    // Rebuilds player 1's keyboard bindings from keyBinds (scheme Solo, old keys removed).
+    // key bindings to "controls_v2". A failed flush is logged; false when either slot failed, so
+    // a screen can tell the player.
+    static bool saveSettings();
+    // Rebuilds player 1's keyboard bindings from keyBinds (scheme Solo, old keys removed). Enter
+    // also accepts and Escape also goes back whatever keyBinds says, so no choice of keys can
+    // lock the player in a menu.
     static void reloadControls();
 
     // Sets the engine's update and draw rates, raising or lowering them in the order that keeps

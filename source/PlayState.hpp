@@ -185,6 +185,11 @@ public:
     static bool isStop(const Value& answer);
     // Starts a script for this screen when the file exists and the host is plugged in.
     void startScript(const std::string& path);
+    // Drops a stopped script from luaArray, unless the screen is walking it to stop them all
+    // (PlayStateScripts.cpp).
+    void removeLua(PlayScriptHost* script);
+    // A script message on the top camera: older lines move 20 px down, the new one goes on top.
+    void addTextToDebug(const std::string& text);
 
     // Stages (PlayStateStages.cpp).
     static std::string stageForFolder(const std::string& songFolder);

@@ -13,6 +13,8 @@ class FlxGroupBase : public FlxBasic {
 public:
     virtual std::vector<std::shared_ptr<FlxBasic>> basicMembers() const = 0;
     virtual int length() const = 0;
+    // remove() for a member known only as a FlxBasic; an object of another type is not a member.
+    virtual void removeBasic(const std::shared_ptr<FlxBasic>& object, bool splice) = 0;
 };
 
 // An ordered list of objects that updates and draws them in order.
@@ -34,6 +36,10 @@ public:
 
     std::vector<std::shared_ptr<FlxBasic>> basicMembers() const override {
         return {members.begin(), members.end()};
+    }
+
+    void removeBasic(const std::shared_ptr<FlxBasic>& object, bool splice) override {
+        if (auto typed = std::dynamic_pointer_cast<T>(object)) remove(typed, splice);
     }
 
     // Adds at the first empty slot or at the end. Adding a member twice does nothing.
@@ -130,7 +136,13 @@ public:
         });
     }
 
+    // Members without cameras of their own draw to the group's cameras (a HUD group on camHUD).
     void draw() override {
+        struct Restore {
+            std::vector<std::shared_ptr<FlxCamera>>* outer;
+            ~Restore() { FlxBasic::defaultCameras = outer; }
+        } restore{FlxBasic::defaultCameras};
+        if (!cameras.empty()) FlxBasic::defaultCameras = &cameras;
         visitEach([&](T& m) {
             if (m.exists && m.visible) m.draw();
         });

@@ -26,6 +26,7 @@
 #include "gfx/FpsCounter.hpp"
 #include "gfx/Renderer.hpp"
 #include "input/FlxActionSetMembers.hpp"
+#include "input/FlxInputMembers.hpp"
 #include "input/FlxInput.hpp"
 #include "input/FlxKeyboard.hpp"
 #include "input/FlxMouse.hpp"
@@ -360,6 +361,7 @@ void FlxGame::registerEngineMembers() {
     registerFlxTextMembers();
     registerFlxSoundMembers();
     registerFlxActionSetMembers();
+    registerFlxInputMembers();
 }
 
 void FlxGame::step(double dt) {

@@ -184,7 +184,8 @@ TEST_F(ClientPrefsTest, StoredKeyBindingsReplaceAndAddEntriesOnly) {
     ClientPrefs::loadPrefs();
     EXPECT_EQ(ClientPrefs::keyBinds.at("reset"), (std::vector<int>{Key::R, Key::NONE}));
     EXPECT_EQ(ClientPrefs::keyBinds.at("extra"), (std::vector<int>{1, 2}));
-    EXPECT_EQ(player1Keys(Control::ACCEPT), (std::vector<int>{Key::G, Key::Z}));
+    // Enter is added whatever was bound, so the menus can always be left.
+    EXPECT_EQ(player1Keys(Control::ACCEPT), (std::vector<int>{Key::G, Key::Z, Key::ENTER}));
     EXPECT_EQ(player1Keys(Control::NOTE_UP), std::vector<int>{Key::I});
     EXPECT_EQ(player1Keys(Control::RESET), std::vector<int>{Key::R});
     EXPECT_EQ(logged, "");
@@ -244,7 +245,8 @@ TEST_F(ClientPrefsTest, WrongTypedValuesFallBackToDefaultsAndStayStoredUntilTheN
     EXPECT_EQ(ClientPrefs::keyBinds.at("note_left"), (std::vector<int>{Key::A, Key::LEFT}));
     EXPECT_EQ(ClientPrefs::keyBinds.at("back"), (std::vector<int>{Key::BACKSPACE, Key::ESCAPE}));
     EXPECT_EQ(ClientPrefs::keyBinds.at("pause"), (std::vector<int>{Key::ENTER, Key::ESCAPE}));
-    EXPECT_EQ(player1Keys(Control::ACCEPT), (std::vector<int>{Key::G, Key::Z}));
+    // Enter is added whatever was bound, so the menus can always be left.
+    EXPECT_EQ(player1Keys(Control::ACCEPT), (std::vector<int>{Key::G, Key::Z, Key::ENTER}));
     for (const char* key : {"\"downScroll\"", "\"showFPS\"", "\"noteOffset\"", "\"arrowHSV\"",
                             "customControls.note_left", "customControls.back", "customControls.pause"})
         EXPECT_NE(logged.find(key), std::string::npos) << key;

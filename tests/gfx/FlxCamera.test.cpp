@@ -216,3 +216,41 @@ TEST(FlxCameraFrontEnd, DefaultDrawTargetsAndFirstCameraFollowTheList) {
     EXPECT_EQ(FlxG::cameras.list, std::vector<std::shared_ptr<FlxCamera>>{fresh});
     EXPECT_EQ(FlxG::camera, fresh);
 }
+
+// A group's cameras are where its members without cameras of their own draw (the HUD groups of
+// the play screen on camHUD); members with their own cameras and objects outside keep theirs.
+TEST(FlxCameraFrontEnd, GroupMembersDrawToTheGroupsCameras) {
+    Harness harness;
+    ASSERT_TRUE(harness.boot());
+    struct Probe : FlxBasic {
+        std::vector<std::shared_ptr<FlxCamera>> seen;
+        void draw() override { seen = getCameras(); }
+    };
+    auto hud = std::make_shared<FlxCamera>();
+    auto other = std::make_shared<FlxCamera>();
+    FlxG::cameras.add(hud, false);
+    FlxG::cameras.add(other, false);
+    const auto defaults = *FlxBasic::defaultCameras;
+
+    FlxTypedGroup<FlxBasic> outer;
+    auto inner = std::make_shared<FlxTypedGroup<FlxBasic>>();
+    auto plain = std::make_shared<Probe>();
+    auto own = std::make_shared<Probe>();
+    own->cameras = {other};
+    auto nested = std::make_shared<Probe>();
+    auto outside = std::make_shared<Probe>();
+    outer.cameras = {hud};
+    outer.add(plain);
+    outer.add(own);
+    outer.add(inner);
+    inner->add(nested);
+    outer.draw();
+    outside->draw();
+
+    using List = std::vector<std::shared_ptr<FlxCamera>>;
+    EXPECT_EQ(plain->seen, List{hud});
+    EXPECT_EQ(own->seen, List{other});
+    EXPECT_EQ(nested->seen, List{hud}) << "a group inside takes the cameras of the group around it";
+    EXPECT_EQ(outside->seen, defaults);
+    EXPECT_EQ(*FlxBasic::defaultCameras, defaults);
+}

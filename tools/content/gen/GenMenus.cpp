@@ -548,8 +548,6 @@ int main(int argc, char** argv) {
     // Free play and the editors tint this grey picture; the achievements list uses the blue one.
     plainBackdrop(images + "menuDesat.png", 1286, 730, Rgb::hex(0x8C8C8C), Rgb::hex(0xD0D0D0), 11);
     plainBackdrop(images + "menuBGBlue.png", 1286, 730, Rgb::hex(0x2F4DB3), Rgb::hex(0x7EA6FF), 12);
-    plainBackdrop(shared + "quelmor/optionsmenu/optionsBG.png", 1280, 720, Rgb::hex(0x1E4D3A),
-                  Rgb::hex(0x6FC98F), 13);
     plainBackdrop(shared + "midmevent.png", 1280, 720, Rgb::hex(0x4A1A3A), Rgb::hex(0xF06A4A), 14);
     {
         // The loading step's picture, scaled to the window height.

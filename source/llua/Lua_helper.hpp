@@ -1,0 +1,71 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "reflect/Result.hpp"
+#include "reflect/Value.hpp"
+
+struct lua_State;
+
+// The arguments of one game-function call, read as the function's parameter kinds.
+class LuaArgs {
+public:
+    explicit LuaArgs(std::vector<Value> values) : values_(std::move(values)) {}
+
+    size_t size() const { return values_.size(); }
+    // The value as it came (null when not passed): optional parameters apply their own default.
+    const Value& raw(size_t i) const;
+    bool has(size_t i) const { return !raw(i).isNull(); }
+    // Text parameter: null stays null (nothing); numbers, flags, tables give their text form.
+    std::optional<std::string> text(size_t i) const;
+    // text(i), or "" for null.
+    std::string str(size_t i) const;
+    // Number parameter: nil gives 0.
+    double number(size_t i) const;
+    // Whole-number parameter: truncated toward zero; nil gives 0.
+    int64_t integer(size_t i) const;
+    // Flag parameter: the whole-number form is not 0 (true counts as 1); nil gives false.
+    bool flag(size_t i) const;
+
+private:
+    std::vector<Value> values_;
+};
+
+// The game functions of one script host and the bridge that Lua calls reach them through.
+//
+// Each host has its own registry: a script's calls are always served by its own host, whatever
+// hosts were created after it. The Lua global of every function is a C closure whose upvalue is
+// the name; the registry of the state points back at this object.
+//
+// A function fails by returning a failed Result; the bridge turns that (and any C++ exception)
+// into a Lua error only after every C++ object of the call is gone, so no C++ frame is unwound
+// by LuaJIT and no exception crosses a LuaJIT frame.
+class Lua_helper {
+public:
+    using Callback = std::function<Result(const LuaArgs&)>;
+
+    // More arguments than this make the call fail with "> 5 arguments is not supported".
+    static constexpr int MAX_ARGS = 5;
+
+    // Binds the helper to a state (stored in the state's registry); unbind before it is destroyed.
+    void bind(lua_State* L);
+    void unbind();
+
+    // Stores the function under the name (replacing one before) and defines the Lua global.
+    void add_callback(const std::string& name, Callback callback);
+    bool has(const std::string& name) const { return callbacks.count(name) > 0; }
+
+    // The common entry of every game function; the number of Lua results (always 1, or an error).
+    static int callback_handler(lua_State* L, const std::string& name);
+
+    // While set, runs around every game function (the host lifts the script's memory cap).
+    std::function<void(bool entering)> aroundCall;
+
+    std::map<std::string, Callback> callbacks;
+
+private:
+    lua_State* L_ = nullptr;
+};
