@@ -41,6 +41,7 @@
 #include "core/Log.hpp"
 #include "core/MainThreadQueue.hpp"
 #include "editors/ChartingState.hpp"
+#include "editors/EditorPlayState.hpp"
 #include "game/FlxGame.hpp"
 #include "input/FlxActionSetMembers.hpp"
 #include "platform/Platform.hpp"
@@ -117,6 +118,7 @@ void ApplicationMain::registerClasses() {
         FlxGame::registerState<FlashingState>();
         FlxGame::registerState<OutdatedState>();
         FlxGame::registerState<ChartingState>();
+        EditorPlayState::registerMembers();
         MusicBeatState::registerMembers();
         MusicBeatSubstate::registerMembers();
         CustomFadeTransition::registerMembers();

@@ -23,6 +23,7 @@
 #include "editors/ChartEditorCatalogues.hpp"
 #include "editors/ChartingState.hpp"
 #include "game/FlxGame.hpp"
+#include "reflect/ClassBuilder.hpp"
 #include "gfx/FlxSprite.hpp"
 #include "gfx/FlxText.hpp"
 #include "input/FlxKey.hpp"
@@ -419,4 +420,22 @@ void EditorPlayState::destroy() {
         vocals->destroy();
     }
     MusicBeatState::destroy();
+}
+
+void EditorPlayState::registerMembers() {
+    static const bool registered = [] {
+        ClassBuilder<EditorPlayState>("EditorPlayState")
+            .parent("MusicBeatState")
+            .field("startPos", &EditorPlayState::startPos)
+            .field("startingSong", &EditorPlayState::startingSong)
+            .field("generatedMusic", &EditorPlayState::generatedMusic)
+            .field("combo", &EditorPlayState::combo)
+            .field("songHits", &EditorPlayState::songHits)
+            .field("songMisses", &EditorPlayState::songMisses)
+            .field("ghostMisses", &EditorPlayState::ghostMisses)
+            .field("unspawnNotes", &EditorPlayState::unspawnNotes)
+            .field("notes", &EditorPlayState::notes);
+        return true;
+    }();
+    (void)registered;
 }

@@ -48,6 +48,8 @@ public:
     void endSong();
     void StrumPlayAnim(bool isOpponent, int lane, double time);
     static int sortByShit(const Note& a, const Note& b);
+    // Makes the screen reachable by name ("EditorPlayState") for note-type scripts. Idempotent.
+    static void registerMembers();
 
     // Input and judgement (EditorPlayStateInput.cpp).
     void keyShit();

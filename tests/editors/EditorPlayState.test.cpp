@@ -14,6 +14,7 @@
 #include "input/FlxKey.hpp"
 #include "input/FlxKeyboard.hpp"
 #include "platform/InputEvent.hpp"
+#include "reflect/Reflect.hpp"
 #include "play/PlayFixture.hpp"
 
 namespace {
@@ -273,6 +274,10 @@ TEST_F(EditorPlayStateTest, OnlyPlainNoteTypesOfTheModsBecomeScripts) {
                       0);
     EXPECT_EQ(ran, (std::vector<std::string>{"mods/custom_notetypes/Bomb Note.lua"}));
     EXPECT_EQ(play.startedScripts, ran);
+    // The scripts find the screen and its counters by name.
+    EXPECT_TRUE(Reflect::isA(Value::object(screen_), "EditorPlayState"));
+    play.songMisses = 2;
+    EXPECT_EQ(Reflect::getProperty(screen_, "songMisses").toNumber(), 2);
     frame(3);
     EXPECT_EQ(stopped, 0);
     frame(10);
