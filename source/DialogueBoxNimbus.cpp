@@ -1,6 +1,7 @@
 #include "DialogueBoxNimbus.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "Alphabet.hpp"
@@ -49,6 +50,11 @@ std::vector<double> numbersOf(const Json::Value* list) {
     if (const Json::Value* array = Json::asArray(list))
         for (const auto& element : *array) out.push_back(Json::asNumber(&element).value_or(0.0));
     return out;
+}
+
+// A pair such as "position" or an offset; an absent one reads as [0, 0].
+std::vector<double> pairOf(const Json::Value* list) {
+    return Json::asArray(list) ? numbersOf(list) : std::vector<double>{0, 0};
 }
 
 double element(const std::vector<double>& values, size_t index) {
@@ -109,6 +115,18 @@ Json::Value DialogueLine::toJson() const {
     return out;
 }
 
+DialogueLine DialogueLine::create(const std::string& portrait, const std::string& expression,
+                                 const std::string& text, const std::string& boxState, double speed) {
+    DialogueLine line;
+    line.speed = speed;
+    line.portrait = portrait;
+    line.boxState = boxState;
+    line.expression = expression;
+    line.text = text;
+    for (const char* key : {"speed", "portrait", "boxState", "expression", "text"}) line.source[key] = nullptr;
+    return line;
+}
+
 std::optional<DialogueFile> DialogueFile::fromJson(const Json::Value& record, std::string_view sourceName) {
     if (!record.is_object()) {
         Log::trace(std::string(sourceName) + ": not a dialogue record; using default");
@@ -138,14 +156,31 @@ Json::Value DialogueFile::toJson() const {
     return out;
 }
 
+std::string DialogueFile::toText() const {
+    return Json::stringify(toJson(), "\t");
+}
+
+DialogueAnimation DialogueAnimation::create(const std::string& anim, const std::string& loopName,
+                                            const std::string& idleName) {
+    DialogueAnimation a;
+    a.loop_name = loopName;
+    a.idle_offsets = {0, 0};
+    a.idle_name = idleName;
+    a.anim = anim;
+    a.loop_offsets = {0, 0};
+    for (const char* key : {"loop_name", "idle_offsets", "idle_name", "anim", "loop_offsets"})
+        a.source[key] = nullptr;
+    return a;
+}
+
 DialogueAnimation DialogueAnimation::fromJson(const Json::Value& record) {
     DialogueAnimation a;
     a.source = record;
     a.anim = Json::getString(record, "anim");
     a.loop_name = Json::getString(record, "loop_name");
-    a.loop_offsets = numbersOf(Json::find(record, "loop_offsets"));
+    a.loop_offsets = pairOf(Json::find(record, "loop_offsets"));
     a.idle_name = Json::getString(record, "idle_name");
-    a.idle_offsets = numbersOf(Json::find(record, "idle_offsets"));
+    a.idle_offsets = pairOf(Json::find(record, "idle_offsets"));
     return a;
 }
 
@@ -169,7 +204,7 @@ std::optional<DialogueCharacterFile> DialogueCharacterFile::fromJson(const Json:
     file.source = record;
     file.image = Json::getString(record, "image");
     file.dialogue_pos = Json::getString(record, "dialogue_pos");
-    file.position = numbersOf(Json::find(record, "position"));
+    file.position = pairOf(Json::find(record, "position"));
     file.scale = Json::asNumber(Json::find(record, "scale"));
     if (const Json::Value* animations = Json::getArray(record, "animations"))
         for (const auto& element : *animations)
@@ -187,6 +222,22 @@ Json::Value DialogueCharacterFile::toJson() const {
     for (const auto& a : animations) list.push_back(a.toJson());
     out["animations"] = std::move(list);
     return out;
+}
+
+std::string DialogueCharacterFile::toText() const {
+    return Json::stringify(toJson(), "\t");
+}
+
+std::string DialogueCharacterFile::saveName(const std::string& imageName) {
+    const auto first = imageName.find_first_not_of(" \t\r\n\v\f");
+    std::string name = first == std::string::npos ? "" : imageName.substr(first);
+    name = name.substr(0, name.find_last_not_of(" \t\r\n\v\f") + 1);
+    name = name.substr(0, name.find('_'));
+    std::string out;
+    for (char c : name)
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out + ".json";
 }
 
 // ---- portrait ----

@@ -26,6 +26,9 @@ struct DialogueLine {
 
     static DialogueLine fromJson(const Json::Value& record);
     Json::Value toJson() const;
+    // A line as the editor makes it, keys in the order such a line is written.
+    static DialogueLine create(const std::string& portrait, const std::string& expression,
+                               const std::string& text, const std::string& boxState, double speed);
 };
 
 // A dialogue file: its lines in order. A null element of the list stays null (it is skipped).
@@ -36,6 +39,8 @@ struct DialogueFile {
     // None when the record is not an object; `sourceName` names the file in the log.
     static std::optional<DialogueFile> fromJson(const Json::Value& record, std::string_view sourceName);
     Json::Value toJson() const;
+    // The file's text as the editor saves it: tab-indented JSON.
+    std::string toText() const;
 };
 
 // One animation of a portrait: a talking loop and an idle form, each with its drawing offset.
@@ -49,6 +54,9 @@ struct DialogueAnimation {
 
     static DialogueAnimation fromJson(const Json::Value& record);
     Json::Value toJson() const;
+    // An entry as the editor adds it, offsets [0, 0], keys in the order such an entry is written.
+    static DialogueAnimation create(const std::string& anim, const std::string& loopName,
+                                    const std::string& idleName);
 };
 
 // A portrait file images/dialogue/<name>.json.
@@ -63,6 +71,11 @@ struct DialogueCharacterFile {
     static std::optional<DialogueCharacterFile> fromJson(const Json::Value& record,
                                                          std::string_view sourceName);
     Json::Value toJson() const;
+    // The file's text as the editor saves it: tab-indented JSON.
+    std::string toText() const;
+    // The proposed file name for an image name: trimmed, the first piece before "_",
+    // lower-cased, blanks removed, + ".json" (" Mom_Happy " gives "mom.json").
+    static std::string saveName(const std::string& imageName);
 };
 
 // A portrait of the JSON dialogue box, loaded from its portrait file. Each animation plays as a

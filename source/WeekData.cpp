@@ -1,5 +1,7 @@
 #include "WeekData.hpp"
 
+#include <algorithm>
+
 #include "CoolUtil.hpp"
 #include "PlayStateStatics.hpp"
 #include "Paths.hpp"
@@ -72,21 +74,43 @@ WeekData::WeekData(const WeekFile& weekFile) {
 }
 
 WeekFile WeekData::createWeekFile() {
-    const Json::Value colour = Json::Value::array({146, 113, 253});
+    const Json::Value colour = Json::Value::array({DEFAULT_SONG_COLOR[0], DEFAULT_SONG_COLOR[1], DEFAULT_SONG_COLOR[2]});
+    // The order a new week's file is written in.
     WeekFile week = Json::Value::object();
     week["songs"] = Json::Value::array({Json::Value::array({"Hopscotch", "dad", colour}),
                                         Json::Value::array({"Fresh", "dad", colour}),
                                         Json::Value::array({"Rival Rumble", "dad", colour})});
-    week["weekCharacters"] = Json::Value::array({"dad", "bf", "gf"});
+    week["hideFreeplay"] = false;
     week["weekBackground"] = "stage";
-    week["weekBefore"] = "tutorial";
+    week["weekCharacters"] = Json::Value::array({"dad", "bf", "gf"});
     week["storyName"] = "Your New Week";
     week["weekName"] = "Custom Week";
     week["freeplayColor"] = colour;
-    week["startUnlocked"] = true;
     week["hideStoryMode"] = false;
-    week["hideFreeplay"] = false;
+    week["weekBefore"] = "tutorial";
+    week["startUnlocked"] = true;
     return week;
+}
+
+std::string WeekData::toText(const WeekFile& weekFile) {
+    return Json::stringify(weekFile, "\t");
+}
+
+std::array<int, 3> WeekData::songColor(const Json::Value& songEntry) {
+    const Json::Value* colour = Json::asArray(Json::at(songEntry, 2));
+    if (!colour || colour->size() < 3) return DEFAULT_SONG_COLOR;
+    std::array<int, 3> out{};
+    for (int i = 0; i < 3; ++i) {
+        const double v = Json::asNumber(Json::at(*colour, static_cast<size_t>(i))).value_or(0);
+        out[static_cast<size_t>(i)] = static_cast<int>(std::clamp(v, 0.0, 255.0));
+    }
+    return out;
+}
+
+bool WeekData::isLocked(const WeekFile& weekFile, const std::function<bool(const std::string&)>& completed) {
+    if (flagOf(weekFile, "startUnlocked")) return false;
+    const std::string before = Json::getStringOr(weekFile, "weekBefore");
+    return !before.empty() && !(completed && completed(before));
 }
 
 std::optional<WeekFile> WeekData::getWeekFile(const std::string& path) {

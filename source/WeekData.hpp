@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -39,8 +41,18 @@ public:
     // Week names in menu order, each at most once.
     static inline std::vector<std::string> weeksList;
 
-    // A fresh default week (new lists on every call).
+    // Free play's colour for a song without a colour of three numbers.
+    static constexpr std::array<int, 3> DEFAULT_SONG_COLOR{146, 113, 253};
+
+    // A fresh default week (new lists on every call), keys in the order a new week is written.
     static WeekFile createWeekFile();
+    // The text of a week file as the editors save it: tab-indented JSON, every key kept.
+    static std::string toText(const WeekFile& weekFile);
+    // The free-play colour of a song entry [name, icon, [r, g, b]]: each component clamped to
+    // 0..255; DEFAULT_SONG_COLOR when the entry has no list of at least three numbers.
+    static std::array<int, 3> songColor(const Json::Value& songEntry);
+    // Locked: not "startUnlocked", and a "weekBefore" week that `completed` does not name.
+    static bool isLocked(const WeekFile& weekFile, const std::function<bool(const std::string&)>& completed);
     // The week file at a path; none when it is missing, empty, JSON null or malformed (logged).
     static std::optional<WeekFile> getWeekFile(const std::string& path);
     // Rebuilds weeksList and weeksLoaded from weeks/weekList.txt and the week files under

@@ -241,6 +241,8 @@ void FlxText::layout() {
         size_t nl = text_.find_first_of("\r\n", pos);
         if (nl == std::string::npos) nl = text_.size();
         std::string paragraph = text_.substr(pos, nl - pos);
+        // The fonts have no glyph for a tab: it shows as a blank.
+        std::replace(paragraph.begin(), paragraph.end(), '\t', ' ');
         if (wrap) {
             for (auto& line : wrapParagraph(ttf, paragraph, limit)) lines_.push_back(std::move(line));
         } else {

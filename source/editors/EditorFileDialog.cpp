@@ -82,7 +82,11 @@ bool EditorFileDialog::save(const std::string& text, const std::string& suggeste
     events_[0] = "complete";
     events_[1] = "cancel";
     events_[2] = "ioError";
-    tokens_[0] = _file->addEventListener("complete", [this] { release(); });
+    tokens_[0] = _file->addEventListener("complete", [this] {
+        auto file = _file;  // the listener lives in the reference it releases
+        release();
+        if (onSaved) onSaved();
+    });
     tokens_[1] = _file->addEventListener("cancel", [this] { release(); });
     tokens_[2] = _file->addEventListener("ioError", [this] {
         const std::string why = _file ? _file->lastError : std::string();
@@ -126,17 +130,24 @@ void EditorFileDialog::onLoadSelect(const Accept& accept, const std::string& kin
     const std::string path = file ? file->path : std::string();
     release();
     std::optional<Json::Value> record;
+    std::string why = "it cannot be read";
     if (!path.empty()) {
         std::ifstream in(path, std::ios::binary);
         if (in) {
             std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (!text.empty()) record = Json::parse(text, path);
+            why = "it is empty";
+            if (!text.empty()) {
+                record = Json::parse(text, path);
+                why = "it is not valid JSON";
+            }
         }
     }
     const std::string fileName = stripJsonExtension(name);
+    rejectReason.clear();
     if (record && keep && keep(*record, fileName)) {
         Log::trace("Successfully loaded file: " + fileName);
         return;
     }
-    showMessage(name + " is no " + kind + "; nothing was loaded");
+    if (record) why = rejectReason.empty() ? "it is no " + kind : rejectReason;
+    showMessage(name + " was not loaded: " + why);
 }

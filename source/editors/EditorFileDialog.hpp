@@ -33,6 +33,11 @@ public:
     // ("week file"). false when another dialog is open.
     bool load(Accept accept, const std::string& kind);
 
+    // Runs when a save has been written (the dialog's "complete").
+    std::function<void()> onSaved;
+    // What an Accept that refuses a record sets to say why; shown with the file's name.
+    std::string rejectReason;
+
     // The dialog in progress, nullptr when none is open.
     const std::shared_ptr<FileReference>& file() const { return _file; }
 

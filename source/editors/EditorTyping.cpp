@@ -31,7 +31,7 @@ void EditorTyping::restoreVolumeKeys() {
 }
 
 bool EditorTyping::update(const std::vector<std::shared_ptr<FlxUIInputText>>& fields, bool pasteWithCtrlV,
-                          bool restoreKeys) {
+                          bool restoreKeys, const FlxUIInputText* keepOnEnter) {
     for (auto& field : fields) {
         if (!field || !field->hasFocus()) continue;
         FlxG::sound.muteKeys.clear();
@@ -48,7 +48,7 @@ bool EditorTyping::update(const std::vector<std::shared_ptr<FlxUIInputText>>& fi
                 FlxUI::event(FlxUIInputText::CHANGE_EVENT, field.get(), {}, {});
             }
         }
-        if (FlxG::keys.justPressed(FlxKey::ENTER)) field->setHasFocus(false);
+        if (FlxG::keys.justPressed(FlxKey::ENTER) && field.get() != keepOnEnter) field->setHasFocus(false);
         return true;
     }
     if (restoreKeys) restoreVolumeKeys();

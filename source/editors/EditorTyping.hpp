@@ -17,8 +17,9 @@ public:
     // on Enter, takes the focus away. Returns true then: the editor skips its own keys this frame.
     // With no field focused, gives the title screen's key lists back when restoreKeys (an editor
     // may hold them back while a list of its own is open) and returns false.
+    // `keepOnEnter`: a field that keeps the focus on Enter (the editor gives Enter a meaning there).
     static bool update(const std::vector<std::shared_ptr<FlxUIInputText>>& fields, bool pasteWithCtrlV,
-                       bool restoreKeys = true);
+                       bool restoreKeys = true, const FlxUIInputText* keepOnEnter = nullptr);
 
     // The text that Control+V puts in a field: `prefix` without a trailing "v" or "V", then the
     // clipboard's text without its line feeds (carriage returns stay).

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ContentTree.hpp"
+#include "editors/WeekEditorState.hpp"
 #include "reflect/Reflect.hpp"
 
 namespace {
@@ -177,4 +178,78 @@ TEST_F(WeekDataTest, ScriptsReadTheWeekListByName) {
     EXPECT_EQ(StageData::forceNextDirectory, "week4");
     ASSERT_TRUE(Reflect::setStatic("StageData", "forceNextDirectory", Value()).isOk());
     EXPECT_EQ(StageData::forceNextDirectory, std::nullopt);
+}
+
+TEST(WeekFileFormat, NewWeekIsWrittenInItsFixedOrder) {
+    const std::string expected =
+        "{\n"
+        "\t\"songs\": [\n"
+        "\t\t[\n\t\t\t\"Hopscotch\",\n\t\t\t\"dad\",\n\t\t\t[\n\t\t\t\t146,\n\t\t\t\t113,\n\t\t\t\t253\n\t\t\t]\n\t\t],\n"
+        "\t\t[\n\t\t\t\"Fresh\",\n\t\t\t\"dad\",\n\t\t\t[\n\t\t\t\t146,\n\t\t\t\t113,\n\t\t\t\t253\n\t\t\t]\n\t\t],\n"
+        "\t\t[\n\t\t\t\"Rival Rumble\",\n\t\t\t\"dad\",\n\t\t\t[\n\t\t\t\t146,\n\t\t\t\t113,\n\t\t\t\t253\n\t\t\t]\n\t\t]\n"
+        "\t],\n"
+        "\t\"hideFreeplay\": false,\n"
+        "\t\"weekBackground\": \"stage\",\n"
+        "\t\"weekCharacters\": [\n\t\t\"dad\",\n\t\t\"bf\",\n\t\t\"gf\"\n\t],\n"
+        "\t\"storyName\": \"Your New Week\",\n"
+        "\t\"weekName\": \"Custom Week\",\n"
+        "\t\"freeplayColor\": [\n\t\t146,\n\t\t113,\n\t\t253\n\t],\n"
+        "\t\"hideStoryMode\": false,\n"
+        "\t\"weekBefore\": \"tutorial\",\n"
+        "\t\"startUnlocked\": true\n"
+        "}";
+    EXPECT_EQ(WeekData::toText(WeekData::createWeekFile()), expected);
+}
+
+TEST(WeekFileFormat, SongColourClampsAndDefaults) {
+    struct Case {
+        const char* entry;
+        std::array<int, 3> colour;
+    };
+    const Case cases[] = {{R"(["a", "dad", [1, 2, 3]])", {1, 2, 3}},
+                          {R"(["a", "dad", [255, 0]])", {146, 113, 253}},
+                          {R"(["a", "dad", [300, -5, 0]])", {255, 0, 0}},
+                          {R"(["a", "dad", [10.7, 20, 30, 40]])", {10, 20, 30}},
+                          {R"(["a", "dad"])", {146, 113, 253}},
+                          {R"(["a", "dad", "red"])", {146, 113, 253}},
+                          {R"(["a", "dad", [null, "x", 5]])", {0, 0, 5}}};
+    for (const Case& c : cases) EXPECT_EQ(WeekData::songColor(*Json::parse(c.entry)), c.colour) << c.entry;
+}
+
+TEST(WeekFileFormat, LockTable) {
+    struct Case {
+        const char* week;
+        bool completed;  // whether "weekBefore" names a completed week
+        bool locked;
+    };
+    const Case cases[] = {{R"({"weekBefore": "tutorial"})", false, true},
+                          {R"({"weekBefore": "tutorial"})", true, false},
+                          {R"({"weekBefore": ""})", false, false},
+                          {R"({})", false, false},
+                          {R"({"weekBefore": "tutorial", "startUnlocked": true})", false, false},
+                          {R"({"weekBefore": "tutorial", "startUnlocked": 1})", false, false},
+                          {R"({"weekBefore": "tutorial", "startUnlocked": false})", false, true}};
+    for (const Case& c : cases) {
+        const bool completed = c.completed;
+        EXPECT_EQ(WeekData::isLocked(*Json::parse(c.week),
+                                     [completed](const std::string& name) { return completed && name == "tutorial"; }),
+                  c.locked)
+            << c.week << " " << c.completed;
+    }
+}
+
+TEST_F(WeekDataTest, AWeekSavedByTheEditorIsListedForTheStoryMenu) {
+    WeekFile made = WeekData::createWeekFile();
+    WeekEditorState::applySongList(made, "Backyard Stomp, Tin Roof");
+    made["storyName"] = "Stomp Night";
+    write("assets/weeks/weekList.txt", "tutorial\n");
+    write("mods/weeks/stompnight.json", WeekData::toText(made));
+    WeekData::reloadWeekFiles(true);
+    ASSERT_EQ(WeekData::weeksList, (std::vector<std::string>{"stompnight"}));
+    const auto& week = *WeekData::weeksLoaded["stompnight"];
+    EXPECT_EQ(week.storyName, "Stomp Night");
+    EXPECT_EQ(week.weekCharacters, (std::vector<std::string>{"dad", "bf", "gf"}));
+    EXPECT_EQ(week.songs, *Json::parse(R"([["Backyard Stomp", "dad", [146, 113, 253]],
+                                           ["Tin Roof", "dad", [146, 113, 253]]])"));
+    EXPECT_FALSE(WeekData::isLocked(made, [](const std::string&) { return false; }));
 }

@@ -1,0 +1,20 @@
+#include "editors/EditorScreens.hpp"
+
+#include "MenuRoutes.hpp"
+#include "MusicBeatState.hpp"
+#include "Paths.hpp"
+#include "audio/FlxSoundFrontEnd.hpp"
+#include "core/FlxG.hpp"
+#include "input/FlxMouse.hpp"
+
+std::shared_ptr<FlxState> EditorScreens::editorMenu() {
+    if (editorMenuFactory)
+        if (auto menu = editorMenuFactory()) return menu;
+    return MenuRoutes::mainMenu();
+}
+
+void EditorScreens::backToEditorMenu() {
+    FlxG::mouse.visible = false;
+    MusicBeatState::switchState(editorMenu());
+    FlxG::sound.playMusic(Paths::music("freakyMenu"), 1, true);
+}
