@@ -272,6 +272,18 @@ public:
     void tweenCamIn();
     void snapCamFollowToPos(double x, double y);
 
+    // Called by the script functions; minimal forms until the song flow fills them in
+    // (PlayStateScriptSeams.cpp).
+    void triggerEventNote(const std::string& eventName, const std::string& value1, const std::string& value2);
+    // Preloads a character into a slot: 0 player, 1 opponent, 2 girlfriend.
+    void addCharacterToList(const std::string& newCharacter, int type);
+    // Player 1's control action of that name (read by reflection); false for an unknown name.
+    bool getControl(const std::string& key) const;
+    void startDialogue(std::shared_ptr<DialogueFile> dialogueFile, std::optional<std::string> song = std::nullopt);
+    void startNextDialogue();
+    void skipDialogue();
+    void startVideo(const std::string& videoName);
+
 private:
     // The start of a story song whose intro was not seen yet: the two built-in intros, or the
     // countdown.

@@ -72,10 +72,18 @@ StompinLua::StompinLua(const std::string& path, PlayState* game) {
     addPropertyFunctions();
     addOrderFunctions();
     addTweenFunctions();
+    addScoreFunctions();
+    addCharacterFunctions();
+    addSpriteFunctions();
+    addAppearanceFunctions();
+    addSoundFunctions();
+    addFlowFunctions();
+    addDeprecatedFunctions();
     call(PlayHook::onCreate, {});
 }
 
 StompinLua::~StompinLua() {
+    if (closeTimer_) closeTimer_->destroy();
     helper.unbind();
     sandbox.close();
 }
@@ -225,6 +233,10 @@ bool StompinLua::getBool(const std::string& name) {
 void StompinLua::stop() {
     if (!lua || stopRequested_) return;
     if (accessedProps) accessedProps->clear();
+    if (closeTimer_) {
+        closeTimer_->destroy();
+        closeTimer_.reset();
+    }
     auto game = lePlayState.lock();
     if (game) {
         // The screen is going: what the scripts started goes with it.

@@ -14,6 +14,8 @@
 #include "tween/FlxEase.hpp"
 
 class FlxCamera;
+class FlxTimer;
+class Reflectable;
 class PlayState;
 struct lua_State;
 
@@ -69,6 +71,20 @@ public:
     // refused with a line on the script's debug text and the script goes on.
     Result reportWrite(const Result& write);
 
+    // The colour-text rule of the game functions: a text without a leading "0x" (nil reads as
+    // "null") gets "0xff" in front; hexadecimal digits up to the first other character,
+    // saturating at 0xFFFFFFFF; no digit gives 0. ARGB as a signed 32-bit number.
+    static int32_t colorFromText(const std::optional<std::string>& text);
+    // Frame indices text: trimmed, split at ",", each piece read as a decimal integer (0 when it
+    // has no digits).
+    static std::vector<int> indicesFromText(const std::optional<std::string>& text);
+    // The target of the appearance functions: the script sprite of that tag, else the play-screen
+    // member of that name when it is of the class `kind` (null otherwise).
+    std::shared_ptr<Reflectable> objectByName(const std::string& name, std::string_view kind);
+    // A name from a script that becomes part of a content path; false (logged) when it could
+    // leave the content tree.
+    static bool safeName(const std::optional<std::string>& name);
+
     // The play screen as a reflection value (null when there is none).
     Value playValue() const;
     std::shared_ptr<PlayState> playState() const { return lePlayState.lock(); }
@@ -89,6 +105,15 @@ private:
     void addPropertyFunctions();
     void addOrderFunctions();
     void addTweenFunctions();
+    void addScoreFunctions();
+    void addCharacterFunctions();
+    void addSpriteFunctions();
+    void addAppearanceFunctions();
+    void addSoundFunctions();
+    void addFlowFunctions();
+    void addDeprecatedFunctions();
+    // The pending stop of close(); cancelled when the host stops first.
+    std::shared_ptr<FlxTimer> closeTimer_;
 
     // A stop asked for while the script runs closes the state once the run is over.
     void closeWhenIdle();

@@ -49,7 +49,9 @@ TEST_F(TweensTest, TargetsAreFoundByPathWithBlanksRemovedAndMembersBeforeSprites
     run("doTweenY", {"drop", "dad", 300, 0.5, "sineInOut"});
     run("doTweenX", {"scale", "dad . scale", 3, 0.5, "bogus"});
     run("doTweenX", {"lost", "nobody.x", 1, 0.5, ""});
+    run("doTweenAngle", {"tilt", "boyfriend", 45, 0.5, ""});
     harness_->step(40);
+    EXPECT_DOUBLE_EQ(game->boyfriend->angle, 45);
     EXPECT_DOUBLE_EQ(game->iconP1->alpha, 0);
     EXPECT_DOUBLE_EQ(game->camHUD->getZoom(), 2);
     EXPECT_DOUBLE_EQ(game->dad->y, 300);
@@ -103,7 +105,11 @@ TEST_F(TweensTest, ReceptorIndexIsClampedAndWrapped) {
     ASSERT_EQ(strums.size(), 8u);
     run("noteTweenX", {"n9", 9, 700, 0.2, ""});
     run("noteTweenAngle", {"neg", -3, 90, 0.2, ""});
+    run("noteTweenY", {"y2", 2, 300, 0.2, ""});
+    run("noteTweenAlpha", {"a7", 7, 0.25, 0.2, ""});
     harness_->step(20);
+    EXPECT_DOUBLE_EQ(strums[2]->y, 300);
+    EXPECT_DOUBLE_EQ(strums[7]->alpha, 0.25);
     EXPECT_DOUBLE_EQ(strums[1]->x, 700);
     EXPECT_DOUBLE_EQ(strums[0]->angle, 90);
 }

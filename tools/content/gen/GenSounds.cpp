@@ -79,6 +79,14 @@ Voice thunder(double crack, unsigned long long seed) {
 // The stages' sounds, each played while a song runs.
 void stageSounds(std::vector<Sound>& list) {
     list.push_back({"thunder_1", 3.0, 0.8, [] { return thunder(90, 0x7101); }});
+    // A water drop in the cave: a short high plink with a fainter echo (the cave's song script).
+    list.push_back({"caveDrip", 0.6, 0.45, [] {
+                        return Voice([](double t) {
+                            const double plink = (sine(1250, t) + 0.4 * sine(2500, t)) * envelope(t, 0.001, 0.05);
+                            const double echo = t < 0.18 ? 0.0 : sine(1250, t) * envelope(t - 0.18, 0.001, 0.08);
+                            return plink + 0.35 * echo;
+                        });
+                    }});
     list.push_back({"thunder_2", 3.4, 0.8, [] { return thunder(60, 0x7202); }});
     // A relay clunk, then the hum of big lamps coming up (and the reverse going off).
     list.push_back({"Lights_Turn_On", 1.6, 0.5, [] {
