@@ -22,6 +22,7 @@
 #include "core/FlxRandom.hpp"
 #include "editors/ChartEditorCatalogues.hpp"
 #include "editors/ChartingState.hpp"
+#include "editors/EditorLua.hpp"
 #include "game/FlxGame.hpp"
 #include "reflect/ClassBuilder.hpp"
 #include "gfx/FlxSprite.hpp"
@@ -55,6 +56,16 @@ std::shared_ptr<FlxText> hudText(double x, double y, double width, const std::st
     t->setBorderSize(border);
     t->scrollFactor.set(0, 0);
     return t;
+}
+}  // namespace
+
+namespace {
+// The game's own host for a note-type script on the test play: it runs onCreate now and lives
+// until the answer is called.
+std::function<void()> startScriptHost(const std::string& path) {
+    EditorLua::registerMembers();
+    auto host = std::make_shared<EditorLua>(path);
+    return [host] { host->stop(); };
 }
 }  // namespace
 
@@ -114,8 +125,7 @@ void EditorPlayState::create() {
         const std::string path = Paths::modFolders("custom_notetypes/" + type + ".lua");
         if (!Paths::isSafeKey(path) || !FileSystem::exists(path)) continue;
         startedScripts.push_back(path);
-        if (!noteTypeScripts) continue;
-        auto stop = noteTypeScripts(path);
+        auto stop = noteTypeScripts ? noteTypeScripts(path) : startScriptHost(path);
         auto timer = std::make_shared<FlxTimer>();
         timer->start(SCRIPT_LIFE_SECONDS, [stop](FlxTimer&) {
             if (stop) stop();
@@ -434,7 +444,11 @@ void EditorPlayState::registerMembers() {
             .field("songMisses", &EditorPlayState::songMisses)
             .field("ghostMisses", &EditorPlayState::ghostMisses)
             .field("unspawnNotes", &EditorPlayState::unspawnNotes)
-            .field("notes", &EditorPlayState::notes);
+            .field("notes", &EditorPlayState::notes)
+            .field("strumLineNotes", &EditorPlayState::strumLineNotes)
+            .field("opponentStrums", &EditorPlayState::opponentStrums)
+            .field("playerStrums", &EditorPlayState::playerStrums)
+            .field("scoreTxt", &EditorPlayState::scoreTxt);
         return true;
     }();
     (void)registered;

@@ -26,7 +26,7 @@ public:
     static constexpr double COMBO_Y = 340;
 
     // Runs the note-type script at `path` on this screen (its onCreate) and answers what stops
-    // it. Unset, note-type scripts are not run; the script host plugs in here.
+    // it. Unset, the game's script host (EditorLua) runs it.
     using ScriptStarter = std::function<std::function<void()>(const std::string& path)>;
     static inline ScriptStarter noteTypeScripts;
     // Where leaving leads; a new chart editor when unset.

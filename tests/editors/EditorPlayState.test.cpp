@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 
 #include "FlxTransitionableState.hpp"
 #include "Note.hpp"
@@ -259,10 +258,9 @@ TEST_F(EditorPlayStateTest, AHeldHoldAddsNoHitsAndItsDroppedPiecesAreMisses) {
 }
 
 TEST_F(EditorPlayStateTest, OnlyPlainNoteTypesOfTheModsBecomeScripts) {
-    const std::filesystem::path mods = std::filesystem::path(VSQ_RUNTIME_DIR) / "mods";
-    const bool hadMods = std::filesystem::exists(mods);
-    std::filesystem::create_directories(mods / "custom_notetypes");
-    { std::ofstream(mods / "custom_notetypes" / "Bomb Note.lua") << "-- test"; }
+    // A game folder of the test's own: its mods/ is nobody else's.
+    useFixtureTree();
+    dir_.write("mods/custom_notetypes/Bomb Note.lua", "-- test");
     std::vector<std::string> ran;
     int stopped = 0;
     EditorPlayState::noteTypeScripts = [&](const std::string& path) {
@@ -282,8 +280,14 @@ TEST_F(EditorPlayStateTest, OnlyPlainNoteTypesOfTheModsBecomeScripts) {
     EXPECT_EQ(stopped, 0);
     frame(10);
     EXPECT_EQ(stopped, 1) << "stopped a tenth of a second after it started";
-    std::filesystem::remove(mods / "custom_notetypes" / "Bomb Note.lua");
-    if (!hadMods) std::filesystem::remove_all(mods);
+}
+
+TEST_F(EditorPlayStateTest, TheGamesScriptHostRunsANoteTypeScriptOnTheScreen) {
+    useFixtureTree();
+    dir_.write("mods/custom_notetypes/Ghost Note.lua", "function onCreate()\n  setProperty('ghostMisses', 5)\nend\n");
+    auto& play = open(chartOf(R"([[1000, 0, 0, "Ghost Note"]])"), 0);
+    EXPECT_EQ(play.ghostMisses, 5) << "onCreate reached the screen by name";
+    frame(10);
 }
 
 }  // namespace
