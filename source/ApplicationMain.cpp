@@ -5,6 +5,7 @@
 
 #include "AchievementObject.hpp"
 #include "Achievements.hpp"
+#include "AchievementsMenuState.hpp"
 #include "Alphabet.hpp"
 #include "BGSprite.hpp"
 #include "BackgroundDancer.hpp"
@@ -21,18 +22,23 @@
 #include "DialogueBoxNimbus.hpp"
 #include "DiscordClient.hpp"
 #include "FlashingState.hpp"
+#include "FreeplayState.hpp"
 #include "GameOverSubstate.hpp"
 #include "HealthIcon.hpp"
 #include "Main.hpp"
+#include "MainMenuState.hpp"
 #include "ManifestResources.hpp"
+#include "MenuRoutes.hpp"
 #include "MusicBeatState.hpp"
 #include "MusicBeatSubstate.hpp"
 #include "Note.hpp"
 #include "OutdatedState.hpp"
 #include "Paths.hpp"
+#include "PlayState.hpp"
 #include "Song.hpp"
 #include "StageData.hpp"
 #include "StompinLua.hpp"
+#include "StoryMenuState.hpp"
 #include "TitleState.hpp"
 #include "WeekData.hpp"
 #include "WiggleEffect.hpp"
@@ -100,6 +106,11 @@ int ApplicationMain::create(const std::vector<std::string>& args) {
 
     const WindowAttributes attributes = windowAttributes(args);
     registerClasses();
+    // A finished or left song returns to the menu it came from; the outdated notice to the hub.
+    PlayState::exitState = [] {
+        return PlayStateStatics::isStoryMode ? MenuRoutes::storyMenu() : MenuRoutes::freeplay();
+    };
+    OutdatedState::mainMenuFactory = [] { return MenuRoutes::mainMenu(); };
 
     Main root;
     root.setupGame(attributes.width, attributes.height);
@@ -119,6 +130,10 @@ void ApplicationMain::registerClasses() {
         FlxGame::registerState<OutdatedState>();
         FlxGame::registerState<ChartingState>();
         EditorPlayState::registerMembers();
+        FlxGame::registerState<MainMenuState>();
+        FlxGame::registerState<StoryMenuState>();
+        FlxGame::registerState<FreeplayState>();
+        FlxGame::registerState<AchievementsMenuState>();
         MusicBeatState::registerMembers();
         MusicBeatSubstate::registerMembers();
         CustomFadeTransition::registerMembers();

@@ -135,20 +135,28 @@ CharacterAnimation CharacterAnimation::fromJson(const Json::Value& entry) {
     a.loop = flagOf(Json::find(entry, "loop"));
     a.indices = intsOf(Json::find(entry, "indices"));
     a.offsets = numbersOf(Json::find(entry, "offsets"));
-    if (entry.is_object()) a.source = entry;
+    if (entry.is_object()) {
+        a.source = entry;
+        a.fromFile = true;
+    }
     return a;
 }
 
 Json::Value CharacterAnimation::toJson() const {
-    Json::Value out = source.is_object() ? source : Json::Value::object();
-    // A key the file left out stays out while it still reads the same.
-    if (out.contains("anim") || anim != "null") out["anim"] = anim;
-    if (out.contains("name") || name != "null") out["name"] = name;
-    out["fps"] = fps;
-    out["loop"] = loop;
-    out["indices"] = jsonArray(indices);
+    if (fromFile && source.is_object()) return source;
+    Json::Value out = Json::Value::object();
     out["offsets"] = jsonArray(offsets);
+    out["indices"] = jsonArray(indices);
+    out["fps"] = fps;
+    out["anim"] = anim;
+    out["loop"] = loop;
+    out["name"] = name;
     return out;
+}
+
+void CharacterAnimation::setOffsets(int x, int y) {
+    offsets = {static_cast<double>(x), static_cast<double>(y)};
+    if (fromFile && source.is_object()) source["offsets"] = jsonArray(std::vector<int>{x, y});
 }
 
 CharacterFile CharacterFile::fromJson(const Json::Value& root) {
@@ -170,63 +178,141 @@ CharacterFile CharacterFile::fromJson(const Json::Value& root) {
 }
 
 Json::Value CharacterFile::toJson() const {
-    Json::Value out = source.is_object() ? source : Json::Value::object();
+    Json::Value out = Json::Value::object();
     Json::Value list = Json::Value::array();
     for (const auto& a : animations) list.push_back(a.toJson());
     out["animations"] = std::move(list);
-    out["image"] = image;
-    if (scale) out["scale"] = *scale;
-    out["sing_duration"] = sing_duration;
-    out["healthicon"] = healthicon;
-    out["position"] = jsonArray(position);
-    out["camera_position"] = jsonArray(camera_position);
-    out["flip_x"] = flip_x;
     out["no_antialiasing"] = no_antialiasing;
+    out["image"] = image;
+    out["position"] = jsonArray(position);
+    out["healthicon"] = healthicon;
+    out["flip_x"] = flip_x;
     out["healthbar_colors"] = jsonArray(healthbar_colors);
+    out["camera_position"] = jsonArray(camera_position);
+    out["sing_duration"] = sing_duration;
+    out["scale"] = scale.value_or(0.0);
+    if (source.is_object())
+        for (const auto& [key, value] : source.items())
+            if (!out.contains(key)) out[key] = value;
     return out;
+}
+
+std::string CharacterFile::print() const {
+    return Json::stringify(toJson(), "\t");
+}
+
+std::string Character::defaultFilePath() {
+    const std::string relative = "characters/" + DEFAULT_CHARACTER + ".json";
+    return Paths::isSafeKey(relative) ? "assets/" + relative : "";
 }
 
 bool Character::onMainThread() {
     return std::this_thread::get_id() == MAIN_THREAD;
 }
 
-CharacterFile Character::loadCharacterFile(std::string_view name, std::string* usedPath) {
-    const std::string defaultRelative = "characters/" + DEFAULT_CHARACTER + ".json";
-    // The default is read from the game's own tree only, never from a mod.
-    const std::string fallback = Paths::isSafeKey(defaultRelative) ? "assets/" + defaultRelative : "";
+namespace {
+// The record of one file on disk, or why there is none.
+CharacterFileRead readFileAt(std::string path) {
+    CharacterFileRead out;
+    out.path = std::move(path);
+    if (!fileOnDisk(out.path)) {
+        out.error = out.path + ": no such file";
+        return out;
+    }
+    auto text = FileSystem::getContent(out.path);
+    if (!text) {
+        out.error = out.path + ": cannot be read";
+        return out;
+    }
+    auto parsed = Json::parse(*text, out.path);
+    if (!parsed) {
+        out.error = out.path + ": not valid JSON";
+        return out;
+    }
+    if (!parsed->is_object()) {
+        out.error = out.path + ": not a character record";
+        return out;
+    }
+    out.file = CharacterFile::fromJson(*parsed);
+    return out;
+}
+}  // namespace
 
+CharacterFileRead Character::readCharacterFile(std::string_view name) {
     const std::string relative = "characters/" + std::string(name) + ".json";
-    std::string path;
     if (Paths::isSafeKey(relative)) {
         std::string mod = Paths::modFolders(relative);
-        if (fileOnDisk(mod))
-            path = mod;
-        else if (fileOnDisk("assets/" + relative))
-            path = "assets/" + relative;
+        if (fileOnDisk(mod)) return readFileAt(mod);
+        if (fileOnDisk("assets/" + relative)) return readFileAt("assets/" + relative);
     }
-    if (path.empty()) {
-        Log::trace(relative + ": no such character file; using " +
-                   (fallback.empty() ? "an empty character" : fallback));
-        path = fallback;
+    // The default is read from the game's own tree only, never from a mod.
+    const std::string fallback = defaultFilePath();
+    Log::trace(relative + ": no such character file; using " + (fallback.empty() ? "nothing" : fallback));
+    if (fallback.empty()) {
+        CharacterFileRead out;
+        out.error = "characters/" + DEFAULT_CHARACTER + ".json: not a usable name";
+        return out;
     }
+    return readFileAt(fallback);
+}
 
-    std::optional<Json::Value> root;
-    if (!path.empty()) root = readRecord(path);
-    if (!root && path != fallback && !fallback.empty()) {
-        path = fallback;
-        root = readRecord(path);
+CharacterFile Character::loadCharacterFile(std::string_view name, std::string* usedPath) {
+    CharacterFileRead read = readCharacterFile(name);
+    if (!read.file) {
+        Log::trace(read.error + "; using the default character");
+        const std::string fallback = defaultFilePath();
+        if (!fallback.empty() && read.path != fallback) read = readFileAt(fallback);
     }
-    if (!root) {
-        Log::trace((fallback.empty() ? defaultRelative : fallback) +
-                   ": the default character cannot be loaded; using an empty character");
+    if (!read.file) {
+        if (!read.error.empty()) Log::trace(read.error + "; using an empty character");
         if (usedPath) usedPath->clear();
         CharacterFile placeholder;
         placeholder.scale = 1.0;
         placeholder.sing_duration = 4;
         return placeholder;
     }
-    if (usedPath) *usedPath = path;
-    return CharacterFile::fromJson(*root);
+    if (usedPath) *usedPath = read.path;
+    return *read.file;
+}
+
+bool Character::usesPackerAtlas(const std::string& image) {
+    return !image.empty() && Paths::fileExists("images/" + image + ".txt", AssetType::TEXT);
+}
+
+void Character::loadAtlas() {
+    if (imageFile.empty()) return;
+    setFrames(usesPackerAtlas(imageFile) ? Paths::getPackerAtlas(imageFile) : Paths::getSparrowAtlas(imageFile));
+}
+
+void Character::addAnimation(const CharacterAnimation& a) {
+    if (!a.indices.empty())
+        animation.addByIndices(a.anim, a.name, a.indices, "", a.fps, a.loop);
+    else
+        animation.addByPrefix(a.anim, a.name, a.fps, a.loop);
+}
+
+void Character::rebuildAnimations() {
+    if (animationsArray.empty()) {
+        quickAnimAdd("idle", "BF idle dance");
+        return;
+    }
+    for (const auto& a : animationsArray) addAnimation(a);
+}
+
+CharacterFile Character::toFile() const {
+    CharacterFile out;
+    out.animations = animationsArray;
+    out.image = imageFile;
+    out.scale = jsonScale;
+    out.sing_duration = singDuration;
+    out.healthicon = healthIcon;
+    out.position = positionArray;
+    out.camera_position = cameraPosition;
+    out.flip_x = originalFlipX;
+    out.no_antialiasing = noAntialiasing;
+    out.healthbar_colors = healthColorArray;
+    out.source = file_.source;
+    return out;
 }
 
 Character::Character(double x, double y, const std::string& character, bool isPlayer_) : FlxSprite(x, y) {
@@ -267,29 +353,16 @@ Character::Character(double x, double y, const std::string& character, bool isPl
 
 void Character::buildSprite() {
     pendingBuild_ = false;
-    if (!imageFile.empty()) {
-        // Only the asset libraries are asked for a packer text; a mod's own .txt is not seen.
-        std::string packerText = Paths::getPath("images/" + imageFile + ".txt", AssetType::TEXT);
-        bool packer = !packerText.empty() && Assets::exists(packerText, AssetType::TEXT);
-        setFrames(packer ? Paths::getPackerAtlas(imageFile) : Paths::getSparrowAtlas(imageFile));
-    }
+    loadAtlas();
 
     if (!(file_.scale && *file_.scale == 1)) {
         setGraphicSize(std::trunc(width * jsonScale));
         updateHitbox();
     }
 
-    if (!animationsArray.empty()) {
-        for (const auto& a : animationsArray) {
-            if (!a.indices.empty())
-                animation.addByIndices(a.anim, a.name, a.indices, "", a.fps, a.loop);
-            else
-                animation.addByPrefix(a.anim, a.name, a.fps, a.loop);
-            if (a.offsets.size() >= 2) addOffset(a.anim, a.offsets[0], a.offsets[1]);
-        }
-    } else {
-        quickAnimAdd("idle", "BF idle dance");
-    }
+    rebuildAnimations();
+    for (const auto& a : animationsArray)
+        if (a.offsets.size() >= 2) addOffset(a.anim, a.offsets[0], a.offsets[1]);
 
     recalculateDanceIdle();
     dance();

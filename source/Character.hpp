@@ -22,9 +22,14 @@ struct CharacterAnimation {
     std::vector<int> indices;                    // frames within the prefix; empty: every frame of the prefix
     std::vector<double> offsets;                 // drawing offset x, y; fewer than two: none
     Json::Value source = Json::Value::object();  // the entry as read, unknown keys included
+    // Read from a file: written back with exactly the keys it was read with. Made by the editor:
+    // written with its six keys in the editor's order.
+    bool fromFile = false;
 
     static CharacterAnimation fromJson(const Json::Value& entry);
     Json::Value toJson() const;
+    // Replaces the offset pair, also in the entry as read.
+    void setOffsets(int x, int y);
 };
 
 // The character file characters/<name>.json, as read. Keys the game does not know are kept in
@@ -45,7 +50,18 @@ struct CharacterFile {
     // Lenient: missing or mistyped keys take the defaults above. A position list shorter than two
     // is padded with zeros, since every reader indexes [0] and [1].
     static CharacterFile fromJson(const Json::Value& root);
+    // The ten keys in the editor's order, then the root keys of the file as read that the game does
+    // not know, so a mod's own keys survive a save.
     Json::Value toJson() const;
+    // The text the editor saves: tab-indented.
+    std::string print() const;
+};
+
+// Where a character's file was looked for and what reading it gave.
+struct CharacterFileRead {
+    std::optional<CharacterFile> file;  // nothing when the file could not be read or parsed
+    std::string path;                   // the file read (after the missing-file fallback)
+    std::string error;                  // why there is no file, for the log and the editor
 };
 
 // An animated singer and dancer built from its character file. Main thread, except that the
@@ -109,10 +125,31 @@ public:
     // the default character's file is used, and if even that is bad, an empty record.
     // `path` receives the file actually used (empty for the empty record).
     static CharacterFile loadCharacterFile(std::string_view name, std::string* path = nullptr);
+    // The same lookup without the fallbacks for a bad file: a file that cannot be read, is not
+    // JSON or holds no record gives no record and the reason, so that a caller that may refuse it
+    // (the editor) never builds a character from half of it.
+    static CharacterFileRead readCharacterFile(std::string_view name);
+
+    // Whether the atlas of `image` is a packer text atlas (images/<image>.txt in the current mod
+    // folder, mods/ or the assets) rather than a Sparrow one. The game and the editor both decide
+    // with this, so a mod's packer character draws in both.
+    static bool usesPackerAtlas(const std::string& image);
+    // Gives the sprite the atlas of imageFile (nothing when imageFile is empty).
+    void loadAtlas();
+    // Adds the animation of one entry by the file's rule: the listed frames of the prefix when
+    // there are indices, else every frame of the prefix.
+    void addAnimation(const CharacterAnimation& entry);
+    // Animations of every entry of animationsArray (the default idle when there are none); the
+    // offset table is left alone.
+    void rebuildAnimations();
+    // The character's current values as a character file, keeping the root keys the file had.
+    CharacterFile toFile() const;
 
 protected:
     // Whether the caller runs on the thread that started the program.
     static bool onMainThread();
+    // assets/characters/<default>.json; empty when the default name is no usable file name.
+    static std::string defaultFilePath();
 
 private:
     void buildSprite();

@@ -7,6 +7,7 @@
 #include "Boyfriend.hpp"
 #include "Character.hpp"
 #include "ClientPrefs.hpp"
+#include "CustomFadeTransition.hpp"
 #include "Conductor.hpp"
 #include "Controls.hpp"
 #include "CustomFadeTransition.hpp"
@@ -19,6 +20,7 @@
 #include "Song.hpp"
 #include "StrumNote.hpp"
 #include "audio/FlxSound.hpp"
+#include "editors/CharacterEditorState.hpp"
 #include "audio/FlxSoundFrontEnd.hpp"
 #include "core/FlxG.hpp"
 #include "core/FlxMath.hpp"
@@ -143,7 +145,12 @@ void PlayState::update(double elapsed) {
 
     // 12. Character editor key (8).
     if (FlxG::keys.justPressed(FlxKey::EIGHT) && !endingSong && !inCutscene) {
-        // CHARACTER EDITOR: switch to the character editor for SONG.player2 here once it exists.
+        persistentUpdate = false;
+        paused = true;
+        cancelFadeTween();
+        CustomFadeTransition::nextCamera = camOther;
+        MusicBeatState::switchState(
+            std::make_shared<CharacterEditorState>(SONG ? SONG->player2() : std::string("dad"), true));
     }
 
     // 13. The song clock: the one place it moves in a frame.

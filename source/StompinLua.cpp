@@ -38,27 +38,7 @@ std::string errorText(lua_State* L) {
 StompinLua::StompinLua(const std::string& path, PlayState* game) {
     helper.aroundCall = [this](bool entering) { sandbox.enforceCap(!entering); };
 
-    std::string failure;
-    std::optional<std::string> source = FileSystem::getContent(path);
-    if (!sandbox.open()) {
-        failure = "cannot create a Lua state";
-    } else if (!source) {
-        failure = "cannot open " + path;
-    } else if (!sandbox.load(*source, "@" + path)) {
-        failure = errorText(sandbox.state());
-    } else if (sandbox.pcall(0, LUA_MULTRET) != 0) {
-        failure = errorText(sandbox.state());
-    }
-    if (!failure.empty()) {
-        // A failed script gets no globals, no functions and no hooks.
-        if (alert)
-            alert(LOAD_ERROR_TITLE, failure);
-        else
-            Platform::showMessageBox(LOAD_ERROR_TITLE, failure);
-        Log::trace(std::string(LOAD_ERROR_TITLE) + " " + failure);
-        sandbox.close();
-        return;
-    }
+    if (!loadScript(sandbox, path)) return;
     lua = sandbox.state();
     lua_settop(lua, 0);
     helper.bind(lua);
@@ -80,6 +60,29 @@ StompinLua::StompinLua(const std::string& path, PlayState* game) {
     addFlowFunctions();
     addDeprecatedFunctions();
     call(PlayHook::onCreate, {});
+}
+
+bool StompinLua::loadScript(LuaSandbox& sandbox, const std::string& path) {
+    std::string failure;
+    std::optional<std::string> source = FileSystem::getContent(path);
+    if (!sandbox.open()) {
+        failure = "cannot create a Lua state";
+    } else if (!source) {
+        failure = "cannot open " + path;
+    } else if (!sandbox.load(*source, "@" + path)) {
+        failure = errorText(sandbox.state());
+    } else if (sandbox.pcall(0, LUA_MULTRET) != 0) {
+        failure = errorText(sandbox.state());
+    }
+    if (failure.empty()) return true;
+    // A failed script gets no globals, no functions and no hooks.
+    if (alert)
+        alert(LOAD_ERROR_TITLE, failure);
+    else
+        Platform::showMessageBox(LOAD_ERROR_TITLE, failure);
+    Log::trace(std::string(LOAD_ERROR_TITLE) + " " + failure);
+    sandbox.close();
+    return false;
 }
 
 StompinLua::~StompinLua() {
@@ -198,16 +201,7 @@ Value StompinLua::call(const std::string& name, const std::vector<Value>& args) 
         for (const Value& arg : args)
             if (callable) Convert::toLua(lua, arg);
         if (callable && sandbox.pcall(static_cast<int>(args.size()), 1) == 0) {
-            if (!resultIsAllowed(lua, -1)) {
-                result = Function_Continue;
-            } else if (lua_type(lua, -1) == LUA_TSTRING) {
-                size_t length = 0;
-                const char* text = lua_tolstring(lua, -1, &length);
-                std::string answer(text, length);
-                result = answer == NIL_CALL ? Value(Function_Continue) : Value(answer);
-            } else {
-                result = Convert::fromLua(lua, -1);
-            }
+            if (resultIsAllowed(lua, -1)) result = hookAnswer(lua);
         }
         // An error in a hook is neither shown nor logged: the default action goes on.
     }
@@ -222,11 +216,20 @@ void StompinLua::set(const std::string& name, const Value& value) {
     lua_setfield(lua, LUA_GLOBALSINDEX, name.c_str());
 }
 
-bool StompinLua::getBool(const std::string& name) {
-    if (!lua) return false;
-    lua_getfield(lua, LUA_GLOBALSINDEX, name.c_str());
-    Value value = Convert::fromLua(lua, -1);
-    lua_settop(lua, -2);
+bool StompinLua::getBool(const std::string& name) { return lua && globalIsTrue(lua, name); }
+
+Value StompinLua::hookAnswer(lua_State* L) {
+    if (lua_type(L, -1) != LUA_TSTRING) return Convert::fromLua(L, -1);
+    size_t length = 0;
+    const char* text = lua_tolstring(L, -1, &length);
+    std::string answer(text, length);
+    return answer == NIL_CALL ? Value(Function_Continue) : Value(answer);
+}
+
+bool StompinLua::globalIsTrue(lua_State* L, const std::string& name) {
+    lua_getfield(L, LUA_GLOBALSINDEX, name.c_str());
+    Value value = Convert::fromLua(L, -1);
+    lua_settop(L, -2);
     return !value.isNull() && value.toString() == "true";
 }
 

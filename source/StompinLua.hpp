@@ -51,6 +51,20 @@ public:
     // Whether the value at `index` may be a hook's answer (nil, boolean, number, string, table).
     static bool resultIsAllowed(lua_State* L, int index);
 
+    // Shared with the chart editor's test-play host.
+    // Opens `sandbox` and runs the script at `path` in it. A script that fails is shown in the
+    // load alert, logged and closed: false.
+    static bool loadScript(LuaSandbox& sandbox, const std::string& path);
+    // The hook answer on top of the stack (an allowed value); the nil-call text means Continue.
+    static Value hookAnswer(lua_State* L);
+    // Whether the global `name` reads as true.
+    static bool globalIsTrue(lua_State* L, const std::string& name);
+    // removeFromGroup on the member `name` of `owner`: a group loses its element at `index`
+    // (killed and destroyed unless `keepAlive`); an array is shortened and stored back, the
+    // write's result going through `report`.
+    static Result removeFromGroup(const Value& owner, const std::string& name, int64_t index, bool keepAlive,
+                                  const std::function<Result(const Result&)>& report);
+
     // Tag maps and name tables (StompinLuaTags.cpp).
     void resetSpriteTag(const std::string& tag);
     void cancelTween(const std::string& tag);

@@ -24,6 +24,29 @@ int indexIn(const PlayState& game, const std::shared_ptr<FlxBasic>& object) {
 }
 }  // namespace
 
+Result StompinLua::removeFromGroup(const Value& owner, const std::string& name, int64_t index, bool keepAlive,
+                                   const std::function<Result(const Result&)>& report) {
+    Value member = Reflect::getField(owner, name);
+    if (auto group = std::dynamic_pointer_cast<FlxGroupBase>(member.getObject())) {
+        auto elements = group->basicMembers();
+        // An index past the end names nothing: nothing to take out.
+        if (index < 0 || index >= static_cast<int64_t>(elements.size()) || !elements[index]) return Result::ok();
+        std::shared_ptr<FlxBasic> element = elements[static_cast<size_t>(index)];
+        if (!keepAlive) element->kill();
+        group->removeBasic(element, true);
+        if (!keepAlive) element->destroy();
+        return Result::ok();
+    }
+    auto array = member.getArray();
+    if (!array) return Result::ok();
+    Value element = Reflect::getIndex(member, index);
+    auto it = std::find(array->begin(), array->end(), element);
+    if (it == array->end()) return Result::ok();
+    array->erase(it);
+    // A C++ list is seen as a copy: store the shortened list back through the member.
+    return report(Reflect::setField(owner, name, member));
+}
+
 void StompinLua::addOrderFunctions() {
     helper.add_callback("getObjectOrder", [this](const LuaArgs& a) -> Result {
         auto game = playState();
@@ -56,29 +79,8 @@ void StompinLua::addOrderFunctions() {
     });
 
     helper.add_callback("removeFromGroup", [this](const LuaArgs& a) -> Result {
-        auto game = playState();
-        if (!game) return Result::ok();
-        const int64_t index = a.integer(1);
-        const bool keepAlive = a.raw(2).toBool();
-        Value member = Reflect::getField(playValue(), a.str(0));
-        if (auto group = std::dynamic_pointer_cast<FlxGroupBase>(member.getObject())) {
-            auto elements = group->basicMembers();
-            // An index past the end names nothing: nothing to take out.
-            if (index < 0 || index >= static_cast<int64_t>(elements.size()) || !elements[index])
-                return Result::ok();
-            std::shared_ptr<FlxBasic> element = elements[static_cast<size_t>(index)];
-            if (!keepAlive) element->kill();
-            group->removeBasic(element, true);
-            if (!keepAlive) element->destroy();
-            return Result::ok();
-        }
-        auto array = member.getArray();
-        if (!array) return Result::ok();
-        Value element = Reflect::getIndex(member, index);
-        auto it = std::find(array->begin(), array->end(), element);
-        if (it == array->end()) return Result::ok();
-        array->erase(it);
-        // A C++ list is seen as a copy: store the shortened list back through the member.
-        return reportWrite(Reflect::setField(playValue(), a.str(0), member));
+        if (!playState()) return Result::ok();
+        return removeFromGroup(playValue(), a.str(0), a.integer(1), a.raw(2).toBool(),
+                               [this](const Result& write) { return reportWrite(write); });
     });
 }

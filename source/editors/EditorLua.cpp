@@ -27,16 +27,9 @@ extern "C" {
 }
 
 namespace {
-constexpr const char* LOAD_ERROR_TITLE = "Error on .LUA script!";
-constexpr const char* NIL_CALL = "attempt to call a nil value";
 // How long a test-play script lives: its onCreate has set the notes up by then.
 constexpr double LIFETIME = 0.1;  // s
 
-std::string errorText(lua_State* L) {
-    size_t length = 0;
-    const char* text = lua_tolstring(L, -1, &length);
-    return text ? std::string(text, length) : std::string("(non-string error)");
-}
 
 // A refused write ends the call only for a name the object lacks; there is no debug text here.
 Result quietWrite(const Result& write) {
@@ -47,26 +40,7 @@ Result quietWrite(const Result& write) {
 
 EditorLua::EditorLua(const std::string& path) {
     helper_.aroundCall = [this](bool entering) { sandbox_.enforceCap(!entering); };
-    std::string failure;
-    std::optional<std::string> source = FileSystem::getContent(path);
-    if (!sandbox_.open()) {
-        failure = "cannot create a Lua state";
-    } else if (!source) {
-        failure = "cannot open " + path;
-    } else if (!sandbox_.load(*source, "@" + path)) {
-        failure = errorText(sandbox_.state());
-    } else if (sandbox_.pcall(0, LUA_MULTRET) != 0) {
-        failure = errorText(sandbox_.state());
-    }
-    if (!failure.empty()) {
-        if (StompinLua::alert)
-            StompinLua::alert(LOAD_ERROR_TITLE, failure);
-        else
-            Platform::showMessageBox(LOAD_ERROR_TITLE, failure);
-        Log::trace(std::string(LOAD_ERROR_TITLE) + " " + failure);
-        sandbox_.close();
-        return;
-    }
+    if (!StompinLua::loadScript(sandbox_, path)) return;
     lua = sandbox_.state();
     lua_settop(lua, 0);
     helper_.bind(lua);
@@ -189,26 +163,7 @@ void EditorLua::addFunctions() {
     });
 
     helper_.add_callback("removeFromGroup", [this](const LuaArgs& a) -> Result {
-        const int64_t index = a.integer(1);
-        const bool keepAlive = a.raw(2).toBool();
-        Value member = Reflect::getField(screen(), a.str(0));
-        if (auto group = std::dynamic_pointer_cast<FlxGroupBase>(member.getObject())) {
-            auto elements = group->basicMembers();
-            if (index < 0 || index >= static_cast<int64_t>(elements.size()) || !elements[index])
-                return Result::ok();
-            std::shared_ptr<FlxBasic> element = elements[static_cast<size_t>(index)];
-            if (!keepAlive) element->kill();
-            group->removeBasic(element, true);
-            if (!keepAlive) element->destroy();
-            return Result::ok();
-        }
-        auto array = member.getArray();
-        if (!array) return Result::ok();
-        Value element = Reflect::getIndex(member, index);
-        auto it = std::find(array->begin(), array->end(), element);
-        if (it == array->end()) return Result::ok();
-        array->erase(it);
-        return quietWrite(Reflect::setField(screen(), a.str(0), member));
+        return StompinLua::removeFromGroup(screen(), a.str(0), a.integer(1), a.raw(2).toBool(), quietWrite);
     });
 
     helper_.add_callback("getColorFromHex", [](const LuaArgs& a) -> Result {
@@ -252,16 +207,8 @@ Value EditorLua::call(const std::string& name, const std::vector<Value>& args) {
     if (lua_checkstack(lua, static_cast<int>(args.size()) + 2)) {
         lua_getfield(lua, LUA_GLOBALSINDEX, name.c_str());
         for (const Value& arg : args) Convert::toLua(lua, arg);
-        if (sandbox_.pcall(static_cast<int>(args.size()), 1) == 0 && resultIsAllowed(lua, -1)) {
-            if (lua_type(lua, -1) == LUA_TSTRING) {
-                size_t length = 0;
-                const char* text = lua_tolstring(lua, -1, &length);
-                std::string answer(text, length);
-                result = answer == NIL_CALL ? Value(Function_Continue) : Value(answer);
-            } else {
-                result = Convert::fromLua(lua, -1);
-            }
-        }
+        if (sandbox_.pcall(static_cast<int>(args.size()), 1) == 0 && resultIsAllowed(lua, -1))
+            result = StompinLua::hookAnswer(lua);
     }
     lua_settop(lua, top);
     return result;
@@ -273,13 +220,7 @@ void EditorLua::set(const std::string& name, const Value& value) {
     lua_setfield(lua, LUA_GLOBALSINDEX, name.c_str());
 }
 
-bool EditorLua::getBool(const std::string& name) {
-    if (!lua) return false;
-    lua_getfield(lua, LUA_GLOBALSINDEX, name.c_str());
-    Value value = Convert::fromLua(lua, -1);
-    lua_settop(lua, -2);
-    return !value.isNull() && value.toString() == "true";
-}
+bool EditorLua::getBool(const std::string& name) { return lua && StompinLua::globalIsTrue(lua, name); }
 
 void EditorLua::stop() {
     if (!lua) return;

@@ -10,6 +10,7 @@
 std::shared_ptr<FlxState> EditorScreens::editorMenu() {
     if (editorMenuFactory)
         if (auto menu = editorMenuFactory()) return menu;
+    if (auto menu = MenuRoutes::editorMenu()) return menu;
     return MenuRoutes::mainMenu();
 }
 

@@ -5,11 +5,11 @@
 
 class FlxState;
 
-// Where the content editors go back to. The editor menu lives elsewhere; it installs itself in
-// `editorMenuFactory` so that the editors need not know it. Main thread only.
+// Where the content editors go back to: the editor menu's route, which tests may replace through
+// `editorMenuFactory`. Main thread only.
 class EditorScreens {
 public:
-    // Makes a new editor menu; unset, the editors return to the main menu's route.
+    // Makes a new editor menu; unset, the menu route's editor menu (the main menu without one).
     static inline std::function<std::shared_ptr<FlxState>()> editorMenuFactory;
 
     static std::shared_ptr<FlxState> editorMenu();

@@ -51,10 +51,13 @@ void FrameContext::unlockFrame(void* opaque, void*, void* const*) {
 void FrameContext::displayFrame(void*, void*) {}
 
 std::vector<std::string> mediaOptions(int32_t repeat) {
+    // libvlc 3 plays a negative count once; its largest count (days of a short loop) stands in
+    // for "without end".
+    const int32_t count = repeat < 0 ? MAX_REPEAT : repeat;
     return {":hwdec=vaapi",         ":ffmpeg-hw",
             ":avcodec-hw=dxva2.lo", ":avcodec-hw=any",
             ":avcodec-hw=dxva2",    "--avcodec-hw=dxva2",
-            ":avcodec-hw=vaapi",    "input-repeat=" + std::to_string(repeat)};
+            ":avcodec-hw=vaapi",    "input-repeat=" + std::to_string(count)};
 }
 
 void VlcNativePlayer::setVolume(float percent) {

@@ -109,7 +109,9 @@ protected:
 };
 
 // The media options of a video, in order: the hardware-decoding requests (libvlc falls back to
-// software by itself), then "input-repeat=" with the repeat count.
+// software by itself), then "input-repeat=" with the repeat count; a negative count (loop without
+// end) is sent as MAX_REPEAT.
+constexpr int32_t MAX_REPEAT = 65535;
 std::vector<std::string> mediaOptions(int32_t repeat);
 
 // The libvlc player. The arguments are handed to libvlc_new when the process's first video

@@ -66,13 +66,17 @@ TEST_F(VlcBitmapTest, PlayHandsTheLocationOverInMemoryModeSilentUntilReady) {
     EXPECT_EQ(fakes.log->volumes, (std::vector<int>{0, 50}));
 }
 
+// libvlc 3 plays a video with a negative repeat count once, so a looping video asks for the
+// largest count libvlc takes.
 TEST_F(VlcBitmapTest, MediaOptionsAskForHardwareDecodingThenTheRepeatCount) {
-    for (int repeat : {0, -1}) {
+    const std::pair<int, std::string> cases[] = {
+        {0, "input-repeat=0"}, {3, "input-repeat=3"}, {-1, "input-repeat=65535"}};
+    for (const auto& [repeat, option] : cases) {
         const auto options = vlc::mediaOptions(repeat);
         ASSERT_EQ(options.size(), 8u);
         EXPECT_EQ(options[0], ":hwdec=vaapi");
         EXPECT_EQ(options[6], ":avcodec-hw=vaapi");
-        EXPECT_EQ(options[7], "input-repeat=" + std::to_string(repeat));
+        EXPECT_EQ(options[7], option) << repeat;
     }
 }
 

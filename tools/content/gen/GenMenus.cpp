@@ -76,12 +76,13 @@ void title(const std::string& shared, const std::string& images, const content::
         cairo_destroy(cr);
         save(img, shared + "quelmor/intro/loadingBG.png");
     }
-    // The logo bumps once per beat: squashed at the beat, springing back over the frames.
+    // The logo bumps once per beat: squashed at the beat, springing back over the frames. The
+    // frames are wider than the still logo so the tilted top line keeps its first letter.
     content::AtlasBuilder logo(true);
-    logo.addAnimation("logo bumpin", 10, 900, 640, [&](cairo_t* cr, int f, int n) {
+    logo.addAnimation("logo bumpin", 10, 1000, 660, [&](cairo_t* cr, int f, int n) {
         const double t = double(f) / (n - 1);
         const double s = 1.0 - 0.07 * (1 - t) * (1 - t);
-        cairo_translate(cr, 450, 320);
+        cairo_translate(cr, 500, 330);
         cairo_scale(cr, s, s);
         cairo_rotate(cr, -0.05);
         titleLogo(cr, font, 0, 0, 1.0);
@@ -97,11 +98,11 @@ void title(const std::string& shared, const std::string& images, const content::
 }
 
 void mainMenu(const std::string& shared, const std::string& images, const content::FontFace& font) {
-    // Drawn at (150, 0) at 0.75 of its width: 1500 x 960 covers the window's right side.
+    // Drawn at (150, 0) at 0.75 of its width: 1508 x 966 covers the window's right side to its edge.
     {
-        cairo_surface_t* img = content::newImage(1500, 960);
+        cairo_surface_t* img = content::newImage(1508, 966);
         cairo_t* cr = cairo_create(img);
-        backdrop(cr, 1500, 960, Rgb::hex(0xFFB35C), Rgb::hex(0xE0457B), 6);
+        backdrop(cr, 1508, 966, Rgb::hex(0xFFB35C), Rgb::hex(0xE0457B), 6);
         Pose pose;
         pose.armR = 0.35, pose.elbowR = 2.4, pose.armL = -2.6, pose.mouth = 0.6;
         content::drawFigure(cr, content::tallLook(), pose, 1050, 900);
@@ -117,20 +118,30 @@ void mainMenu(const std::string& shared, const std::string& images, const conten
         cairo_set_source(cr, g);
         cairo_paint(cr);
         cairo_pattern_destroy(g);
+        // The backdrop starts 150 px in: a dark side band hides its edge behind the items.
+        cairo_pattern_t* band = cairo_pattern_create_linear(0, 0, 340, 0);
+        cairo_pattern_add_color_stop_rgba(band, 0, 0.16, 0.06, 0.19, 1);
+        cairo_pattern_add_color_stop_rgba(band, 0.5, 0.16, 0.06, 0.19, 1);
+        cairo_pattern_add_color_stop_rgba(band, 1, 0.16, 0.06, 0.19, 0);
+        cairo_set_source(cr, band);
+        cairo_paint(cr);
+        cairo_pattern_destroy(band);
         cairo_destroy(cr);
         save(img, shared + "quelmor/mmenu/menu_vignette.png");
     }
+    // Items stand 100 px apart at 0.9 of their size: 80 px lettering leaves a gap between them.
+    constexpr double ITEM_FONT = 80;
     const std::pair<const char*, const char*> items[] = {
         {"story_mode", "STORY MODE"}, {"options", "OPTIONS"}, {"credits", "CREDITS"}, {"donate", "DONATE"}};
     for (const auto& [id, label] : items) {
         content::AtlasBuilder atlas;
         const std::string text = label;
         double tw, th;
-        content::measureWord(font, text, 100, tw, th);
+        content::measureWord(font, text, ITEM_FONT, tw, th);
         // Room for the selected look's glow around the word.
         const int w = int(tw) + 80, h = int(th) + 70;
         atlas.addAnimation(std::string(id) + " basic", 3, w, h, [&](cairo_t* cr, int f, int) {
-            content::drawOutlinedWord(cr, font, text, 100, w / 2.0, h / 2.0 + (f == 1 ? -2 : 0),
+            content::drawOutlinedWord(cr, font, text, ITEM_FONT, w / 2.0, h / 2.0 + (f == 1 ? -2 : 0),
                                       Rgb::hex(0xFFD95C), Rgb::hex(0xFF8A3D));
         });
         atlas.addAnimation(std::string(id) + " white", 3, w, h, [&](cairo_t* cr, int f, int) {
@@ -139,47 +150,51 @@ void mainMenu(const std::string& shared, const std::string& images, const conten
             cairo_scale(cr, s, s);
             const Rgb glow{1, 1, 1, 0.22};
             for (int ring = 3; ring >= 1; --ring)
-                content::drawOutlinedWord(cr, font, text, 100, 0, 0, glow, glow, 1 + ring * 0.7, glow);
-            content::drawOutlinedWord(cr, font, text, 100, 0, 0, Rgb::hex(0xFFFFFF), Rgb::hex(0xFFF3C4));
+                content::drawOutlinedWord(cr, font, text, ITEM_FONT, 0, 0, glow, glow, 1 + ring * 0.7, glow);
+            content::drawOutlinedWord(cr, font, text, ITEM_FONT, 0, 0, Rgb::hex(0xFFFFFF),
+                                      Rgb::hex(0xFFF3C4));
         });
         atlas.write(images + "mainmenu/menu_" + id);
     }
 }
 
 void storyMenu(const std::string& shared, const std::string& images, const content::FontFace& font) {
-    // The level art plays "lvl2 intro" then "lvl2 shake"; drawn at 0.75 of its width.
+    // The level art plays "lvl2 intro" then "lvl2 shake"; drawn at 0.75 of its width from the top
+    // left, 1896 px wide makes it 1422 px, so the frame (0.9 of that) spans the 1280 px window.
+    constexpr int ART_W = 1896, ART_H = 640;
     content::AtlasBuilder lvl(true);
     auto scene = [&](cairo_t* cr, double reveal, double shake) {
         cairo_translate(cr, shake, 0);
-        backdrop(cr, 1000, 560, Rgb::hex(0x3C1D6B), Rgb::hex(0xF2A65A), 8);
-        cairo_rectangle(cr, 0, 0, 1000 * reveal, 560);
+        backdrop(cr, ART_W, ART_H, Rgb::hex(0x3C1D6B), Rgb::hex(0xF2A65A), 8);
+        cairo_rectangle(cr, 0, 0, ART_W * reveal, ART_H);
         cairo_clip(cr);
         Pose bf;
         bf.armR = 0.35, bf.elbowR = 2.4, bf.mouth = 0.5;
         Look small = content::boyLook();
         small.size = 0.8;
-        content::drawFigure(cr, small, bf, 690, 520);
+        content::drawFigure(cr, small, bf, 1130, 560);
         Look tall = content::tallLook();
         tall.size = 1.0;
-        content::drawFigure(cr, tall, bf, 300, 520);
+        content::drawFigure(cr, tall, bf, 600, 560);
         cairo_reset_clip(cr);
     };
-    lvl.addAnimation("lvl2 intro", 8, 1000, 560,
+    lvl.addAnimation("lvl2 intro", 8, ART_W, ART_H,
                      [&](cairo_t* cr, int f, int n) { scene(cr, std::min(1.0, (f + 1.0) / n * 1.2), 0); });
-    lvl.addAnimation("lvl2 shake", 6, 1000, 560,
+    lvl.addAnimation("lvl2 shake", 6, ART_W, ART_H,
                      [&](cairo_t* cr, int f, int) { scene(cr, 1.0, (f % 2 ? 6 : -6)); });
     lvl.write(shared + "quelmor/storymenu/lvl2");
     {
-        // The frame around the level art: drawn at 0.9 of the art's width.
-        cairo_surface_t* img = content::newImage(1000, 600);
+        // The frame over the level art, drawn over the whole window: a window onto the art at the
+        // top and the panel that holds the week titles and the difficulty below it.
+        cairo_surface_t* img = content::newImage(1280, 720);
         cairo_t* cr = cairo_create(img);
-        cairo_rectangle(cr, 0, 0, 1000, 600);
-        content::roundedRect(cr, 40, 40, 920, 520, 30);
+        cairo_rectangle(cr, 0, 0, 1280, 720);
+        content::roundedRect(cr, 40, 24, 1200, 336, 30);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        content::setColour(cr, Rgb::hex(0x1A1030, 0.92));
+        content::setColour(cr, Rgb::hex(0x1A1030));
         cairo_fill(cr);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-        content::roundedRect(cr, 40, 40, 920, 520, 30);
+        content::roundedRect(cr, 40, 24, 1200, 336, 30);
         cairo_set_line_width(cr, 10);
         content::setColour(cr, Rgb::hex(0xFFD95C));
         cairo_stroke(cr);

@@ -1,6 +1,6 @@
 // GenWidgets <assetsDir>: the rest of the editors' widget skins, beside the box, thin button,
 // drop-down mark and row highlights the menus step draws: the tab faces, the check box and its
-// mark, and the stepper's plus and minus signs, in the box's slate grey, on which both the editors'
+// mark, the stepper's plus and minus signs and the engine's cross cursor, in the box's slate grey, on which both the editors'
 // white labels and the lists' black entries read.
 #include <cairo.h>
 
@@ -90,5 +90,14 @@ int main(int argc, char** argv) {
             },
             dir + (plus ? "plus_mark.png" : "minus_mark.png"));
     }
+    // The engine's cross cursor: a white cross with a dark rim, so it shows on any stage.
+    image(
+        16, 16,
+        [](cairo_t* cr) {
+            cairo_rectangle(cr, 6.5, 0.5, 3, 15);
+            cairo_rectangle(cr, 0.5, 6.5, 15, 3);
+            content::fillAndInk(cr, Rgb::hex(0xFFFFFF), Rgb::hex(0x202020), 1);
+        },
+        std::string(argv[1]) + "/images/flixel/cursorCross.png");
     return 0;
 }

@@ -1,0 +1,153 @@
+// The road from start-up to a song, in a real window on the generated content, paced like the
+// game loop (one update of 1/60 s per frame, frames no faster than 60 per second):
+//  - start-up: booting the game through the preload screen to the first drawn title frame;
+//  - accept to play: the story menu's accept to the play screen's first drawn frame. The menus'
+//    own 1.0 s delay and the 0.7 s fade-out are part of the road; "load" counts the frames
+//    whose work made them late, which is what the player waits for beyond those.
+// Run from the build's bin folder under Xvfb: xvfb-run -a ./bench_Menu
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "ApplicationMain.hpp"
+#include "ClientPrefs.hpp"
+#include "FlxTransitionableState.hpp"
+#include "MainMenuState.hpp"
+#include "ManifestResources.hpp"
+#include "Paths.hpp"
+#include "PlayState.hpp"
+#include "PreloadState.hpp"
+#include "StoryMenuState.hpp"
+#include "TitleState.hpp"
+#include "assets/Assets.hpp"
+#include "assets/FileSystem.hpp"
+#include "audio/AudioMixer.hpp"
+#include "core/FlxG.hpp"
+#include "harness/Harness.hpp"
+#include "harness/ScriptedInput.hpp"
+#include "input/FlxKey.hpp"
+#include "platform/InputEvent.hpp"
+#include "save/FlxSave.hpp"
+
+namespace {
+using Clock = std::chrono::steady_clock;
+constexpr double FRAME = 1.0 / 60;
+
+double seconds(Clock::time_point from) {
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+struct Road {
+    std::unique_ptr<Harness> harness;
+    double lateSeconds = 0;  // work beyond the frame budget, summed
+
+    Road() {
+        const auto bin = std::filesystem::canonical("/proc/self/exe").parent_path();
+        FileSystem::setBaseDir(bin);
+        static const auto saves = std::filesystem::temp_directory_path() / "vsq-bench-saves";
+        FlxSave::setBaseDir(saves);
+        std::filesystem::remove_all(saves);
+        AudioMixer::instance().autoOpenDevice = false;
+        TitleState::initialized = false;
+        TitleState::closedState = false;
+        StoryMenuState::curWeek = 0;
+        StoryMenuState::curDifficulty = 2;
+    }
+    // Boots the game as the program does, with the preload screen first.
+    void boot() {
+        Assets::reset();
+        ManifestResources::init();
+        ManifestResources::loadLibraries();
+        ApplicationMain::registerClasses();
+        Paths::getModFolders();
+        ClientPrefs::startControls();
+        harness = std::make_unique<Harness>(Harness::Options{true, 1280, 720});
+        harness->boot(std::make_shared<PreloadState>());
+    }
+    // One paced frame.
+    void frame() {
+        const auto start = Clock::now();
+        harness->step(1, FRAME);
+        const double took = seconds(start);
+        if (took < FRAME)
+            std::this_thread::sleep_for(std::chrono::duration<double>(FRAME - took));
+        else
+            lateSeconds += took - FRAME;
+    }
+    template <class T>
+    bool until(int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            frame();
+            if (dynamic_cast<T*>(FlxG::state())) return true;
+        }
+        return false;
+    }
+    void key(int code) {
+        InputEvent down;
+        down.type = InputEvent::Type::KeyDown;
+        down.key = code;
+        ScriptedInput::send(down);
+        frame();
+        InputEvent up = down;
+        up.type = InputEvent::Type::KeyUp;
+        ScriptedInput::send(up);
+        frame();
+    }
+    void wait(double s) {
+        for (int i = 0; i < static_cast<int>(s * 60); ++i) frame();
+    }
+};
+
+void BM_StartupToFirstTitleFrame(benchmark::State& state) {
+    if (!Harness::displayAvailable()) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    for (auto _ : state) {
+        Road road;
+        const auto start = Clock::now();
+        road.boot();
+        // The frame that makes the title screen current draws it.
+        if (!road.until<TitleState>(600)) state.SkipWithError("no title screen");
+        state.SetIterationTime(seconds(start));
+        state.counters["load_s"] = road.lateSeconds;
+        road.harness.reset();
+    }
+}
+BENCHMARK(BM_StartupToFirstTitleFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_StoryAcceptToPlayFirstFrame(benchmark::State& state) {
+    if (!Harness::displayAvailable()) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    for (auto _ : state) {
+        Road road;
+        road.boot();
+        road.until<TitleState>(600);
+        road.wait(1.2);
+        road.key(FlxKey::ENTER);  // skip the intro
+        road.key(FlxKey::ENTER);  // confirm
+        if (!road.until<MainMenuState>(300)) state.SkipWithError("no main menu");
+        road.wait(1.1);
+        road.key(FlxKey::ENTER);  // story mode
+        if (!road.until<StoryMenuState>(300)) state.SkipWithError("no story menu");
+        road.wait(1.1);
+        road.lateSeconds = 0;
+        const auto start = Clock::now();
+        road.key(FlxKey::ENTER);
+        if (!road.until<PlayState>(600)) state.SkipWithError("no play screen");
+        state.SetIterationTime(seconds(start));
+        state.counters["load_s"] = road.lateSeconds;
+        road.harness.reset();
+    }
+}
+BENCHMARK(BM_StoryAcceptToPlayFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
