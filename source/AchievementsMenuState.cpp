@@ -9,6 +9,7 @@
 #include "Controls.hpp"
 #include "DiscordClient.hpp"
 #include "MainMenuState.hpp"
+#include "MenuRows.hpp"
 #include "Paths.hpp"
 #include "audio/FlxSoundFrontEnd.hpp"
 #include "core/FlxG.hpp"
@@ -24,8 +25,6 @@ constexpr double ICON_DX = -105;
 constexpr double DESC_X = 150;
 constexpr double DESC_Y = 600;
 constexpr double DESC_WIDTH = 980;
-constexpr int DESC_SIZE = 32;
-constexpr double DESC_BORDER = 2.4;
 constexpr double UNSELECTED_ALPHA = 0.6;
 }  // namespace
 
@@ -70,11 +69,7 @@ void AchievementsMenuState::create() {
         add(icon);
     }
 
-    descText = std::make_shared<FlxText>(DESC_X, DESC_Y, DESC_WIDTH, "", DESC_SIZE);
-    descText->setFormat(Paths::font("vcr.ttf"), DESC_SIZE, FlxColor::WHITE, FlxTextAlign::CENTER,
-                        FlxTextBorderStyle::OUTLINE, FlxColor::BLACK);
-    descText->scrollFactor.set(0, 0);
-    descText->setBorderSize(DESC_BORDER);
+    descText = MenuRows::description(DESC_X, DESC_Y, DESC_WIDTH);
     add(descText);
 
     changeSelection();

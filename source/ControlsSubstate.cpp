@@ -4,6 +4,7 @@
 #include "AttachedText.hpp"
 #include "Controls.hpp"
 #include "InputFormatter.hpp"
+#include "MenuRows.hpp"
 #include "Paths.hpp"
 #include "audio/FlxSoundFrontEnd.hpp"
 #include "core/FlxG.hpp"
@@ -126,13 +127,8 @@ void ControlsSubstate::highlightSelectedKey() {
 
 void ControlsSubstate::changeSelection(int change) {
     const int rows = static_cast<int>(optionShit.size());
-    do {
-        curSelected += change;
-        if (curSelected < 0) curSelected = rows - 1;
-        if (curSelected >= rows) curSelected = 0;
-        // A step of 0 on a header would never leave it.
-        if (change == 0 && unselectableCheck(curSelected)) change = 1;
-    } while (unselectableCheck(curSelected));
+    curSelected =
+        MenuRows::step(curSelected, change, rows, [this](int row) { return unselectableCheck(row); });
 
     for (const auto& text : grpInputs) text->alpha = UNSELECTED_ALPHA;
     for (const auto& text : grpInputsAlt) text->alpha = UNSELECTED_ALPHA;

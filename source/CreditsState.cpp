@@ -9,6 +9,7 @@
 #include "CoolUtil.hpp"
 #include "DiscordClient.hpp"
 #include "MenuRoutes.hpp"
+#include "MenuRows.hpp"
 #include "Paths.hpp"
 #include "audio/FlxSound.hpp"
 #include "audio/FlxSoundFrontEnd.hpp"
@@ -27,8 +28,6 @@ constexpr double SCROLL_VOLUME = 0.4;
 constexpr double DESC_X = 50;
 constexpr double DESC_Y = 600;
 constexpr double DESC_WIDTH = 1180;
-constexpr int DESC_SIZE = 32;
-constexpr double DESC_BORDER = 2.4;
 
 // Height of the middle of a text's letters on screen; plain letters sit on a baseline below the
 // text's own top.
@@ -115,11 +114,7 @@ void CreditsState::create() {
         }
     }
 
-    descText = std::make_shared<FlxText>(DESC_X, DESC_Y, DESC_WIDTH, "", DESC_SIZE);
-    descText->setFormat(Paths::font("vcr.ttf"), DESC_SIZE, FlxColor::WHITE, FlxTextAlign::CENTER,
-                        FlxTextBorderStyle::OUTLINE, FlxColor::BLACK);
-    descText->scrollFactor.set(0, 0);
-    descText->setBorderSize(DESC_BORDER);
+    descText = MenuRows::description(DESC_X, DESC_Y, DESC_WIDTH);
     add(descText);
 
     changeSelection();
@@ -129,12 +124,8 @@ void CreditsState::create() {
 void CreditsState::changeSelection(int change) {
     FlxG::sound.play(Paths::sound("scrollMenu"), SCROLL_VOLUME);
     const int rows = static_cast<int>(creditsStuff.size());
-    do {
-        curSelected += change;
-        if (curSelected < 0) curSelected = rows - 1;
-        if (curSelected >= rows) curSelected = 0;
-        if (change == 0 && unselectableCheck(curSelected)) change = 1;
-    } while (unselectableCheck(curSelected));
+    curSelected =
+        MenuRows::step(curSelected, change, rows, [this](int row) { return unselectableCheck(row); });
 
     for (int i = 0; i < rows; ++i) {
         const auto& text = grpOptions->members[static_cast<std::size_t>(i)];

@@ -10,6 +10,7 @@
 #include "CheckboxThingie.hpp"
 #include "ClientPrefs.hpp"
 #include "Controls.hpp"
+#include "MenuRows.hpp"
 #include "OptionsState.hpp"
 #include "Paths.hpp"
 #include "audio/FlxSoundFrontEnd.hpp"
@@ -30,8 +31,6 @@ constexpr double CHARACTER_SCALE = 0.8;
 constexpr double DESC_X = 50;
 constexpr double DESC_Y = 600;
 constexpr double DESC_WIDTH = 1180;
-constexpr int DESC_SIZE = 32;
-constexpr double DESC_BORDER = 2.4;
 
 // The preference each on/off row toggles.
 bool* flagOf(const std::string& option) {
@@ -135,11 +134,7 @@ PreferencesSubstate::PreferencesSubstate() {
         }
     }
 
-    descText = std::make_shared<FlxText>(DESC_X, DESC_Y, DESC_WIDTH, "", DESC_SIZE);
-    descText->setFormat(Paths::font("vcr.ttf"), DESC_SIZE, FlxColor::WHITE, FlxTextAlign::CENTER,
-                        FlxTextBorderStyle::OUTLINE, FlxColor::BLACK);
-    descText->scrollFactor.set(0, 0);
-    descText->setBorderSize(DESC_BORDER);
+    descText = MenuRows::description(DESC_X, DESC_Y, DESC_WIDTH);
     add(descText);
 
     for (int i = 0; i < static_cast<int>(options.size()); ++i)
@@ -158,12 +153,8 @@ bool PreferencesSubstate::unselectableCheck(int num) const {
 
 void PreferencesSubstate::changeSelection(int change) {
     const int rows = static_cast<int>(options.size());
-    do {
-        curSelected += change;
-        if (curSelected < 0) curSelected = rows - 1;
-        if (curSelected >= rows) curSelected = 0;
-        if (change == 0 && unselectableCheck(curSelected)) change = 1;
-    } while (unselectableCheck(curSelected));
+    curSelected =
+        MenuRows::step(curSelected, change, rows, [this](int row) { return unselectableCheck(row); });
 
     const std::string& selected = options[static_cast<std::size_t>(curSelected)];
     descText->setText(description(selected));

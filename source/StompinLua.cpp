@@ -216,7 +216,9 @@ void StompinLua::set(const std::string& name, const Value& value) {
     lua_setfield(lua, LUA_GLOBALSINDEX, name.c_str());
 }
 
-bool StompinLua::getBool(const std::string& name) { return lua && globalIsTrue(lua, name); }
+bool StompinLua::getBool(const std::string& name) {
+    return lua && globalIsTrue(lua, name);
+}
 
 Value StompinLua::hookAnswer(lua_State* L) {
     if (lua_type(L, -1) != LUA_TSTRING) return Convert::fromLua(L, -1);

@@ -30,7 +30,8 @@ Result StompinLua::removeFromGroup(const Value& owner, const std::string& name, 
     if (auto group = std::dynamic_pointer_cast<FlxGroupBase>(member.getObject())) {
         auto elements = group->basicMembers();
         // An index past the end names nothing: nothing to take out.
-        if (index < 0 || index >= static_cast<int64_t>(elements.size()) || !elements[index]) return Result::ok();
+        if (index < 0 || index >= static_cast<int64_t>(elements.size()) || !elements[index])
+            return Result::ok();
         std::shared_ptr<FlxBasic> element = elements[static_cast<size_t>(index)];
         if (!keepAlive) element->kill();
         group->removeBasic(element, true);

@@ -30,7 +30,6 @@ namespace {
 // How long a test-play script lives: its onCreate has set the notes up by then.
 constexpr double LIFETIME = 0.1;  // s
 
-
 // A refused write ends the call only for a name the object lacks; there is no debug text here.
 Result quietWrite(const Result& write) {
     if (write.isOk() || write.error().rfind("Invalid field:", 0) != 0) return Result::ok();
@@ -70,7 +69,8 @@ void EditorLua::registerMembers() {
     (void)registered;
 }
 
-std::vector<std::shared_ptr<EditorLua>> EditorLua::startNoteTypeScripts(const std::vector<std::string>& noteTypes) {
+std::vector<std::shared_ptr<EditorLua>> EditorLua::startNoteTypeScripts(
+    const std::vector<std::string>& noteTypes) {
     registerMembers();
     std::vector<std::shared_ptr<EditorLua>> made;
     for (const std::string& type : noteTypes) {
@@ -220,7 +220,9 @@ void EditorLua::set(const std::string& name, const Value& value) {
     lua_setfield(lua, LUA_GLOBALSINDEX, name.c_str());
 }
 
-bool EditorLua::getBool(const std::string& name) { return lua && StompinLua::globalIsTrue(lua, name); }
+bool EditorLua::getBool(const std::string& name) {
+    return lua && StompinLua::globalIsTrue(lua, name);
+}
 
 void EditorLua::stop() {
     if (!lua) return;
