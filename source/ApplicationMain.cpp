@@ -48,6 +48,8 @@
 #include "core/FlxG.hpp"
 #include "core/Log.hpp"
 #include "core/MainThreadQueue.hpp"
+#include "editors/ChartingState.hpp"
+#include "editors/EditorPlayState.hpp"
 #include "game/FlxGame.hpp"
 #include "input/FlxActionSetMembers.hpp"
 #include "platform/Platform.hpp"
@@ -130,6 +132,8 @@ void ApplicationMain::registerClasses() {
         FlxGame::registerState<OutdatedState>();
         FlxGame::registerState<PlayState>();
         JesterPause::playStateFactory = [] { return std::make_shared<PlayState>(); };
+        FlxGame::registerState<ChartingState>();
+        EditorPlayState::registerMembers();
         FlxGame::registerState<MainMenuState>();
         FlxGame::registerState<StoryMenuState>();
         FlxGame::registerState<FreeplayState>();

@@ -79,22 +79,6 @@ Json::Value jsonArray(const std::vector<int>& list) {
     return out;
 }
 
-// The whole file parsed as a record; nothing (logged) when it cannot be read or is no record.
-std::optional<Json::Value> readRecord(const std::string& path) {
-    auto text = FileSystem::getContent(path);
-    if (!text) {
-        Log::trace(path + ": cannot be read; using default");
-        return std::nullopt;
-    }
-    auto parsed = Json::parse(*text, path);
-    if (!parsed) return std::nullopt;
-    if (!parsed->is_object()) {
-        Log::trace(path + ": not a character record; using default");
-        return std::nullopt;
-    }
-    return parsed;
-}
-
 Value offsetsRecord(const std::map<std::string, std::vector<double>>& offsets) {
     Value out = Value::record();
     for (const auto& [name, pair] : offsets)

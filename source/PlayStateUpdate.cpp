@@ -10,6 +10,7 @@
 #include "CustomFadeTransition.hpp"
 #include "Conductor.hpp"
 #include "Controls.hpp"
+#include "CustomFadeTransition.hpp"
 #include "DiscordClient.hpp"
 #include "CustomFadeTransition.hpp"
 #include "GameOverSubstate.hpp"
@@ -30,6 +31,7 @@
 #include "core/FlxRandom.hpp"
 #include "core/FlxStringUtil.hpp"
 #include "core/Log.hpp"
+#include "editors/ChartingState.hpp"
 #include "gfx/FlxCamera.hpp"
 #include "gfx/FlxText.hpp"
 #include "input/FlxKey.hpp"
@@ -118,7 +120,12 @@ void PlayState::update(double elapsed) {
 
     // 8. Chart editor key (7).
     if (FlxG::keys.justPressed(FlxKey::SEVEN) && !endingSong && !inCutscene) {
-        // CHART EDITOR: switch to the chart editor here once it exists.
+        persistentUpdate = false;
+        paused = true;
+        cancelFadeTween();
+        CustomFadeTransition::nextCamera = camOther;
+        MusicBeatState::switchState(std::make_shared<ChartingState>());
+        DiscordClient::changePresence("Chart Editor", std::nullopt, std::nullopt, true);
     }
 
     // 9-11. Health icons: ease back to rest width, sit on the bar's split, show the losing frame.

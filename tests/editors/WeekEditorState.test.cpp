@@ -20,12 +20,6 @@
 #include "ui/FlxUINumericStepper.hpp"
 
 namespace {
-std::string songNames(const WeekFile& week) {
-    std::string out;
-    for (const auto& entry : week["songs"]) out += "[" + entry.dump() + "]";
-    return out;
-}
-
 std::string readAll(const std::filesystem::path& path) {
     std::ifstream in(path);
     std::stringstream s;

@@ -11,6 +11,8 @@
 #include "Note.hpp"
 #include "PlayFixture.hpp"
 #include "StrumNote.hpp"
+#include "editors/ChartingState.hpp"
+#include "input/FlxKey.hpp"
 #include "gfx/FlxCamera.hpp"
 #include "gfx/FlxText.hpp"
 #include "reflect/Reflect.hpp"
@@ -653,4 +655,17 @@ TEST_F(PlayStateTest, NotesThatGetAwayAreMissedPastTheirScreenEdge) {
         else
             EXPECT_LT(note->y, -note->height) << "up-scroll";
     }
+}
+
+TEST_F(PlayStateTest, TheSevenKeyPausesAndOpensTheChartEditorOnTheSameChart) {
+    auto state = playStage("stage");
+    harness_->step(5, FRAME);
+    harness_->keyTapAt(Conductor::songPosition, FlxKey::SEVEN);
+    harness_->step(1, FRAME);
+    EXPECT_TRUE(state->paused);
+    EXPECT_FALSE(state->persistentUpdate);
+    ASSERT_TRUE(harness_->runUntil([] { return dynamic_cast<ChartingState*>(FlxG::state()) != nullptr; },
+                                   60 * 5));
+    auto* editor = dynamic_cast<ChartingState*>(FlxG::state());
+    EXPECT_EQ(editor->_song, PlayState::SONG);
 }
