@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "ChartingStatics.hpp"
+#include "ChartNotes.hpp"
 #include "ClientPrefs.hpp"
 #include "Conductor.hpp"
 #include "Note.hpp"
@@ -91,12 +91,12 @@ void PlayState::generateSong(const std::string& /*dataPath*/) {
     }
 
     const double step = Conductor::stepCrochet;
-    const double speed = roundedSpeed();
     // A held note never reaches past the song: a corrupt length must not build millions of pieces.
     double songEnd = inst->length();
     double chartEnd = 0;
     for (size_t s = 0; s < SONG->sectionCount(); ++s) chartEnd += SONG->section(s).lengthInSteps() * step;
     songEnd = std::max(songEnd, chartEnd);
+    const ChartNoteTiming timing{step, roundedSpeed(), songEnd};
 
     for (size_t s = 0; s < SONG->sectionCount(); ++s) {
         const auto section = SONG->section(s);
@@ -107,43 +107,7 @@ void PlayState::generateSong(const std::string& /*dataPath*/) {
                 eventPushed(eventNotes.back());
                 continue;
             }
-            const double time = Json::asNumber(Json::at(entry, 0)).value_or(0);
-            const int lane = static_cast<int>(std::fmod(*laneValue, 4.0));
-            bool gottaHit = section.mustHitSection();
-            if (*laneValue > 3) gottaHit = !gottaHit;
-
-            std::shared_ptr<Note> previous = unspawnNotes.empty() ? nullptr : unspawnNotes.back();
-            auto note = std::make_shared<Note>(time, lane, previous);
-            note->mustPress = gottaHit;
-            note->sustainLength = Json::asNumber(Json::at(entry, 2)).value_or(0);
-            const Json::Value* type = Json::at(entry, 3);
-            note->set_noteType(entryText(entry, 3));
-            if (!type || !type->is_string()) {
-                const int index = type ? Json::asInt(type).value_or(0) : 0;
-                const auto& list = ChartingStatics::noteTypeList;
-                if (index >= 0 && index < static_cast<int>(list.size()))
-                    note->set_noteType(list[index]);
-                else
-                    note->set_noteType(std::nullopt);
-            }
-            note->scrollFactor.set(0, 0);
-            unspawnNotes.push_back(note);
-
-            double pieces = std::floor(note->sustainLength / step);
-            const double room = std::floor((songEnd - time) / step);
-            if (pieces > room) pieces = std::max(room, 0.0);
-            if (pieces >= 1) {
-                for (int k = 0; k <= static_cast<int>(pieces); ++k) {
-                    auto piece = std::make_shared<Note>(time + step * k + step / speed, lane,
-                                                        unspawnNotes.back(), true);
-                    piece->mustPress = gottaHit;
-                    piece->set_noteType(note->noteType());
-                    piece->scrollFactor.set(0, 0);
-                    unspawnNotes.push_back(piece);
-                    if (piece->mustPress) piece->x += FlxG::width / 2.0;
-                }
-            }
-            if (note->mustPress) note->x += FlxG::width / 2.0;
+            const auto note = queueChartNote(unspawnNotes, entry, section.mustHitSection(), timing);
             noteTypeMap[note->noteType().value_or("")] = true;
         }
     }
@@ -248,16 +212,5 @@ void PlayState::spawnNoteSplashOnNote(const Note& note) {
 }
 
 void PlayState::spawnNoteSplash(double x, double y, int data, const Note* note) {
-    std::optional<std::string> skin = NoteSplash::defaultSkin();
-    const auto& hsv = ClientPrefs::arrowHSV[((data % 4) + 4) % 4];
-    double hue = hsv[0] / 360.0, sat = hsv[1] / 100.0, brt = hsv[2] / 100.0;
-    if (note) {
-        skin = note->noteSplashTexture;
-        hue = note->noteSplashHue;
-        sat = note->noteSplashSat;
-        brt = note->noteSplashBrt;
-    }
-    auto splash = grpNoteSplashes->recycle([] { return std::make_shared<NoteSplash>(); });
-    splash->setupNoteSplash(x, y, data, skin, hue, sat, brt);
-    grpNoteSplashes->add(splash);
+    spawnNoteSplashIn(*grpNoteSplashes, x, y, data, NoteSplash::defaultSkin(), note);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ChartNotes.hpp"
 #include "ChartingStatics.hpp"
 #include "ClientPrefs.hpp"
 #include "Conductor.hpp"
@@ -186,6 +187,7 @@ void EditorPlayState::generateSong(const std::string&) {
     double chartEnd = 0;
     for (size_t i = 0; i < song->sectionCount(); ++i) chartEnd += song->section(i).lengthInSteps() * step;
     if (hasMusic_) chartEnd = std::max(chartEnd, FlxG::sound.music->length());
+    const ChartNoteTiming timing{step, s, chartEnd};
 
     for (size_t i = 0; i < song->sectionCount(); ++i) {
         const auto section = song->section(i);
@@ -194,42 +196,7 @@ void EditorPlayState::generateSong(const std::string&) {
             if (!laneValue || !(*laneValue > -1)) continue;
             const double time = Json::asNumber(Json::at(entry, 0)).value_or(0);
             if (time < startPos) continue;
-            const int lane = static_cast<int>(std::fmod(*laneValue, 4.0));
-            bool gottaHit = section.mustHitSection();
-            if (*laneValue > 3) gottaHit = !gottaHit;
-
-            std::shared_ptr<Note> previous = unspawnNotes.empty() ? nullptr : unspawnNotes.back();
-            auto note = std::make_shared<Note>(time, lane, previous);
-            note->mustPress = gottaHit;
-            note->sustainLength = Json::asNumber(Json::at(entry, 2)).value_or(0);
-            const Json::Value* type = Json::at(entry, 3);
-            if (type && type->is_string()) {
-                note->set_noteType(type->get<std::string>());
-            } else {
-                const int index = type ? Json::asInt(type).value_or(0) : 0;
-                const auto& list = ChartingStatics::noteTypeList;
-                if (index >= 0 && index < static_cast<int>(list.size()))
-                    note->set_noteType(list[static_cast<size_t>(index)]);
-                else
-                    note->set_noteType(std::nullopt);
-            }
-            note->scrollFactor.set(0, 0);
-            unspawnNotes.push_back(note);
-
-            double pieces = std::floor(note->sustainLength / step);
-            const double room = std::floor((chartEnd - time) / step);
-            if (pieces > room) pieces = std::max(room, 0.0);
-            if (pieces >= 1) {
-                for (int k = 0; k <= static_cast<int>(pieces); ++k) {
-                    auto piece = std::make_shared<Note>(time + step * k + step / s, lane, unspawnNotes.back(), true);
-                    piece->mustPress = gottaHit;
-                    piece->set_noteType(note->noteType());
-                    piece->scrollFactor.set(0, 0);
-                    unspawnNotes.push_back(piece);
-                    if (piece->mustPress) piece->x += FlxG::width / 2.0;
-                }
-            }
-            if (note->mustPress) note->x += FlxG::width / 2.0;
+            const auto note = queueChartNote(unspawnNotes, entry, section.mustHitSection(), timing);
             noteTypeMap.emplace(note->noteType().value_or(""), true);
         }
     }

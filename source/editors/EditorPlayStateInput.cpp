@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ChartNotes.hpp"
 #include "ClientPrefs.hpp"
 #include "Conductor.hpp"
 #include "Controls.hpp"
@@ -250,15 +251,5 @@ void EditorPlayState::spawnNoteSplash(double x, double y, int lane, const Note* 
         const std::string chartSkin = Json::getStringOr(PlayState::SONG->json(), "splashSkin");
         if (!chartSkin.empty()) skin = chartSkin;
     }
-    const auto& hsv = ClientPrefs::arrowHSV[static_cast<size_t>(((lane % 4) + 4) % 4)];
-    double hue = hsv[0] / 360.0, sat = hsv[1] / 100.0, brt = hsv[2] / 100.0;
-    if (note) {
-        skin = note->noteSplashTexture;
-        hue = note->noteSplashHue;
-        sat = note->noteSplashSat;
-        brt = note->noteSplashBrt;
-    }
-    auto splash = grpNoteSplashes->recycle([] { return std::make_shared<NoteSplash>(); });
-    splash->setupNoteSplash(x, y, lane, skin, hue, sat, brt);
-    grpNoteSplashes->add(splash);
+    spawnNoteSplashIn(*grpNoteSplashes, x, y, lane, skin, note);
 }
