@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double PI = 3.14159265358979323846;
+using content::PI;
 constexpr int WOBBLE_FRAMES = 3;
 
 // Frame metrics (px). Bold frames keep the y they are created at, so one height and baseline for

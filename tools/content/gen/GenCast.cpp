@@ -20,7 +20,7 @@ using content::Eyes;
 using content::Look;
 using content::Pose;
 using content::Rgb;
-constexpr double PI = 3.14159265358979323846;
+using content::PI;
 
 struct Opponent {
     std::string name;   // character and icon name

@@ -29,7 +29,7 @@ using content::missFrame;
 using content::Pose;
 using content::progress;
 using content::singFrame;
-constexpr double PI = 3.14159265358979323846;
+using content::PI;
 
 Character player() {
     Character c{content::boyLook(), {}, 420, 440, 210, 425};

@@ -12,7 +12,7 @@
 namespace {
 
 using content::Rgb;
-constexpr double PI = 3.14159265358979323846;
+using content::PI;
 
 // Bubble frames: the box draws them at 0.9 of their width from (70, 370), so 1270 px covers the
 // window's lower part. The tail points up to the right: the box mirrors the bubble for a speaker

@@ -13,7 +13,7 @@
 namespace {
 
 using content::Rgb;
-constexpr double PI = 3.14159265358979323846;
+using content::PI;
 
 // Lane order everywhere: left, down, up, right.
 const char* COLOUR[4] = {"purple", "blue", "green", "red"};

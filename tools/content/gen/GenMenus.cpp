@@ -19,12 +19,8 @@ namespace {
 using content::Look;
 using content::Pose;
 using content::Rgb;
-constexpr double PI = 3.14159265358979323846;
-
-void save(cairo_surface_t* img, const std::string& path) {
-    content::writePng(img, path);
-    cairo_surface_destroy(img);
-}
+using content::PI;
+using content::save;
 
 // A backdrop of diagonal stripes and a glow: the look shared by the menu screens.
 void backdrop(cairo_t* cr, int w, int h, const Rgb& a, const Rgb& b, unsigned long long seed) {

@@ -12,12 +12,8 @@
 namespace {
 
 using content::Rgb;
-constexpr double PI = 3.14159265358979323846;
-
-void save(cairo_surface_t* img, const std::string& path) {
-    content::writePng(img, path);
-    cairo_surface_destroy(img);
-}
+using content::PI;
+using content::save;
 
 // Both screens draw it at 0.68 of its width, centred: 1883 x 1059 covers the 1280 x 720 window.
 void background(const std::string& path) {

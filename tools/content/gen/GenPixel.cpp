@@ -20,13 +20,9 @@
 namespace {
 
 using content::Rgb;
-constexpr double PI = 3.14159265358979323846;
+using content::PI;
+using content::save;
 const Rgb INK = Rgb::hex(0x1A1020);
-
-void save(cairo_surface_t* img, const std::string& path) {
-    content::writePng(img, path);
-    cairo_surface_destroy(img);
-}
 
 // A context that draws without smoothing: every edge lands on whole pixels.
 cairo_t* hard(cairo_surface_t* img) {

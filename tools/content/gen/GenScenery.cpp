@@ -19,13 +19,9 @@
 namespace {
 
 using content::Rgb;
-constexpr double PI = 3.14159265358979323846;
+using content::PI;
+using content::save;
 const Rgb INK = Rgb::hex(0x111111);
-
-void save(cairo_surface_t* img, const std::string& path) {
-    content::writePng(img, path);
-    cairo_surface_destroy(img);
-}
 
 using Paint = std::function<void(cairo_t*)>;
 void still(const std::string& path, int w, int h, const Paint& paint) {

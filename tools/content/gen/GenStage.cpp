@@ -10,12 +10,8 @@
 namespace {
 
 using content::Rgb;
-constexpr double PI = 3.14159265358979323846;
-
-void save(cairo_surface_t* img, const std::string& path) {
-    content::writePng(img, path);
-    cairo_surface_destroy(img);
-}
+using content::PI;
+using content::save;
 
 // Drawn at (-600, -200) with scroll 0.9: wide and tall enough to fill the camera at zoom 0.9.
 void stageBack(const std::string& path) {

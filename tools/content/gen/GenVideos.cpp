@@ -33,7 +33,7 @@ extern char** environ;
 namespace {
 
 using content::Rgb;
-constexpr double PI = 3.14159265358979323846;
+using content::PI;
 
 struct VideoPlan {
     int width = 1280, height = 720;

@@ -76,4 +76,9 @@ bool writePng(cairo_surface_t* surface, const std::string& path) {
     return true;
 }
 
+void save(cairo_surface_t* surface, const std::string& path) {
+    writePng(surface, path);
+    cairo_surface_destroy(surface);
+}
+
 }  // namespace content

@@ -7,6 +7,8 @@
 
 namespace content {
 
+constexpr double PI = 3.14159265358979323846;
+
 struct Rgb {
     double r = 0, g = 0, b = 0, a = 1;
     static Rgb hex(uint32_t rgb, double alpha = 1.0) {
@@ -33,5 +35,7 @@ cairo_surface_t* newImage(int w, int h);
 // Writes the surface as PNG, creating parent folders. Returns false and logs on failure.
 bool writePng(cairo_surface_t* surface, const std::string& path);
 void ensureParent(const std::string& path);
+// Writes the surface as PNG and destroys it.
+void save(cairo_surface_t* surface, const std::string& path);
 
 }  // namespace content

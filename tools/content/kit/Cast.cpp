@@ -7,10 +7,6 @@
 
 namespace content {
 
-namespace {
-constexpr double PI = 3.14159265358979323846;
-}  // namespace
-
 double ease(double t) {
     return 1 - (1 - t) * (1 - t);
 }

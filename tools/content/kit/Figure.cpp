@@ -6,7 +6,6 @@
 namespace content {
 
 namespace {
-constexpr double PI = 3.14159265358979323846;
 const Rgb INK = Rgb::hex(0x111111);
 // Body measures at size 1 (px): chosen so a standing figure fits a 420 x 440 frame.
 constexpr double THIGH = 62, SHIN = 60, TORSO = 112, NECK = 54, HEAD_R = 56;
