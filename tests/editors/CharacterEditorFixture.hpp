@@ -70,12 +70,7 @@ protected:
     static constexpr int FADE_IN_FRAMES = 65;
 
     void frame(int count = 1) { harness->step(count); }
-    void key(int code, bool down) {
-        InputEvent e;
-        e.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
-        e.key = code;
-        ScriptedInput::send(e);
-    }
+    void key(int code, bool down) { ScriptedInput::sendKey(code, down); }
     // Down for one frame, then up.
     void tap(int code) {
         key(code, true);

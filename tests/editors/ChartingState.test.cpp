@@ -152,20 +152,9 @@ protected:
     void moveTo(double worldX, double worldY) {
         mouseX_ = static_cast<int>(worldX - FlxG::camera->scroll.x);
         mouseY_ = static_cast<int>(worldY - FlxG::camera->scroll.y);
-        InputEvent e;
-        e.type = InputEvent::Type::MouseMove;
-        e.x = mouseX_;
-        e.y = mouseY_;
-        ScriptedInput::send(e);
+        ScriptedInput::sendMouseMove(mouseX_, mouseY_);
     }
-    void button(bool down) {
-        InputEvent e;
-        e.type = down ? InputEvent::Type::MouseDown : InputEvent::Type::MouseUp;
-        e.button = InputEvent::MOUSE_LEFT;
-        e.x = mouseX_;
-        e.y = mouseY_;
-        ScriptedInput::send(e);
-    }
+    void button(bool down) { ScriptedInput::sendMouseButton(down, mouseX_, mouseY_); }
     // Hovers a frame, then clicks, as a hand does.
     void clickAt(double worldX, double worldY) {
         moveTo(worldX, worldY);
@@ -175,12 +164,7 @@ protected:
         button(false);
         frame();
     }
-    void key(int code, bool down) {
-        InputEvent e;
-        e.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
-        e.key = code;
-        ScriptedInput::send(e);
-    }
+    void key(int code, bool down) { ScriptedInput::sendKey(code, down); }
     void tap(int code) {
         key(code, true);
         frame();

@@ -93,12 +93,7 @@ protected:
     }
 
     void frame(int count = 1) { harness->step(count); }
-    void key(int code, bool down) {
-        InputEvent e;
-        e.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
-        e.key = code;
-        ScriptedInput::send(e);
-    }
+    void key(int code, bool down) { ScriptedInput::sendKey(code, down); }
     void tap(int code) {
         key(code, true);
         frame();

@@ -46,12 +46,7 @@ protected:
     void frame(int n = 1) { harness_->step(n, FRAME); }
     bool stillOpen() const { return FlxG::game->state() == screen_.get(); }
 
-    void key(int code, bool down) {
-        InputEvent e;
-        e.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
-        e.key = code;
-        ScriptedInput::send(e);
-    }
+    void key(int code, bool down) { ScriptedInput::sendKey(code, down); }
     // The clock put just before the frame in which the key goes down.
     void pressAt(int code, double songMs) {
         Conductor::songPosition = songMs - FRAME * 1000;

@@ -136,10 +136,7 @@ void Harness::feedTimedInput() {
             later.push_back(e);
             continue;
         }
-        InputEvent event;
-        event.type = e.down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
-        event.key = e.key;
-        ScriptedInput::send(event);
+        ScriptedInput::sendKey(e.key, e.down);
     }
     timed_ = std::move(later);
 }

@@ -130,6 +130,30 @@ void ScriptedInput::send(const InputEvent& event) {
     FlxInput::handle(event);
 }
 
+void ScriptedInput::sendKey(int key, bool down) {
+    InputEvent e;
+    e.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+    e.key = key;
+    send(e);
+}
+
+void ScriptedInput::sendMouseMove(int windowX, int windowY) {
+    InputEvent e;
+    e.type = InputEvent::Type::MouseMove;
+    e.x = windowX;
+    e.y = windowY;
+    send(e);
+}
+
+void ScriptedInput::sendMouseButton(bool down, int windowX, int windowY, int button) {
+    InputEvent e;
+    e.type = down ? InputEvent::Type::MouseDown : InputEvent::Type::MouseUp;
+    e.button = button;
+    e.x = windowX;
+    e.y = windowY;
+    send(e);
+}
+
 void ScriptedInput::clearDevices() {
     FlxG::gamepads.disconnectAll();
     FlxInput::reset();

@@ -44,6 +44,9 @@ public:
 
     // One event, now.
     static void send(const InputEvent& event);
+    static void sendKey(int key, bool down);
+    static void sendMouseMove(int windowX, int windowY);
+    static void sendMouseButton(bool down, int windowX, int windowY, int button = InputEvent::MOUSE_LEFT);
     // Every key and button up and every pad unplugged: a clean slate between tests.
     static void clearDevices();
 

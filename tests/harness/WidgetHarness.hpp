@@ -85,20 +85,9 @@ protected:
         const FlxPoint p = screenOf(worldX, worldY, scrollFactor);
         mouseX_ = static_cast<int>(p.x);
         mouseY_ = static_cast<int>(p.y);
-        InputEvent e;
-        e.type = InputEvent::Type::MouseMove;
-        e.x = mouseX_;
-        e.y = mouseY_;
-        ScriptedInput::send(e);
+        ScriptedInput::sendMouseMove(mouseX_, mouseY_);
     }
-    void button(bool down) {
-        InputEvent e;
-        e.type = down ? InputEvent::Type::MouseDown : InputEvent::Type::MouseUp;
-        e.button = InputEvent::MOUSE_LEFT;
-        e.x = mouseX_;
-        e.y = mouseY_;
-        ScriptedInput::send(e);
-    }
+    void button(bool down) { ScriptedInput::sendMouseButton(down, mouseX_, mouseY_); }
     // Press in one frame, release in the next, at the world point.
     void click(double worldX, double worldY, double scrollFactor = 1.0) {
         moveTo(worldX, worldY, scrollFactor);
@@ -107,12 +96,7 @@ protected:
         button(false);
         frame();
     }
-    void key(int code, bool down) {
-        InputEvent e;
-        e.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
-        e.key = code;
-        ScriptedInput::send(e);
-    }
+    void key(int code, bool down) { ScriptedInput::sendKey(code, down); }
     // A key down for one frame, then up.
     void tap(int code) {
         key(code, true);

@@ -84,12 +84,7 @@ protected:
         dir_.write("mods/images/" + name + ".xml", xml + "</TextureAtlas>");
     }
 
-    static void key(int code, bool down) {
-        InputEvent event;
-        event.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
-        event.key = code;
-        ScriptedInput::send(event);
-    }
+    static void key(int code, bool down) { ScriptedInput::sendKey(code, down); }
 
     // The newest debug line, or "" when there is none.
     std::string lastLine() const {
