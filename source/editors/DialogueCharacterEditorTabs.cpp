@@ -281,13 +281,8 @@ bool DialogueCharacterEditorState::takeCharacter(const Json::Value& record, std:
 }
 
 void DialogueCharacterEditorState::loadCharacter() {
-    fileDialog->load(
-        [this](const Json::Value& record, const std::string&) {
-            std::string why;
-            if (takeCharacter(record, &why)) return true;
-            fileDialog->rejectReason = why;
-            return false;
-        },
+    fileDialog->loadRecord(
+        [this](const Json::Value& record, std::string* why) { return takeCharacter(record, why); },
         "dialogue portrait file");
 }
 

@@ -382,13 +382,8 @@ bool DialogueEditorState::takeDialogue(const Json::Value& record, std::string* r
 }
 
 void DialogueEditorState::loadDialogue() {
-    fileDialog->load(
-        [this](const Json::Value& record, const std::string&) {
-            std::string why;
-            if (takeDialogue(record, &why)) return true;
-            fileDialog->rejectReason = why;
-            return false;
-        },
+    fileDialog->loadRecord(
+        [this](const Json::Value& record, std::string* why) { return takeDialogue(record, why); },
         "dialogue file");
 }
 

@@ -122,6 +122,17 @@ bool EditorFileDialog::load(Accept accept, const std::string& kind) {
     return true;
 }
 
+bool EditorFileDialog::loadRecord(Take take, const std::string& kind) {
+    return load(
+        [this, take = std::move(take)](const Json::Value& record, const std::string&) {
+            std::string why;
+            if (take(record, &why)) return true;
+            rejectReason = why;
+            return false;
+        },
+        kind);
+}
+
 void EditorFileDialog::onLoadSelect(const Accept& accept, const std::string& kind) {
     // The listener lives in the reference it releases: keep both until this returns.
     auto file = _file;

@@ -32,6 +32,10 @@ public:
     // Opens the open dialog on JSON files; `kind` names the editor's files in messages
     // ("week file"). false when another dialog is open.
     bool load(Accept accept, const std::string& kind);
+    // Takes the record, or refuses it and says why in `reason`.
+    using Take = std::function<bool(const Json::Value& record, std::string* reason)>;
+    // load() for an editor that needs no file name: a refusal's reason is the one shown.
+    bool loadRecord(Take take, const std::string& kind);
 
     // Runs when a save has been written (the dialog's "complete").
     std::function<void()> onSaved;

@@ -278,13 +278,8 @@ bool MenuCharacterEditorState::takeCharacter(const Json::Value& record, std::str
 }
 
 void MenuCharacterEditorState::loadCharacter() {
-    fileDialog->load(
-        [this](const Json::Value& record, const std::string&) {
-            std::string why;
-            if (takeCharacter(record, &why)) return true;
-            fileDialog->rejectReason = why;
-            return false;
-        },
+    fileDialog->loadRecord(
+        [this](const Json::Value& record, std::string* why) { return takeCharacter(record, why); },
         "menu character file");
 }
 
