@@ -22,11 +22,14 @@ bool endsWithJson(const std::string& name) {
 }
 }  // namespace
 
-EditorFileDialog::EditorFileDialog() {
-    statusText = std::make_shared<FlxText>(MESSAGE_X, MESSAGE_Y, 0, "", 16);
-    statusText->setBorderStyle(FlxTextBorderStyle::OUTLINE, 0xFF000000, 1);
-    statusText->scrollFactor.set(0, 0);
-    statusText->visible = false;
+EditorFileDialog::EditorFileDialog() : statusText(newStatusText(MESSAGE_X, MESSAGE_Y)) {}
+
+std::shared_ptr<FlxText> EditorFileDialog::newStatusText(double x, double y) {
+    auto text = std::make_shared<FlxText>(x, y, 0, "", 16);
+    text->setBorderStyle(FlxTextBorderStyle::OUTLINE, 0xFF000000, 1);
+    text->scrollFactor.set(0, 0);
+    text->visible = false;
+    return text;
 }
 
 EditorFileDialog::~EditorFileDialog() = default;

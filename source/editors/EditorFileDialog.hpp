@@ -46,6 +46,8 @@ public:
     const std::shared_ptr<FileReference>& file() const { return _file; }
 
     std::shared_ptr<FlxText> statusText;
+    // A hidden message line at (x, y), fixed to the screen, as `statusText` is made.
+    static std::shared_ptr<FlxText> newStatusText(double x, double y);
     const std::string& message() const { return message_; }
     void showMessage(const std::string& message);
     void update(double elapsed);

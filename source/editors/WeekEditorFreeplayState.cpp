@@ -105,10 +105,7 @@ void WeekEditorFreeplayState::create() {
     addEditorBox();
 
     auto& dialog = WeekEditorState::fileDialog();
-    statusText_ = std::make_shared<FlxText>(10, 640, 0, "", 16);
-    statusText_->setBorderStyle(FlxTextBorderStyle::OUTLINE, 0xFF000000, 1);
-    statusText_->scrollFactor.set(0, 0);
-    statusText_->visible = false;
+    statusText_ = EditorFileDialog::newStatusText(10, 640);
     dialog.statusText = statusText_;
     add(statusText_);
     add(prompt->view);

@@ -243,10 +243,7 @@ void WeekEditorState::create() {
 
     // This view's own line for the dialogs' messages.
     auto& dialog = fileDialog();
-    statusText_ = std::make_shared<FlxText>(10, 620, 0, "", 16);
-    statusText_->setBorderStyle(FlxTextBorderStyle::OUTLINE, 0xFF000000, 1);
-    statusText_->scrollFactor.set(0, 0);
-    statusText_->visible = false;
+    statusText_ = EditorFileDialog::newStatusText(10, 620);
     dialog.statusText = statusText_;
     add(statusText_);
     add(prompt->view);
