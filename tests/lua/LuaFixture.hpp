@@ -52,7 +52,8 @@ inline void registerPlayStateFixtureMembers() {
         .field("health", &PlayState::health);
 }
 
-class LuaFixture : public PlayFixture {
+// The fixture tree booted with the Lua API installed and no screen scripts; script alerts are kept.
+class LuaScriptFixture : public PlayFixture {
 protected:
     void SetUp() override {
         PlayFixture::SetUp();
@@ -60,10 +61,23 @@ protected:
         boot();
         StompinLua::install();
         PlayState::scriptStarter = nullptr;
-        registerPlayStateFixtureMembers();
         StompinLua::alert = [this](const std::string& title, const std::string& message) {
             alerts.push_back(title + "|" + message);
         };
+    }
+    void TearDown() override {
+        StompinLua::alert = nullptr;
+        PlayFixture::TearDown();
+    }
+
+    std::vector<std::string> alerts;
+};
+
+class LuaFixture : public LuaScriptFixture {
+protected:
+    void SetUp() override {
+        LuaScriptFixture::SetUp();
+        registerPlayStateFixtureMembers();
         // Two notes and an event far enough ahead to stay waiting during a test.
         auto entries = Json::Value::array({Json::Value::array({8000, 0, 0}), Json::Value::array({9000, 1, 0}),
                                            Json::Value::array({9500, -1, "Hey!", "BF", "0.6"})});
@@ -71,9 +85,8 @@ protected:
     }
 
     void TearDown() override {
-        StompinLua::alert = nullptr;
         game.reset();
-        PlayFixture::TearDown();
+        LuaScriptFixture::TearDown();
     }
 
     // Writes mods/<name>.lua and starts it on the play screen like the screen's own scripts.
@@ -116,5 +129,4 @@ protected:
     }
 
     std::shared_ptr<PlayState> game;
-    std::vector<std::string> alerts;
 };

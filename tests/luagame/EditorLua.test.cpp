@@ -33,19 +33,12 @@ void registerTestPlay() {
         .field("mustPress", &Note::mustPress);
 }
 
-class EditorLuaTest : public PlayFixture {
+class EditorLuaTest : public LuaScriptFixture {
 protected:
     void SetUp() override {
-        PlayFixture::SetUp();
-        useFixtureTree();
-        boot();
-        StompinLua::install();
-        PlayState::scriptStarter = nullptr;
+        LuaScriptFixture::SetUp();
         registerTestPlay();
         EditorLua::registerMembers();
-        StompinLua::alert = [this](const std::string& title, const std::string& message) {
-            alerts.push_back(title + "|" + message);
-        };
         PlayState::SONG = chart("Test Song", Json::Value::array(), 150, 2.5);
         screen = std::make_shared<TestPlayScreen>();
         for (int i = 0; i < 3; ++i) {
@@ -57,9 +50,8 @@ protected:
         harness_->pushState(screen);
     }
     void TearDown() override {
-        StompinLua::alert = nullptr;
         screen.reset();
-        PlayFixture::TearDown();
+        LuaScriptFixture::TearDown();
     }
     std::shared_ptr<EditorLua> host(const std::string& code, const std::string& type = "test") {
         dir_.write("mods/custom_notetypes/" + type + ".lua", code);
@@ -72,7 +64,6 @@ protected:
         return v;
     }
     std::shared_ptr<TestPlayScreen> screen;
-    std::vector<std::string> alerts;
 };
 
 TEST_F(EditorLuaTest, ThirtyGlobalsAndOnlyThose) {
