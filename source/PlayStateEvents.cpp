@@ -62,7 +62,8 @@ std::optional<int> parseInt(const std::string& text) {
     char* end = nullptr;
     const long value = std::strtol(begin, &end, 10);
     if (end == begin) return std::nullopt;
-    return static_cast<int>(std::clamp<long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 bool startsWith(const std::string& text, const char* prefix) {
@@ -115,30 +116,34 @@ void PlayState::triggerEventNote(const std::string& eventName, const std::string
     } else if (eventName == "Blackout Lights") {
         int light = parseInt(value1).value_or(0);
         std::vector<Character*> cast = {boyfriend.get(), gf.get(), dad.get()};
+        // The black veil and each singer's tint fade over the same time and forget their tween when done.
+        auto fadeVeilTo = [&](double alpha) {
+            if (blackoutLightsBlackTween) blackoutLightsBlackTween->cancel();
+            TweenOptions options;
+            options.ease = FlxEase::quadInOut;
+            options.onComplete = [self](FlxTween&) {
+                if (auto s = self.lock()) s->blackoutLightsBlackTween.reset();
+            };
+            blackoutLightsBlackTween =
+                FlxTween::tween(blackoutLightsBlack, {{"alpha", alpha}}, LIGHT_FADE_SECONDS, options);
+        };
+        auto tint = [](Character* c, uint32_t from, uint32_t to) {
+            if (c->colorTween) c->colorTween->cancel();
+            std::weak_ptr<Character> who = c->sharedAs<Character>();
+            TweenOptions options;
+            options.ease = FlxEase::quadInOut;
+            options.onComplete = [who](FlxTween&) {
+                if (auto w = who.lock()) w->colorTween.reset();
+            };
+            c->colorTween = FlxTween::color(c->sharedAs<Character>(), LIGHT_FADE_SECONDS, from, to, options);
+        };
         if (light > 0 && light != curLightEvent) {
             if (light > LIGHT_COUNT) light = FlxG::random.integer(1, LIGHT_COUNT, {curLightEvent});
             const uint32_t colour = LIGHT_COLOURS[light - 1];
             curLightEvent = light;
             if (blackoutLightsBlack->alpha == 0) {
-                if (blackoutLightsBlackTween) blackoutLightsBlackTween->cancel();
-                TweenOptions options;
-                options.ease = FlxEase::quadInOut;
-                options.onComplete = [self](FlxTween&) {
-                    if (auto s = self.lock()) s->blackoutLightsBlackTween.reset();
-                };
-                blackoutLightsBlackTween =
-                    FlxTween::tween(blackoutLightsBlack, {{"alpha", 1.0}}, LIGHT_FADE_SECONDS, options);
-                for (Character* c : cast) {
-                    if (c->colorTween) c->colorTween->cancel();
-                    std::weak_ptr<Character> who = c->sharedAs<Character>();
-                    TweenOptions tint;
-                    tint.ease = FlxEase::quadInOut;
-                    tint.onComplete = [who](FlxTween&) {
-                        if (auto w = who.lock()) w->colorTween.reset();
-                    };
-                    c->colorTween = FlxTween::color(c->sharedAs<Character>(), LIGHT_FADE_SECONDS, FlxColor::WHITE,
-                                                    colour, tint);
-                }
+                fadeVeilTo(1.0);
+                for (Character* c : cast) tint(c, FlxColor::WHITE, colour);
             } else {
                 if (blackoutLightsBlackTween) blackoutLightsBlackTween->cancel();
                 blackoutLightsBlackTween.reset();
@@ -152,7 +157,8 @@ void PlayState::triggerEventNote(const std::string& eventName, const std::string
                 gf->color = colour;
             }
             if (curStage == "harbor" && harborCityLightsEvent) {
-                harborCityLightsEvent->forEach([](const std::shared_ptr<BGSprite>& l) { l->visible = false; });
+                harborCityLightsEvent->forEach(
+                    [](const std::shared_ptr<BGSprite>& l) { l->visible = false; });
                 if (light - 1 < harborCityLightsEvent->length()) {
                     auto& on = harborCityLightsEvent->members[static_cast<size_t>(light - 1)];
                     on->visible = true;
@@ -160,19 +166,11 @@ void PlayState::triggerEventNote(const std::string& eventName, const std::string
                 }
             }
         } else {
-            if (blackoutLightsBlack->alpha != 0) {
-                if (blackoutLightsBlackTween) blackoutLightsBlackTween->cancel();
-                TweenOptions options;
-                options.ease = FlxEase::quadInOut;
-                options.onComplete = [self](FlxTween&) {
-                    if (auto s = self.lock()) s->blackoutLightsBlackTween.reset();
-                };
-                blackoutLightsBlackTween =
-                    FlxTween::tween(blackoutLightsBlack, {{"alpha", 0.0}}, LIGHT_FADE_SECONDS, options);
-            }
+            if (blackoutLightsBlack->alpha != 0) fadeVeilTo(0.0);
             if (curStage == "harbor") {
                 if (harborCityLightsEvent)
-                    harborCityLightsEvent->forEach([](const std::shared_ptr<BGSprite>& l) { l->visible = false; });
+                    harborCityLightsEvent->forEach(
+                        [](const std::shared_ptr<BGSprite>& l) { l->visible = false; });
                 if (harborCityLights)
                     harborCityLights->forEach([](const std::shared_ptr<BGSprite>& l) { l->visible = false; });
                 const int index = curLightEvent - 1;
@@ -190,17 +188,7 @@ void PlayState::triggerEventNote(const std::string& eventName, const std::string
                         FlxTween::tween(member, {{"alpha", 0.0}}, LIGHT_FADE_SECONDS, options);
                 }
             }
-            for (Character* c : cast) {
-                if (c->colorTween) c->colorTween->cancel();
-                std::weak_ptr<Character> who = c->sharedAs<Character>();
-                TweenOptions tint;
-                tint.ease = FlxEase::quadInOut;
-                tint.onComplete = [who](FlxTween&) {
-                    if (auto w = who.lock()) w->colorTween.reset();
-                };
-                c->colorTween =
-                    FlxTween::color(c->sharedAs<Character>(), LIGHT_FADE_SECONDS, c->color, FlxColor::WHITE, tint);
-            }
+            for (Character* c : cast) tint(c, c->color, FlxColor::WHITE);
             curLight = 0;
             curLightEvent = 0;
         }
@@ -264,7 +252,8 @@ void PlayState::triggerEventNote(const std::string& eventName, const std::string
             size_t from = 0;
             for (;;) {
                 const size_t comma = values[i].find(',', from);
-                parts.push_back(values[i].substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+                parts.push_back(
+                    values[i].substr(from, comma == std::string::npos ? std::string::npos : comma - from));
                 if (comma == std::string::npos) break;
                 from = comma + 1;
             }
