@@ -107,21 +107,13 @@ void StompinLua::install() {
 }
 
 void StompinLua::setGlobals(PlayState* game) {
-    auto song = PlayState::SONG;
     set("Function_Stop", Function_Stop);
     set("Function_Continue", Function_Continue);
     set("luaDebugMode", false);
     set("luaDeprecatedWarnings", true);
     set("inChartEditor", false);
 
-    set("curBpm", Conductor::bpm);
-    set("bpm", song ? Value(song->bpm()) : Value());
-    set("scrollSpeed", song ? Value(song->speed()) : Value());
-    set("crochet", Conductor::crochet);
-    set("stepCrochet", Conductor::stepCrochet);
-    // Still the music of the screen before; the play screen sets the song's when it starts.
-    set("songLength", FlxG::sound.music ? FlxG::sound.music->length() : 0.0);
-    set("songName", song ? Value(song->song()) : Value());
+    setSongGlobals([this](const std::string& name, const Value& value) { set(name, value); });
     set("startedCountdown", false);
 
     set("isStoryMode", PlayState::isStoryMode);
@@ -134,8 +126,6 @@ void StompinLua::setGlobals(PlayState* game) {
 
     set("cameraX", 0);
     set("cameraY", 0);
-    set("screenWidth", FlxG::width);
-    set("screenHeight", FlxG::height);
 
     for (const char* counter : {"curBeat", "curStep", "score", "misses", "ghostMisses", "hits", "rating"})
         set(counter, 0);
@@ -143,14 +133,6 @@ void StompinLua::setGlobals(PlayState* game) {
     set("inGameOver", false);
     set("mustHitSection", false);
     set("botPlay", PlayState::cpuControlled);
-
-    for (int lane = 0; lane < 4; ++lane) {
-        const std::string digit = std::to_string(lane);
-        set("defaultPlayerStrumX" + digit, 0);
-        set("defaultPlayerStrumY" + digit, 0);
-        set("defaultOpponentStrumX" + digit, 0);
-        set("defaultOpponentStrumY" + digit, 0);
-    }
 
     set("defaultBoyfriendX", game ? game->BF_X : 0.0);
     set("defaultBoyfriendY", game ? game->BF_Y : 0.0);
@@ -169,6 +151,27 @@ void StompinLua::setGlobals(PlayState* game) {
     set("flashingLights", ClientPrefs::flashing);
     set("noteOffset", ClientPrefs::noteOffset);
     set("lowQuality", ClientPrefs::lowQuality);
+}
+
+void StompinLua::setSongGlobals(const std::function<void(const std::string&, const Value&)>& set) {
+    auto song = PlayState::SONG;
+    set("curBpm", Conductor::bpm);
+    set("bpm", song ? Value(song->bpm()) : Value());
+    set("scrollSpeed", song ? Value(song->speed()) : Value());
+    set("crochet", Conductor::crochet);
+    set("stepCrochet", Conductor::stepCrochet);
+    // Still the music of the screen before; the play screen sets the song's when it starts.
+    set("songLength", FlxG::sound.music ? FlxG::sound.music->length() : 0.0);
+    set("songName", song ? Value(song->song()) : Value());
+    set("screenWidth", FlxG::width);
+    set("screenHeight", FlxG::height);
+    for (int lane = 0; lane < 4; ++lane) {
+        const std::string digit = std::to_string(lane);
+        set("defaultPlayerStrumX" + digit, 0);
+        set("defaultPlayerStrumY" + digit, 0);
+        set("defaultOpponentStrumX" + digit, 0);
+        set("defaultOpponentStrumY" + digit, 0);
+    }
 }
 
 bool StompinLua::resultIsAllowed(lua_State* L, int index) {

@@ -57,6 +57,9 @@ public:
     static bool loadScript(LuaSandbox& sandbox, const std::string& path);
     // The hook answer on top of the stack (an allowed value); the nil-call text means Continue.
     static Value hookAnswer(lua_State* L);
+    // The song's globals both hosts set at start: tempo, speed, lengths, name, screen size and the
+    // default receptor positions (zero until the play screen has placed them).
+    static void setSongGlobals(const std::function<void(const std::string&, const Value&)>& set);
     // Whether the global `name` reads as true.
     static bool globalIsTrue(lua_State* L, const std::string& name);
     // removeFromGroup on the member `name` of `owner`: a group loses its element at `index`

@@ -90,26 +90,10 @@ std::vector<std::shared_ptr<EditorLua>> EditorLua::startNoteTypeScripts(
 }
 
 void EditorLua::setGlobals() {
-    auto song = PlayState::SONG;
     set("Function_Stop", Function_Stop);
     set("Function_Continue", Function_Continue);
     set("inChartEditor", true);
-    set("curBpm", Conductor::bpm);
-    set("bpm", song ? Value(song->bpm()) : Value());
-    set("scrollSpeed", song ? Value(song->speed()) : Value());
-    set("crochet", Conductor::crochet);
-    set("stepCrochet", Conductor::stepCrochet);
-    set("songLength", FlxG::sound.music ? FlxG::sound.music->length() : 0.0);
-    set("songName", song ? Value(song->song()) : Value());
-    set("screenWidth", FlxG::width);
-    set("screenHeight", FlxG::height);
-    for (int lane = 0; lane < 4; ++lane) {
-        const std::string digit = std::to_string(lane);
-        set("defaultPlayerStrumX" + digit, 0);
-        set("defaultPlayerStrumY" + digit, 0);
-        set("defaultOpponentStrumX" + digit, 0);
-        set("defaultOpponentStrumY" + digit, 0);
-    }
+    StompinLua::setSongGlobals([this](const std::string& name, const Value& value) { set(name, value); });
     set("downscroll", ClientPrefs::downScroll);
     set("middlescroll", ClientPrefs::middleScroll);
 }
