@@ -77,21 +77,27 @@ std::string fileNameOf(const std::string& path) {
 }
 }  // namespace
 
-bool FileReference::save(const std::string& data, const std::string& defaultFileName) {
-    if (busy_) return false;
+std::shared_ptr<FileChooser> FileReference::start() {
     busy_ = true;
     lastError.clear();
-    std::weak_ptr<FileReference> weak = weak_from_this();
     auto chooser = FileChooser::current();
     if (!chooser) {
+        std::weak_ptr<FileReference> weak = weak_from_this();
         MainThreadQueue::post([weak] {
             if (auto self = weak.lock()) {
                 self->lastError = "No file chooser is installed (zenity or kdialog)";
                 self->finish("ioError");
             }
         });
-        return true;
     }
+    return chooser;
+}
+
+bool FileReference::save(const std::string& data, const std::string& defaultFileName) {
+    if (busy_) return false;
+    auto chooser = start();
+    if (!chooser) return true;
+    std::weak_ptr<FileReference> weak = weak_from_this();
     chooser->saveFile(defaultFileName, [weak, data](FileChooserResult result) {
         auto self = weak.lock();
         if (!self) return;
@@ -118,19 +124,9 @@ bool FileReference::save(const std::string& data, const std::string& defaultFile
 
 bool FileReference::browse(const std::vector<FileFilter>& filters) {
     if (busy_) return false;
-    busy_ = true;
-    lastError.clear();
+    auto chooser = start();
+    if (!chooser) return true;
     std::weak_ptr<FileReference> weak = weak_from_this();
-    auto chooser = FileChooser::current();
-    if (!chooser) {
-        MainThreadQueue::post([weak] {
-            if (auto self = weak.lock()) {
-                self->lastError = "No file chooser is installed (zenity or kdialog)";
-                self->finish("ioError");
-            }
-        });
-        return true;
-    }
     chooser->openFile(filters, [weak](FileChooserResult result) {
         auto self = weak.lock();
         if (!self) return;

@@ -34,6 +34,9 @@ public:
 
 private:
     void finish(const std::string& type);
+    // Marks the dialog open and returns the chooser to use; with none installed, the error ends
+    // the dialog on the main thread and the result is null.
+    std::shared_ptr<FileChooser> start();
 
     std::map<std::string, std::vector<std::pair<int, Listener>>> listeners_;
     int nextToken_ = 1;
