@@ -86,6 +86,15 @@ void PlayState::checkEventNote() {
 void PlayState::triggerEventNote(const std::string& eventName, const std::string& value1,
                                  const std::string& value2) {
     std::weak_ptr<PlayState> self = sharedAs<PlayState>();
+    // The singer an event names: "bf"/"boyfriend" or 1, "gf"/"girlfriend" or 2, else the opponent.
+    auto singerNamed = [this](const std::string& who, const std::string& raw) -> Character* {
+        if (who == "bf" || who == "boyfriend") return boyfriend.get();
+        if (who == "gf" || who == "girlfriend") return gf.get();
+        const int n = parseInt(raw).value_or(0);
+        if (n == 1) return boyfriend.get();
+        if (n == 2) return gf.get();
+        return dad.get();
+    };
     if (eventName == "Hey!") {
         const std::string who = trim(lower(value1));
         int side = 2;  // both
@@ -210,16 +219,7 @@ void PlayState::triggerEventNote(const std::string& eventName, const std::string
         }
     } else if (eventName == "Play Animation") {
         const std::string who = trim(lower(value2));
-        Character* target = dad.get();
-        if (who == "bf" || who == "boyfriend") {
-            target = boyfriend.get();
-        } else if (who == "gf" || who == "girlfriend") {
-            target = gf.get();
-        } else {
-            const int n = parseInt(value2).value_or(0);
-            if (n == 1) target = boyfriend.get();
-            if (n == 2) target = gf.get();
-        }
+        Character* target = singerNamed(who, value2);
         target->playAnim(value1, true);
         target->specialAnim = true;
     } else if (eventName == "Camera Follow Pos") {
@@ -232,16 +232,7 @@ void PlayState::triggerEventNote(const std::string& eventName, const std::string
         }
     } else if (eventName == "Alt Idle Animation") {
         const std::string who = lower(value1);
-        Character* target = dad.get();
-        if (who == "bf" || who == "boyfriend") {
-            target = boyfriend.get();
-        } else if (who == "gf" || who == "girlfriend") {
-            target = gf.get();
-        } else {
-            const int n = parseInt(value1).value_or(0);
-            if (n == 1) target = boyfriend.get();
-            if (n == 2) target = gf.get();
-        }
+        Character* target = singerNamed(who, value1);
         target->idleSuffix = value2;
         target->recalculateDanceIdle();
     } else if (eventName == "Screen Shake") {
