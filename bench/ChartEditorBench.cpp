@@ -15,6 +15,7 @@
 
 #include "ApplicationMain.hpp"
 #include "Conductor.hpp"
+#include "FrameStats.hpp"
 #include "Paths.hpp"
 #include "PlayState.hpp"
 #include "Song.hpp"
@@ -35,19 +36,6 @@ namespace {
 
 constexpr double DT = 1.0 / 60;
 constexpr int NOTE_COUNT = 2000;
-
-double threadCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-double percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const size_t i = std::min(values.size() - 1, static_cast<size_t>(std::ceil(p * values.size())) - 1);
-    return values[i];
-}
 
 void useGameContent() {
     static const bool once = [] {

@@ -22,6 +22,7 @@
 #include "ApplicationMain.hpp"
 #include "ClientPrefs.hpp"
 #include "Conductor.hpp"
+#include "FrameStats.hpp"
 #include "Note.hpp"
 #include "Paths.hpp"
 #include "PlayState.hpp"
@@ -39,19 +40,6 @@
 namespace {
 
 constexpr double DT = 1.0 / 60;
-
-double threadCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-double percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const size_t i = std::min(values.size() - 1, static_cast<size_t>(std::ceil(p * values.size())) - 1);
-    return values[i];
-}
 
 void useGameContent() {
     static const bool once = [] {
@@ -185,12 +173,26 @@ void BM_SongClock(benchmark::State& st) {
 }
 
 // Paths a script reaches every frame: plain fields, objects, points and group members.
-const std::vector<std::pair<std::string, Value>> MEMBER_PATHS = {
-    {"health", 1.5}, {"combo", 3}, {"songScore", 100}, {"songMisses", 1}, {"camZooming", true},
-    {"defaultCamZoom", 0.9}, {"cameraSpeed", 1.0}, {"gfSpeed", 1}, {"boyfriend.x", 770.0},
-    {"boyfriend.y", 100.0}, {"dad.alpha", 1.0}, {"gf.visible", true}, {"camHUD.zoom", 1.0},
-    {"camGame.angle", 0.0}, {"camFollow.x", 400.0}, {"camFollowPos.y", 300.0}, {"iconP1.angle", 0.0},
-    {"scoreTxt.alpha", 1.0}, {"healthBar.visible", true}, {"timeTxt.y", 19.0}};
+const std::vector<std::pair<std::string, Value>> MEMBER_PATHS = {{"health", 1.5},
+                                                                 {"combo", 3},
+                                                                 {"songScore", 100},
+                                                                 {"songMisses", 1},
+                                                                 {"camZooming", true},
+                                                                 {"defaultCamZoom", 0.9},
+                                                                 {"cameraSpeed", 1.0},
+                                                                 {"gfSpeed", 1},
+                                                                 {"boyfriend.x", 770.0},
+                                                                 {"boyfriend.y", 100.0},
+                                                                 {"dad.alpha", 1.0},
+                                                                 {"gf.visible", true},
+                                                                 {"camHUD.zoom", 1.0},
+                                                                 {"camGame.angle", 0.0},
+                                                                 {"camFollow.x", 400.0},
+                                                                 {"camFollowPos.y", 300.0},
+                                                                 {"iconP1.angle", 0.0},
+                                                                 {"scoreTxt.alpha", 1.0},
+                                                                 {"healthBar.visible", true},
+                                                                 {"timeTxt.y", 19.0}};
 
 void BM_MemberPaths(benchmark::State& st) {
     Run run = start(Song::loadFromJson("tin-roof-hard", "tin-roof"), false);
@@ -205,9 +207,8 @@ void BM_MemberPaths(benchmark::State& st) {
         }
     }
     st.SetItemsProcessed(st.iterations() * static_cast<int64_t>(MEMBER_PATHS.size()));
-    st.counters["per_access"] = benchmark::Counter(
-        static_cast<double>(st.iterations() * MEMBER_PATHS.size()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    st.counters["per_access"] = benchmark::Counter(static_cast<double>(st.iterations() * MEMBER_PATHS.size()),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     run.harness.reset();
     PlayState::SONG.reset();
 }
