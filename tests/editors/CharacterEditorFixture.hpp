@@ -72,12 +72,7 @@ protected:
     void frame(int count = 1) { harness->step(count); }
     void key(int code, bool down) { ScriptedInput::sendKey(code, down); }
     // Down for one frame, then up.
-    void tap(int code) {
-        key(code, true);
-        frame();
-        key(code, false);
-        frame();
-    }
+    void tap(int code) { harness->tapKey(code); }
     // Held with Shift for one frame.
     void shiftTap(int code) {
         key(FlxKey::SHIFT, true);

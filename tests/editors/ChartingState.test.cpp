@@ -165,12 +165,7 @@ protected:
         frame();
     }
     void key(int code, bool down) { ScriptedInput::sendKey(code, down); }
-    void tap(int code) {
-        key(code, true);
-        frame();
-        key(code, false);
-        frame();
-    }
+    void tap(int code) { harness_->tapKey(code, FRAME); }
     void wheel(int steps) {
         InputEvent e;
         e.type = InputEvent::Type::MouseWheel;

@@ -94,12 +94,7 @@ protected:
 
     void frame(int count = 1) { harness->step(count); }
     void key(int code, bool down) { ScriptedInput::sendKey(code, down); }
-    void tap(int code) {
-        key(code, true);
-        frame();
-        key(code, false);
-        frame();
-    }
+    void tap(int code) { harness->tapKey(code); }
     // Holds `held` while `code` is tapped.
     void chord(int held, int code) {
         key(held, true);

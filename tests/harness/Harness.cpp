@@ -85,6 +85,13 @@ void Harness::pushState(std::shared_ptr<FlxState> state) {
     step(1, 0.0);
 }
 
+void Harness::tapKey(int key, double dt) {
+    ScriptedInput::sendKey(key, true);
+    step(1, dt);
+    ScriptedInput::sendKey(key, false);
+    step(1, dt);
+}
+
 void Harness::step(int frames, double dt) {
     for (int i = 0; i < frames; ++i) {
         time_ += dt;

@@ -62,6 +62,8 @@ public:
     void pushState(std::shared_ptr<FlxState> state);
     // Steps `frames` frames of `dt` seconds; the clock advances by dt before each frame.
     void step(int frames = 1, double dt = 1.0 / 60.0);
+    // A key down for one frame, then up for the next.
+    void tapKey(int key, double dt = 1.0 / 60.0);
 
     // Input handed to the game as the window system would: frames count from the first step()
     // after boot; events at a song time go in before the first frame that starts at or after it.

@@ -98,12 +98,7 @@ protected:
     }
     void key(int code, bool down) { ScriptedInput::sendKey(code, down); }
     // A key down for one frame, then up.
-    void tap(int code) {
-        key(code, true);
-        frame();
-        key(code, false);
-        frame();
-    }
+    void tap(int code) { harness->tapKey(code); }
     void type(const std::string& utf8) {
         InputEvent e;
         e.type = InputEvent::Type::TextInput;
