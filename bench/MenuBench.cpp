@@ -30,7 +30,6 @@
 #include "harness/Harness.hpp"
 #include "harness/ScriptedInput.hpp"
 #include "input/FlxKey.hpp"
-#include "platform/InputEvent.hpp"
 #include "save/FlxSave.hpp"
 
 namespace {
@@ -87,14 +86,9 @@ struct Road {
         return false;
     }
     void key(int code) {
-        InputEvent down;
-        down.type = InputEvent::Type::KeyDown;
-        down.key = code;
-        ScriptedInput::send(down);
+        ScriptedInput::sendKey(code, true);
         frame();
-        InputEvent up = down;
-        up.type = InputEvent::Type::KeyUp;
-        ScriptedInput::send(up);
+        ScriptedInput::sendKey(code, false);
         frame();
     }
     void wait(double s) {
