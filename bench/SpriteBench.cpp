@@ -1,9 +1,10 @@
-// 2,000 animated atlas sprites seen by 3 cameras: one frame's update plus draw submission.
-// Run under Xvfb for the GL variant (xvfb-run -a bench_Sprite).
+// 2,000 (and 8,000) animated atlas sprites seen by 3 cameras: one frame's update plus draw
+// submission. Run under Xvfb for the GL variant (xvfb-run -a bench_Sprite).
 //
 // Counters: procCPU is the whole process's CPU per frame (with GL it includes the software
 // rasteriser's threads, as the GL variant waits for the driver at the end of each frame);
-// faults are minor page faults per frame.
+// threadCPU is this thread's alone, split into update_ms and the rest; faults are minor page
+// faults per frame.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameStats.hpp"
 #include "core/FlxTypedGroup.hpp"
 #include "gfx/FlxAtlasFrames.hpp"
 #include "gfx/FlxCamera.hpp"
@@ -21,7 +23,6 @@
 #include "platform/Window.hpp"
 
 namespace {
-constexpr int SPRITES = 2000;
 constexpr int CAMERAS = 3;
 constexpr int FRAMES_PER_ANIMATION = 16;
 constexpr double DT = 1.0 / 60;
@@ -54,7 +55,7 @@ struct Scene {
     enum class Draw { SPRITES_ONLY, WITH_GL, WITHOUT_WINDOW };
     Draw mode;
 
-    explicit Scene(Draw mode_) : mode(mode_) {
+    Scene(Draw mode_, int count) : mode(mode_) {
         WindowAttributes attributes;
         if (mode == Draw::WITH_GL && window.open(attributes, Window::Mode::OFFSCREEN) && window.hasGL()) {
             renderer = std::make_unique<Renderer>();
@@ -73,7 +74,7 @@ struct Scene {
 
         auto graphic = FlxGraphic::fromColor(1024, 256, 0xFFFF8040);
         auto atlas = FlxAtlasFrames::parseSparrow(graphic, benchAtlas(), "bench.xml");
-        for (int i = 0; i < SPRITES; ++i) {
+        for (int i = 0; i < count; ++i) {
             auto s = std::make_shared<FlxSprite>((i * 37) % 1400 - 60, (i * 53) % 800 - 40);
             s->setFrames(atlas);
             for (const char* prefix : {"idle", "left", "down", "up"})
@@ -86,13 +87,17 @@ struct Scene {
         }
     }
 
-    void frame() {
+    // Returns the thread CPU time the update took (ms).
+    double frame() {
+        const double start = threadCpuMs();
         sprites.update(DT);
+        const double updated = threadCpuMs() - start;
         if (renderer) renderer->beginFrame(1280, 720, 1.0);
         for (auto& c : cameras) c->beginFrame();
         sprites.draw();
         for (auto& c : cameras) c->endFrame();
         if (renderer) renderer->finish();
+        return updated;
     }
 };
 
@@ -104,26 +109,30 @@ double processSeconds(rusage& u) {
 // Argument 0: the sprite side only (no renderer: no camera matrix, no quads); 1: with the
 // renderer's GL submission when a display is available; 2: the whole draw path (matrices,
 // culling, quads and batches) with a renderer that has no GL, so no window is needed.
+// Second argument: the number of sprites.
 void BM_AnimatedAtlasSprites(benchmark::State& state) {
-    Scene scene(static_cast<Scene::Draw>(state.range(0)));
+    Scene scene(static_cast<Scene::Draw>(state.range(0)), static_cast<int>(state.range(1)));
     const char* labels[] = {"sprite side only", "with GL submission", "full draw path, no window"};
     state.SetLabel(scene.mode == Scene::Draw::WITH_GL && !scene.renderer ? "no display: sprite side only"
                                                                          : labels[state.range(0)]);
     scene.frame();  // the first frame makes the targets and textures
     rusage before{}, after{};
+    double updateMs = 0;
     const double cpu0 = processSeconds(before);
-    for (auto _ : state) scene.frame();
+    const double thread0 = threadCpuMs();
+    for (auto _ : state) updateMs += scene.frame();
+    const double thread1 = threadCpuMs();
     const double cpu1 = processSeconds(after);
     const double frames = static_cast<double>(state.iterations());
     state.counters["procCPU_ms"] = (cpu1 - cpu0) * 1e3 / frames;
+    state.counters["threadCPU_ms"] = (thread1 - thread0) / frames;
+    state.counters["update_ms"] = updateMs / frames;
     state.counters["faults"] = static_cast<double>(after.ru_minflt - before.ru_minflt) / frames;
-    state.counters["sprites"] = SPRITES;
+    state.counters["sprites"] = static_cast<double>(state.range(1));
     state.counters["cameras"] = CAMERAS;
 }
 BENCHMARK(BM_AnimatedAtlasSprites)
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
+    ->ArgsProduct({{0, 1, 2}, {2000, 8000}})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -24,6 +24,9 @@ public:
 
     // elapsed: seconds since the last update (the same value as FlxG::elapsed).
     virtual void update(double elapsed);
+    // A hint from a group that is about to update or draw this object: start loading into the
+    // cache what those read beyond the object itself. Changes nothing.
+    virtual void prefetch() const {}
     virtual void draw();
     // Releases everything the object holds; it must not be used afterwards. Safe to call twice.
     virtual void destroy();

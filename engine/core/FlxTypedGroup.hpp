@@ -175,7 +175,10 @@ protected:
     void visitEach(F&& fn) {
         if (members.empty()) return;
         auto& snapshot = takeSnapshot();
-        for (auto& m : snapshot) {
+        const size_t n = snapshot.size();
+        for (size_t i = 0; i < n; ++i) {
+            prefetchAhead(snapshot, i);
+            auto& m = snapshot[i];
             if (!m || wasRemovedDuringPass(m.get())) continue;
             fn(*m);
         }
@@ -183,6 +186,21 @@ protected:
     }
 
 private:
+    // Thousands of members (notes, particles) no longer stay in the cache from one frame to the
+    // next, and each visit would wait for its member's memory: ask for it a few members ahead,
+    // the object first, then (once that has arrived) what the member itself points to.
+    static constexpr size_t OBJECT_LOOKAHEAD = 8;
+    static constexpr size_t MEMBER_LOOKAHEAD = 4;
+    static constexpr size_t CACHE_LINE = 64;
+    static void prefetchAhead(const std::vector<std::shared_ptr<T>>& snapshot, size_t i) {
+        if (i + OBJECT_LOOKAHEAD < snapshot.size() && snapshot[i + OBJECT_LOOKAHEAD]) {
+            const char* object = reinterpret_cast<const char*>(snapshot[i + OBJECT_LOOKAHEAD].get());
+            for (size_t at = 0; at < sizeof(T); at += CACHE_LINE) __builtin_prefetch(object + at);
+        }
+        if (i + MEMBER_LOOKAHEAD < snapshot.size() && snapshot[i + MEMBER_LOOKAHEAD])
+            snapshot[i + MEMBER_LOOKAHEAD]->prefetch();
+    }
+
     void visit(const std::function<void(const std::shared_ptr<T>&)>& fn, bool aliveOnly) {
         auto& snapshot = takeSnapshot();
         for (auto& m : snapshot) {

@@ -313,6 +313,17 @@ void FlxSprite::draw() {
     placedFrame_ = nullptr;
 }
 
+void FlxSprite::prefetch() const {
+    // The playing animation (its timer, frame list and flips) lives in an allocation of its own,
+    // its shared count just before it.
+    if (const FlxAnimation* anim = animation.curAnim().get()) {
+        const char* at = reinterpret_cast<const char*>(anim);
+        __builtin_prefetch(at - 1);
+        __builtin_prefetch(at + sizeof(FlxAnimation) / 2);
+        __builtin_prefetch(at + sizeof(FlxAnimation) - 1);
+    }
+}
+
 void FlxSprite::update(double elapsed) {
     FlxObject::update(elapsed);
     animation.update(elapsed);

@@ -95,6 +95,7 @@ public:
     virtual uint32_t getPixel32(int x, int y);
 
     void update(double elapsed) override;
+    void prefetch() const override;
     void draw() override;
     void destroy() override;
 
