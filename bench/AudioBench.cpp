@@ -46,15 +46,15 @@ F* symbol(const char* name) {
 }  // namespace
 
 // The test fixture's tone writer, calling the encoder through the pointers above.
-#define ENCODER_FUNCTIONS(X)                                                                              \
-    X(vorbis_info_init)                                                                                   \
-    X(vorbis_encode_init_vbr)                                                                             \
-    X(vorbis_comment_init) X(vorbis_analysis_init) X(vorbis_block_init) X(ogg_stream_init)                \
-        X(vorbis_analysis_headerout) X(ogg_stream_packetin) X(ogg_stream_flush) X(vorbis_analysis_buffer) \
-            X(vorbis_analysis_wrote) X(vorbis_analysis_blockout) X(vorbis_analysis)                       \
-                X(vorbis_bitrate_addblock) X(vorbis_bitrate_flushpacket) X(ogg_stream_pageout)            \
-                    X(ogg_page_eos) X(ogg_stream_clear) X(vorbis_block_clear) X(vorbis_dsp_clear)         \
-                        X(vorbis_comment_clear) X(vorbis_info_clear)
+#define ENCODER_FUNCTIONS(X)                                                                            \
+    X(vorbis_info_init)                                                                                 \
+    X(vorbis_encode_init_vbr)                                                                           \
+    X(vorbis_comment_init)                                                                              \
+    X(vorbis_analysis_init) X(vorbis_block_init) X(ogg_stream_init) X(vorbis_analysis_headerout)        \
+        X(ogg_stream_packetin) X(ogg_stream_flush) X(vorbis_analysis_buffer) X(vorbis_analysis_wrote)   \
+            X(vorbis_analysis_blockout) X(vorbis_analysis) X(vorbis_bitrate_addblock)                   \
+                X(vorbis_bitrate_flushpacket) X(ogg_stream_pageout) X(ogg_page_eos) X(ogg_stream_clear) \
+                    X(vorbis_block_clear) X(vorbis_dsp_clear) X(vorbis_comment_clear) X(vorbis_info_clear)
 #define DECLARE_POINTER(name) static auto* const bench_##name = symbol<decltype(::name)>(#name);
 ENCODER_FUNCTIONS(DECLARE_POINTER)
 #define vorbis_info_init bench_vorbis_info_init
@@ -191,15 +191,42 @@ void BM_DecodeWhole(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeWhole)->Arg(5)->Arg(180)->Unit(benchmark::kMillisecond);
 // The song clock a play screen sees: 60 s of the song through the mixer on SDL's dummy driver,
-// read at 240 frames a second after the frame's sound update, as the game loop does. Per frame:
-// |time - mixed| (mixed: where the mix of the song has got to, which is also what the clock
-// read before it moved between buffers), how often the clock did not move, and
-// |songPosition - mixed| for a song position kept as the play screen keeps it (frame time added,
-// set to the clock when more than 20 ms off).
+// read at 240 frames a second after the frame's sound update, as the game loop does.
+//
+// The reference is a straight line fitted to (callback time, frames mixed) over the whole run:
+// the device's own pace without its jitter. Counters, per frame: |time - line| (and the
+// callbacks' own distance from it, which no clock following the device can beat), |time -
+// mixed|, the largest jump (a move that differs from the frame's wall time), how often the
+// clock stood still, and |songPosition - line| for a song position kept as the play screen
+// keeps it: frame time added each frame and, on each step (150 ms at 100 BPM), set to the
+// clock when more than 20 ms off.
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
     return v[static_cast<size_t>(std::min<double>(v.size() - 1, std::floor(p * v.size())))];
+}
+
+struct Line {
+    double at0 = 0, slope = 0, offset = 0;  // ms = offset + slope * (t - at0), t in ms
+    double operator()(double t) const { return offset + slope * (t - at0); }
+};
+
+Line fit(const std::vector<std::pair<double, double>>& points) {
+    Line line;
+    if (points.size() < 2) return line;
+    line.at0 = points.front().first;
+    double st = 0, sm = 0, stt = 0, stm = 0;
+    for (auto [t, m] : points) {
+        t -= line.at0;
+        st += t;
+        sm += m;
+        stt += t * t;
+        stm += t * m;
+    }
+    const double n = static_cast<double>(points.size());
+    line.slope = (n * stm - st * sm) / (n * stt - st * st);
+    line.offset = (sm - line.slope * st) / n;
+    return line;
 }
 
 void BM_SongClock(benchmark::State& state) {
@@ -211,54 +238,73 @@ void BM_SongClock(benchmark::State& state) {
         state.SkipWithError("no audio device");
         return;
     }
+    constexpr double STEP_MS = 150.0;   // a step at 100 BPM
+    constexpr double RESYNC_MS = 20.0;  // the play screen's resync threshold
     const double seconds = static_cast<double>(state.range(0));
     const auto period = std::chrono::duration<double>(1.0 / 240);
-    std::vector<double> clockError, songError, oldSongError, mixedStep;
-    int still = 0, disagreeing = 0, frames = 0;
+    struct Frame {
+        double at, time, mixed, songPosition;
+    };
+    std::vector<Frame> frames;
+    std::vector<std::pair<double, double>> callbacks;  // (when, mixed), ms
+    int disagreeing = 0, resyncs = 0;
     for (auto _ : state) {
         auto sound = std::make_shared<FlxSound>();
         sound->loadEmbedded(SoundData::fromFile(song()));
         sound->play();
-        // oldSongPosition: the same, kept against the clock that jumped by whole buffers.
-        double songPosition = 0, oldSongPosition = 0, lastTime = 0, lastMixed = 0;
+        double songPosition = 0;
+        int64_t lastCallback = -1;
         auto next = std::chrono::steady_clock::now();
         const auto end = next + std::chrono::duration<double>(seconds);
         while (next < end) {
             next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(period);
             std::this_thread::sleep_until(next);
             FlxG::sound.update(1.0 / 240);
+            const double at = AudioMixer::nowNs() * 1e-6;
             const double time = sound->time();
             if (sound->time() != time) ++disagreeing;
-            const double mixed = sound->mixedTime();
+            const double step = std::floor(songPosition / STEP_MS);
             songPosition += 1000.0 / 240;
-            if (std::abs(songPosition - time) > 20) songPosition = time;
-            oldSongPosition += 1000.0 / 240;
-            if (std::abs(oldSongPosition - mixed) > 20) oldSongPosition = mixed;
-            if (mixed <= 0) continue;  // before the first buffer
-            ++frames;
-            clockError.push_back(std::abs(time - mixed));
-            songError.push_back(std::abs(songPosition - mixed));
-            oldSongError.push_back(std::abs(oldSongPosition - mixed));
-            still += time == lastTime;
-            mixedStep.push_back(mixed - lastMixed);
-            lastTime = time;
-            lastMixed = mixed;
+            if (std::floor(songPosition / STEP_MS) != step && std::abs(songPosition - time) > RESYNC_MS) {
+                songPosition = time;
+                ++resyncs;
+            }
+            if (auto mark = sound->lastCallback(); mark && mark->atNs != lastCallback) {
+                lastCallback = mark->atNs;
+                callbacks.emplace_back(mark->atNs * 1e-6, mark->ms);
+            }
+            if (callbacks.empty()) continue;  // before the first buffer
+            frames.push_back({at, time, sound->mixedTime(), songPosition});
         }
         sound->destroy();
     }
     mixer.closeDevice();
     mixer.autoOpenDevice = false;
-    auto share = [&](const std::vector<double>& steps) {
-        return 100.0 * std::count(steps.begin(), steps.end(), 0.0) / std::max<size_t>(1, steps.size());
-    };
-    state.counters["clock_mixed_p50_ms"] = percentile(clockError, 0.5);
-    state.counters["clock_mixed_p99_ms"] = percentile(clockError, 0.99);
-    state.counters["songPos_mixed_p50_ms"] = percentile(songError, 0.5);
-    state.counters["songPos_mixed_p99_ms"] = percentile(songError, 0.99);
-    state.counters["old_songPos_mixed_p50_ms"] = percentile(oldSongError, 0.5);
-    state.counters["old_songPos_mixed_p99_ms"] = percentile(oldSongError, 0.99);
-    state.counters["still_clock_pct"] = 100.0 * still / std::max(1, frames);
-    state.counters["still_mixed_pct"] = share(mixedStep);
+
+    const Line line = fit(callbacks);
+    std::vector<double> clockLine, clockMixed, songLine, callbackLine, jumps;
+    int still = 0;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const Frame& f = frames[i];
+        clockLine.push_back(std::abs(f.time - line(f.at)));
+        clockMixed.push_back(std::abs(f.time - f.mixed));
+        songLine.push_back(std::abs(f.songPosition - line(f.at)));
+        if (i > 0) {
+            still += f.time == frames[i - 1].time;
+            jumps.push_back(std::abs((f.time - frames[i - 1].time) - (f.at - frames[i - 1].at)));
+        }
+    }
+    for (auto [t, m] : callbacks) callbackLine.push_back(std::abs(m - line(t)));
+    state.counters["clock_line_p50_ms"] = percentile(clockLine, 0.5);
+    state.counters["clock_line_p99_ms"] = percentile(clockLine, 0.99);
+    state.counters["callbacks_line_p99_ms"] = percentile(callbackLine, 0.99);
+    state.counters["clock_mixed_p99_ms"] = percentile(clockMixed, 0.99);
+    state.counters["jump_max_ms"] = jumps.empty() ? 0 : *std::max_element(jumps.begin(), jumps.end());
+    state.counters["songPos_line_p50_ms"] = percentile(songLine, 0.5);
+    state.counters["songPos_line_p99_ms"] = percentile(songLine, 0.99);
+    state.counters["resyncs"] = resyncs;
+    state.counters["device_speed"] = line.slope;
+    state.counters["still_clock_pct"] = 100.0 * still / std::max<size_t>(1, frames.size());
     state.counters["two_reads_differ"] = disagreeing;
 }
 BENCHMARK(BM_SongClock)->Arg(60)->Iterations(1)->Unit(benchmark::kSecond);

@@ -59,6 +59,7 @@ bool FlxSound::attach(std::shared_ptr<SoundData> data, bool looped, bool autoDes
 
 void FlxSound::detach() {
     frameTime_ = -1.0;
+    clock_.reset();
     if (channel_) {
         channel_->setPlaying(false);
         AudioMixer::instance().remove(channel_);
@@ -149,7 +150,17 @@ void FlxSound::update(double elapsed) {
     uint32_t ends = channel_->endCount();
     if (ends == seenEnds_) {
         // One reading for the whole frame (only a device moves the clock behind our back).
-        if (AudioMixer::instance().deviceOpen() && playing()) frameTime_ = time();
+        auto& mixer = AudioMixer::instance();
+        if (mixer.deviceOpen() && playing()) {
+            const SoundChannel::DeviceMark mark = channel_->deviceMark();
+            frameTime_ = clock_.read({.mixedMs = mark.position / FRAMES_PER_MS,
+                                      .callbackNs = mark.callbackNs,
+                                      .jumps = mark.jumps,
+                                      .bufferMs = mixer.deviceBufferFrames() / FRAMES_PER_MS},
+                                     AudioMixer::nowNs());
+        } else {
+            clock_.reset();
+        }
         return;
     }
     seenEnds_ = ends;
@@ -182,6 +193,13 @@ double FlxSound::time() const {
 
 double FlxSound::mixedTime() const {
     return channel_ ? channel_->position() / FRAMES_PER_MS : 0.0;
+}
+
+std::optional<FlxSound::MixMark> FlxSound::lastCallback() const {
+    if (!channel_) return std::nullopt;
+    const SoundChannel::DeviceMark mark = channel_->deviceMark();
+    if (mark.callbackNs < 0) return std::nullopt;
+    return MixMark{mark.position / FRAMES_PER_MS, mark.callbackNs};
 }
 
 void FlxSound::setTime(double ms) {

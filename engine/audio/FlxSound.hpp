@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "audio/SoundClock.hpp"
 #include "core/FlxBasic.hpp"
 
 class SoundChannel;
@@ -56,13 +58,21 @@ public:
 
     // Playing position in ms. Setting it seeks (sample-accurate), also while paused or stopped;
     // note that play() on a stopped sound starts from its startTime, as resume() does not.
-    // While the audio device plays the sound, the position is read once a frame (in update) and
-    // moves smoothly between the device's buffers, so every read in one frame agrees; without a
-    // device it is the position the mix was pulled to.
+    // While the audio device plays the sound, the position is read once a frame (in update)
+    // from a SoundClock: it moves smoothly with the wall clock and follows the device's
+    // callbacks, and every read in one frame agrees. Without a device it is the position the
+    // mix was pulled to.
     double time() const;
     void setTime(double ms);
     // Where the mix of this sound has got to (ms): the end of the last buffer mixed.
     double mixedTime() const;
+    // Where the mix had got to (ms) at the device's last callback for this sound, and when
+    // that was (AudioMixer::nowNs); nullopt when none came since the last start, seek or pause.
+    struct MixMark {
+        double ms;
+        int64_t atNs;
+    };
+    std::optional<MixMark> lastCallback() const;
     double length() const;  // ms; 0 when nothing is loaded
     double volume() const { return volume_; }
     void setVolume(double volume);  // clamped to 0..1
@@ -94,4 +104,5 @@ private:
     uint32_t seenEnds_ = 0;
     // This frame's reading of the clock; negative when it must be read afresh.
     double frameTime_ = -1.0;
+    SoundClock clock_;
 };

@@ -51,9 +51,9 @@ void SoundChannel::render(float* out, int frames, int64_t stampNs) {
         ++ends_;
     }
     appliedGain_ = AudioMixer::addWithRamp(out, scratch_.data(), got, appliedGain_, gain_);
-    // A block that looped back starts the clock again at where it ended.
-    blockStart_ = position_ >= before ? before : position_;
+    if (position_ < before || !playing_) ++jumps_;  // looped back, or ended
     blockStamp_ = playing_ ? stampNs : -1;
+    blockFrames_ = frames;
 }
 
 int SoundChannel::renderBuffer(float* out, int frames) {
@@ -99,6 +99,7 @@ int SoundChannel::renderBuffer(float* out, int frames) {
 void SoundChannel::seekLocked(int64_t frame) {
     position_ = std::clamp<int64_t>(frame, 0, length_);
     blockStamp_ = -1;
+    ++jumps_;
     if (stream_) {
         stream_->seek(position_);
         stream_->setActive(playing_);
@@ -116,7 +117,10 @@ uint32_t SoundChannel::start(int64_t frame) {
 void SoundChannel::setPlaying(bool playing) {
     std::lock_guard lock(mutex_);
     if (playing && !playing_) appliedGain_ = gain_;
-    if (playing != playing_) blockStamp_ = -1;
+    if (playing != playing_) {
+        blockStamp_ = -1;
+        ++jumps_;
+    }
     playing_ = playing;
     if (stream_) stream_->setActive(playing);
 }
@@ -150,10 +154,14 @@ int64_t SoundChannel::position() const {
 
 int64_t SoundChannel::clockPosition(int64_t nowNs) const {
     std::lock_guard lock(mutex_);
-    if (!playing_ || blockStamp_ < 0 || nowNs <= blockStamp_)
-        return blockStamp_ < 0 ? position_ : blockStart_;
+    if (!playing_ || blockStamp_ < 0 || nowNs <= blockStamp_) return position_;
     const double since = static_cast<double>(nowNs - blockStamp_) * 1e-9 * AudioMixer::SAMPLE_RATE;
-    return std::min(position_, blockStart_ + static_cast<int64_t>(since));
+    return position_ + std::min<int64_t>(blockFrames_, static_cast<int64_t>(since));
+}
+
+SoundChannel::DeviceMark SoundChannel::deviceMark() const {
+    std::lock_guard lock(mutex_);
+    return {position_, playing_ ? blockStamp_ : -1, jumps_};
 }
 
 uint32_t SoundChannel::endCount() const {

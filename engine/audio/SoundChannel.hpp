@@ -41,10 +41,20 @@ public:
 
     bool playing() const;
     int64_t position() const;
-    // The position as heard at `nowNs` (steady clock): while a device plays the sound, the frame
-    // its last block started at plus the time since, never past what was mixed. Without a
-    // device, or until the first block after a start or seek, the position itself.
+    // The position at `nowNs` (steady clock): while a device plays the sound, where the mix was
+    // at the device's last callback plus the time since, never more than that block ahead of
+    // what was mixed. Without a device, or until the first block after a start or seek, the
+    // position itself.
     int64_t clockPosition(int64_t nowNs) const;
+    // What a clock needs to follow the device: the position, the last callback's stamp (-1:
+    // none since the last start, seek or pause) and a count of the position's jumps (start,
+    // seek, pause, resume, loop), read together.
+    struct DeviceMark {
+        int64_t position;
+        int64_t callbackNs;
+        uint32_t jumps;
+    };
+    DeviceMark deviceMark() const;
     int64_t length() const { return length_; }
     // Incremented by the audio thread each time a non-looping sound reaches its end.
     uint32_t endCount() const;
@@ -71,8 +81,10 @@ private:
     float gain_ = 1.0f;
     float appliedGain_ = 1.0f;  // gain at the end of the last block; changes ramp from it
     uint32_t ends_ = 0;
-    // The device's last block of this sound: where it started and when it began to play.
-    int64_t blockStart_ = 0;
+    // The device's last block of this sound: when it was asked for (the mix reached position_
+    // then) and its length.
     int64_t blockStamp_ = -1;  // -1: no block since the last start, seek or pause
+    int blockFrames_ = 0;
+    uint32_t jumps_ = 0;
     std::array<float, MAX_BLOCK_FRAMES * 2> scratch_{};
 };

@@ -50,7 +50,7 @@ TEST_F(AudioMixerTest, ManyLoudSoundsClipInsteadOfWrapping) {
     EXPECT_GT(peak(out), 0.99f);
 }
 
-TEST_F(AudioMixerTest, SoundClockMovesBetweenDeviceBuffersAndNeverPassesTheMix) {
+TEST_F(AudioMixerTest, SoundClockMovesBetweenDeviceBuffersAndStaysWithinABufferOfTheMix) {
     auto data = SoundData::fromFile(tone("clock.ogg", {.seconds = 2.0}));
     ASSERT_TRUE(data);
     for (bool streamed : {false, true}) {
@@ -68,7 +68,8 @@ TEST_F(AudioMixerTest, SoundClockMovesBetweenDeviceBuffersAndNeverPassesTheMix) 
         EXPECT_EQ(channel.clockPosition(T0 + 50 * MS), 0) << "nothing mixed yet: the clock waits";
 
         // Device buffers 512 frames apart, read at 240 frames a second: the clock moves on every
-        // read, never backwards, never past what was mixed, and never more than one frame's time.
+        // read, never backwards, never more than a buffer past what was mixed, and never more
+        // than one frame's time.
         const double bufferNs = BLOCK * 1e9 / AudioMixer::SAMPLE_RATE;
         int64_t last = 0, unchanged = 0, reads = 0;
         double nextBuffer = T0;
@@ -79,22 +80,26 @@ TEST_F(AudioMixerTest, SoundClockMovesBetweenDeviceBuffersAndNeverPassesTheMix) 
                 nextBuffer += bufferNs;
             }
             const int64_t clock = channel.clockPosition(static_cast<int64_t>(now));
-            EXPECT_GE(clock, last);
-            EXPECT_LE(clock, channel.position());
-            EXPECT_LE(clock - last, static_cast<int64_t>(AudioMixer::SAMPLE_RATE / 240.0) + 2);
-            unchanged += clock == last;
-            ++reads;
+            EXPECT_LE(clock, channel.position() + BLOCK);
+            if (reads++ > 0) {  // the first buffer starts the clock where it left the mix
+                EXPECT_GE(clock, last);
+                EXPECT_LE(clock - last, static_cast<int64_t>(AudioMixer::SAMPLE_RATE / 240.0) + 2);
+                unchanged += clock == last;
+            }
             last = clock;
         }
         EXPECT_LE(unchanged, 1) << "of " << reads << " reads";
 
-        // A seek holds the clock at the new place until the next buffer, which it counts from.
+        // A seek holds the clock at the new place until the next buffer; it counts on from where
+        // that buffer left the mix.
         channel.seek(20000);
         const int64_t t1 = T0 + 600 * MS;
         EXPECT_EQ(channel.clockPosition(t1 + 5 * MS), 20000);
         if (streamed) channel.waitBuffered(BLOCK, std::chrono::milliseconds(2000));
         channel.render(out.data(), BLOCK, t1);
-        EXPECT_EQ(channel.clockPosition(t1 + 5 * MS), 20000 + static_cast<int64_t>(5 * 44.1));
+        EXPECT_EQ(channel.clockPosition(t1 + 5 * MS), 20000 + BLOCK + static_cast<int64_t>(5 * 44.1));
+        EXPECT_EQ(channel.clockPosition(t1 + 50 * MS), 20000 + 2 * BLOCK)
+            << "a late device: one buffer ahead";
 
         // Paused, or pulled by hand without a device: the position itself.
         channel.setPlaying(false);
