@@ -121,7 +121,8 @@ int packSkyline(std::vector<Box*>& boxes, int width) {
         for (size_t i = 0; i < sky.size(); ++i) {
             if (sky[i].x + b->w > width) break;
             int y = 0, span = 0;
-            for (size_t j = i; j < sky.size() && span < b->w; ++j) y = std::max(y, sky[j].y), span += sky[j].w;
+            for (size_t j = i; j < sky.size() && span < b->w; ++j)
+                y = std::max(y, sky[j].y), span += sky[j].w;
             if (y < bestY) bestY = y, bestX = sky[i].x, bestI = i;
         }
         b->x = bestX, b->y = bestY;
@@ -139,8 +140,10 @@ int packSkyline(std::vector<Box*>& boxes, int width) {
         // Neighbours at one height merge, so later boxes see the whole ledge.
         sky.clear();
         for (const auto& s : next) {
-            if (!sky.empty() && sky.back().y == s.y) sky.back().w += s.w;
-            else sky.push_back(s);
+            if (!sky.empty() && sky.back().y == s.y)
+                sky.back().w += s.w;
+            else
+                sky.push_back(s);
         }
     }
     return height;
@@ -175,22 +178,23 @@ bool AtlasBuilder::write(const std::string& base) {
     }
     std::vector<Box*> order;
     for (auto& b : boxes) order.push_back(&b);
-    std::stable_sort(order.begin(), order.end(), [](const Box* a, const Box* b) {
-        return a->h != b->h ? a->h > b->h : a->w > b->w;
-    });
-    int sheetW = 0, sheetH = 0;
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Box* a, const Box* b) { return a->h != b->h ? a->h > b->h : a->w > b->w; });
+    int sheetW = 0;
     double bestArea = INFINITY;
     const int square = int(std::ceil(std::sqrt(area)));
     for (int step = 0; step <= 40; ++step) {
         const int w = std::max(widest, std::min(PREFERRED_SIDE + PADDING, square * (80 + 2 * step) / 100));
         const int h = packSkyline(order, w);
         const double cost = double(w) * h;
-        if (cost < bestArea) bestArea = cost, sheetW = w, sheetH = h;
+        if (cost < bestArea) bestArea = cost, sheetW = w;
     }
     packSkyline(order, sheetW);
     // The padding after the last column and row is not needed.
-    sheetW = 1, sheetH = 1;
-    for (const auto& b : boxes) sheetW = std::max(sheetW, b.x + b.w - PADDING), sheetH = std::max(sheetH, b.y + b.h - PADDING);
+    int sheetH = 1;
+    sheetW = 1;
+    for (const auto& b : boxes)
+        sheetW = std::max(sheetW, b.x + b.w - PADDING), sheetH = std::max(sheetH, b.y + b.h - PADDING);
     if (sheetW > MAX_SHEET_SIDE || sheetH > MAX_SHEET_SIDE)
         std::fprintf(stderr, "%s: sheet %dx%d is very large\n", base.c_str(), sheetW, sheetH);
     for (size_t i = 0; i < frames_.size(); ++i) {
