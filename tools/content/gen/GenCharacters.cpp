@@ -1,7 +1,7 @@
 // GenCharacters <assetsDir>: the singers' atlases (player, opponent, girlfriend and the player's
 // death animations), their health icons, the story-menu characters and the preloaded copies.
-// Every frame of a character has the same size and the figure the same anchor, so the character
-// files need no per-animation offsets.
+// Every frame of a character has its top left corner and the figure its anchor in one place, so
+// the character files need no per-animation offsets.
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -83,7 +83,11 @@ void playerAtlas(const std::string& base, const Character& c) {
         return p;
     });
     const Pose down = kneel(i);
-    addAnim(atlas, c, "bf death start", 16, [&](int f, int n) {
+    // Kneeling, his knees and shoes reach below the standing frame: the death frames are taller,
+    // their top left corner where the others' is, so nothing moves.
+    Character low = c;
+    low.h += 40;
+    addAnim(atlas, low, "bf death start", 16, [&](int f, int n) {
         const double t = progress(f, n);
         if (t < 0.25) {
             Pose jolt = i;
@@ -95,13 +99,13 @@ void playerAtlas(const std::string& base, const Character& c) {
         Pose p = content::lerp(jolt, down, ease((t - 0.25) / 0.75));
         return p;
     });
-    addAnim(atlas, c, "bf death loop", 10, [&](int f, int n) {
+    addAnim(atlas, low, "bf death loop", 10, [&](int f, int n) {
         Pose p = down;
         p.y += 3 * std::sin(2 * PI * f / n);
         p.headTilt += 0.03 * std::sin(2 * PI * f / n);
         return p;
     });
-    addAnim(atlas, c, "bf death confirm", 12, [&](int f, int n) {
+    addAnim(atlas, low, "bf death confirm", 12, [&](int f, int n) {
         const double t = progress(f, n);
         Pose up = i;
         up.armL = -1.9, up.armR = 1.9, up.elbowL = up.elbowR = 0, up.eyes = Eyes::Closed, up.holdsMic = false;
@@ -262,15 +266,14 @@ int main(int argc, char** argv) {
     });
     jobs.emplace_back([&] { opponentAtlas(images); });
     jobs.emplace_back([&] { girlAtlas(images + "characters/gf", girl()); });
-    // The stages' own outfits: on the convoy, at the winter mall and in the pixel week.
+    // The stages' own outfits: on the convoy, at the winter mall and in the pixel week. Only his
+    // clothes change: the head stays the one on his health icon, cap and all.
     jobs.emplace_back([&] {
         Character car = player();
         car.look.top = content::Rgb::hex(0x2B3A67), car.look.sleeve = content::Rgb::hex(0x22305A);
-        car.look.cap = content::Rgb::hex(0xE23D3D);
         playerAtlas(images + "characters/bfCar", car);
         Character winter = player();
         winter.look.top = content::Rgb::hex(0xC8283C), winter.look.sleeve = content::Rgb::hex(0xF2F2F2);
-        winter.look.cap = content::Rgb::hex(0x1E8C4A);
         playerAtlas(images + "characters/bfChristmas", winter);
     });
     jobs.emplace_back([&] {

@@ -158,9 +158,17 @@ void storyMenu(const std::string& shared, const std::string& images, const conte
     // The level art plays "lvl2 intro" then "lvl2 shake"; drawn at 0.75 of its width from the top
     // left, 1896 px wide makes it 1422 px, so the frame (0.9 of that) spans the 1280 px window.
     constexpr int ART_W = 1896, ART_H = 640;
+    // The frame hides all but its window (40, 24, 1200 x 336 on screen); only that much of the
+    // art, and a little more for the window's rim, is kept.
+    constexpr double ART_SCALE = 0.75, RIM = 8;
     content::AtlasBuilder lvl(true);
     auto scene = [&](cairo_t* cr, double reveal, double shake) {
+        // The shake moves the kept part too: its frames are one picture at three places.
         cairo_translate(cr, shake, 0);
+        const double left = std::floor((40 - RIM) / ART_SCALE), top = std::floor((24 - RIM) / ART_SCALE);
+        cairo_rectangle(cr, left, top, std::ceil((1240 + RIM) / ART_SCALE) - left,
+                        std::ceil((360 + RIM) / ART_SCALE) - top);
+        cairo_clip(cr);
         backdrop(cr, ART_W, ART_H, Rgb::hex(0x3C1D6B), Rgb::hex(0xF2A65A), 8);
         cairo_rectangle(cr, 0, 0, ART_W * reveal, ART_H);
         cairo_clip(cr);

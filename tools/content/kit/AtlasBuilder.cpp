@@ -1,9 +1,12 @@
 #include "AtlasBuilder.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <map>
 
 #include "Canvas.hpp"
 
@@ -12,8 +15,9 @@ namespace content {
 namespace {
 // 2 px of clear space between frames keeps linear filtering from bleeding neighbours in.
 constexpr int PADDING = 2;
-// Largest sheet side most GL drivers accept.
+// Largest sheet side most GL drivers accept, and the side sheets keep within where they can.
 constexpr int MAX_SHEET_SIDE = 8192;
+constexpr int PREFERRED_SIDE = 4096;
 
 void findInk(cairo_surface_t* s, int& x0, int& y0, int& x1, int& y1) {
     cairo_surface_flush(s);
@@ -86,29 +90,122 @@ void AtlasBuilder::addAnimation(const std::string& prefix, int count, int w, int
     }
 }
 
+namespace {
+// The cut pixels of a frame, row by row, as bytes to compare.
+std::string cutPixels(cairo_surface_t* s, int x0, int y0, int w, int h) {
+    cairo_surface_flush(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    std::string out;
+    out.reserve(size_t(w) * h * 4);
+    for (int y = y0; y < y0 + h; ++y)
+        out.append(reinterpret_cast<const char*>(data + size_t(y) * stride + size_t(x0) * 4), size_t(w) * 4);
+    return out;
+}
+
+struct Box {
+    int w, h;  // padded size
+    int x = 0, y = 0;
+};
+
+// Skyline bottom-left packing into a sheet `width` wide; returns the height used.
+int packSkyline(std::vector<Box*>& boxes, int width) {
+    struct Segment {
+        int x, y, w;
+    };
+    std::vector<Segment> sky{{0, 0, width}};
+    int height = 0;
+    for (Box* b : boxes) {
+        int bestY = INT32_MAX, bestX = 0;
+        size_t bestI = 0;
+        for (size_t i = 0; i < sky.size(); ++i) {
+            if (sky[i].x + b->w > width) break;
+            int y = 0, span = 0;
+            for (size_t j = i; j < sky.size() && span < b->w; ++j)
+                y = std::max(y, sky[j].y), span += sky[j].w;
+            if (y < bestY) bestY = y, bestX = sky[i].x, bestI = i;
+        }
+        b->x = bestX, b->y = bestY;
+        height = std::max(height, bestY + b->h);
+        // The placed box covers [bestX, bestX + w) at its bottom.
+        std::vector<Segment> next(sky.begin(), sky.begin() + long(bestI));
+        next.push_back({bestX, bestY + b->h, b->w});
+        const int end = bestX + b->w;
+        for (size_t j = bestI; j < sky.size(); ++j) {
+            const int segEnd = sky[j].x + sky[j].w;
+            if (segEnd <= end) continue;
+            const int from = std::max(sky[j].x, end);
+            next.push_back({from, sky[j].y, segEnd - from});
+        }
+        // Neighbours at one height merge, so later boxes see the whole ledge.
+        sky.clear();
+        for (const auto& s : next) {
+            if (!sky.empty() && sky.back().y == s.y)
+                sky.back().w += s.w;
+            else
+                sky.push_back(s);
+        }
+    }
+    return height;
+}
+}  // namespace
+
 bool AtlasBuilder::write(const std::string& base) {
-    // Shelf packing in insertion order, rows as wide as a square sheet of the same area would be.
+    // Frames whose kept pixels match share one region of the sheet; each entry keeps its own cut.
+    std::vector<int> regionOf(frames_.size());
+    std::vector<size_t> regions;  // frame index that owns each region
+    {
+        std::map<std::string, int> seen;
+        for (size_t i = 0; i < frames_.size(); ++i) {
+            auto& f = frames_[i];
+            std::string key = std::to_string(f.cutW) + "x" + std::to_string(f.cutH) + ":" +
+                              cutPixels(f.image, f.cutX, f.cutY, f.cutW, f.cutH);
+            auto [it, fresh] = seen.emplace(std::move(key), int(regions.size()));
+            if (fresh) regions.push_back(i);
+            regionOf[i] = it->second;
+        }
+    }
+
+    // Tallest first; of several sheet widths around the square one, the smallest sheet wins.
+    std::vector<Box> boxes;
     double area = 0;
     int widest = 1;
-    for (auto& f : frames_) {
+    for (size_t r : regions) {
+        const auto& f = frames_[r];
+        boxes.push_back({f.cutW + PADDING, f.cutH + PADDING});
         area += double(f.cutW + PADDING) * (f.cutH + PADDING);
         widest = std::max(widest, f.cutW + PADDING);
     }
-    const int sheetW = std::min(MAX_SHEET_SIDE, std::max(widest, int(std::ceil(std::sqrt(area) * 1.1))));
-    int x = 0, y = 0, rowH = 0;
-    for (auto& f : frames_) {
-        if (x + f.cutW > sheetW) x = 0, y += rowH + PADDING, rowH = 0;
-        f.x = x, f.y = y;
-        x += f.cutW + PADDING;
-        rowH = std::max(rowH, f.cutH);
+    std::vector<Box*> order;
+    for (auto& b : boxes) order.push_back(&b);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Box* a, const Box* b) { return a->h != b->h ? a->h > b->h : a->w > b->w; });
+    int sheetW = 0;
+    double bestArea = INFINITY;
+    const int square = int(std::ceil(std::sqrt(area)));
+    for (int step = 0; step <= 40; ++step) {
+        const int w = std::max(widest, std::min(PREFERRED_SIDE + PADDING, square * (80 + 2 * step) / 100));
+        const int h = packSkyline(order, w);
+        const double cost = double(w) * h;
+        if (cost < bestArea) bestArea = cost, sheetW = w;
     }
-    const int sheetH = std::max(1, y + rowH);
-    if (sheetH > MAX_SHEET_SIDE)
+    packSkyline(order, sheetW);
+    // The padding after the last column and row is not needed.
+    int sheetH = 1;
+    sheetW = 1;
+    for (const auto& b : boxes)
+        sheetW = std::max(sheetW, b.x + b.w - PADDING), sheetH = std::max(sheetH, b.y + b.h - PADDING);
+    if (sheetW > MAX_SHEET_SIDE || sheetH > MAX_SHEET_SIDE)
         std::fprintf(stderr, "%s: sheet %dx%d is very large\n", base.c_str(), sheetW, sheetH);
+    for (size_t i = 0; i < frames_.size(); ++i) {
+        const Box& b = boxes[size_t(regionOf[i])];
+        frames_[i].x = b.x, frames_[i].y = b.y;
+    }
 
     cairo_surface_t* sheet = newImage(sheetW, sheetH);
     cairo_t* cr = cairo_create(sheet);
-    for (auto& f : frames_) {
+    for (size_t r : regions) {
+        const auto& f = frames_[r];
         cairo_save(cr);
         cairo_rectangle(cr, f.x, f.y, f.cutW, f.cutH);
         cairo_clip(cr);

@@ -1,6 +1,7 @@
 #pragma once
 // Collects drawn frames and writes them as one PNG sheet plus a Sparrow XML description, frame
-// names being the animation prefix followed by a 4-digit index ("idle0000").
+// names being the animation prefix followed by a 4-digit index ("idle0000"). Frames whose kept
+// pixels match are stored once and named by several entries; the sheet is packed tallest first.
 #include <cairo.h>
 
 #include <functional>

@@ -84,8 +84,9 @@ void addAnim(AtlasBuilder& atlas, const Character& c, const std::string& prefix,
 }
 
 Pose kneel(const Pose& idle) {
+    // The hips low enough to read as kneeling, high enough that the body stays above the floor.
     Pose p = idle;
-    p.crouch = 1, p.y = 38, p.lean = -0.35, p.headTilt = -0.35, p.armL = -0.15, p.elbowL = 0, p.armR = 0.1;
+    p.crouch = 1, p.y = 8, p.lean = -0.35, p.headTilt = -0.35, p.armL = -0.15, p.elbowL = 0, p.armR = 0.1;
     p.elbowR = 0, p.eyes = Eyes::Crossed, p.holdsMic = false, p.mouth = 0.3, p.stance = 1.3;
     return p;
 }
