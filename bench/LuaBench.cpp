@@ -1,5 +1,6 @@
-// Script costs on a real play screen: one hook raised in 4 loaded scripts (per callOnLuas), and
-// getProperty / setProperty of a two-part path from Lua (per call, the Lua loop included).
+// Script costs on a real play screen: one hook raised in 4 loaded scripts (per callOnLuas),
+// getProperty / setProperty of a two-part path from Lua, and the string library's pattern
+// functions on short strings (per call, the Lua loop included).
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/default/bin/bench_Lua
 
 #include <benchmark/benchmark.h>
@@ -104,6 +105,28 @@ void BM_SetProperty(benchmark::State& st) {
 }
 BENCHMARK(BM_GetProperty);
 BENCHMARK(BM_SetProperty);
+
+// The kind of text work scripts do every frame: short strings, plain and simple patterns.
+void BM_StringFindPlain(benchmark::State& st) {
+    propertyCost(st, "string.find('boyfriend.x', '.', 1, true)");
+}
+void BM_StringFindPattern(benchmark::State& st) {
+    propertyCost(st, "string.find('dadGroup.scale.x', '^(%a+)%.(.-)$')");
+}
+void BM_StringMatch(benchmark::State& st) {
+    propertyCost(st, "string.match('note 12 hit', '%d+')");
+}
+void BM_StringGsub(benchmark::State& st) {
+    propertyCost(st, "string.gsub('Rival Rumble', ' ', '-')");
+}
+void BM_StringGmatch(benchmark::State& st) {
+    propertyCost(st, "for w in string.gmatch('0, 1, 2', '%d+') do end");
+}
+BENCHMARK(BM_StringFindPlain);
+BENCHMARK(BM_StringFindPattern);
+BENCHMARK(BM_StringMatch);
+BENCHMARK(BM_StringGsub);
+BENCHMARK(BM_StringGmatch);
 
 }  // namespace
 

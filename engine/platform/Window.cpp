@@ -137,6 +137,17 @@ void Window::pollEvents(const Listener& listener) {
     }
 }
 
+bool Window::quitPending() {
+    if (!sdlStarted_) return false;
+    SDL_PumpEvents();
+    if (SDL_HasEvent(SDL_QUIT)) return true;
+    SDL_Event events[32];
+    const int n = SDL_PeepEvents(events, 32, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    for (int i = 0; i < n; ++i)
+        if (events[i].window.event == SDL_WINDOWEVENT_CLOSE) return true;
+    return false;
+}
+
 void Window::swap() {
     if (window_ && glContext_) SDL_GL_SwapWindow(window_);
 }

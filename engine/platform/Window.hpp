@@ -38,6 +38,9 @@ public:
     void close();
 
     void pollEvents(const Listener& listener);
+    // Whether a quit (close button, SIGTERM) waits in the queue; it stays there for pollEvents.
+    // For code that holds the main thread for long (a stuck script) and must still let go.
+    bool quitPending();
     void swap();
 
     bool hasGL() const { return glContext_ != nullptr; }

@@ -1,5 +1,6 @@
 #include "lua/Convert.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -11,7 +12,30 @@ extern "C" {
 }
 
 namespace {
-bool push(lua_State* L, const Value& value, int depth) {
+// One conversion: the tables on the way down (a table met again there holds itself) and the
+// values converted so far. Each table or value shared by many others is converted once per
+// holder, so depth alone does not bound the walk.
+struct Walk {
+    std::vector<const void*> path;
+    size_t nodes = 0;
+    bool full = false;
+
+    // False (logged once) when the conversion has used up its values.
+    bool take() {
+        if (++nodes <= Convert::MAX_NODES) return true;
+        if (!full) Log::trace("value holds more than " + std::to_string(Convert::MAX_NODES) +
+                              " values; the rest cut off as null");
+        full = true;
+        return false;
+    }
+    bool onPath(const void* table) const { return std::find(path.begin(), path.end(), table) != path.end(); }
+};
+
+bool push(lua_State* L, const Value& value, int depth, Walk& walk) {
+    if (!walk.take()) {
+        lua_pushnil(L);
+        return false;
+    }
     if (depth > Convert::MAX_DEPTH) {
         lua_pushnil(L);
         Log::trace("value nested deeper than " + std::to_string(Convert::MAX_DEPTH) +
@@ -43,25 +67,40 @@ bool push(lua_State* L, const Value& value, int depth) {
         }
         case Value::Type::Array: {
             auto array = value.getArray();
-            lua_createtable(L, static_cast<int>(array->size()), 0);
+            if (walk.onPath(&*array)) {
+                lua_pushnil(L);
+                Log::trace("value holds itself; cut off as nil");
+                return false;
+            }
+            walk.path.push_back(&*array);
+            lua_createtable(L, static_cast<int>(std::min<size_t>(array->size(), Convert::MAX_NODES)), 0);
             bool all = true;
-            for (size_t i = 0; i < array->size(); ++i) {
+            for (size_t i = 0; i < array->size() && !walk.full; ++i) {
                 lua_pushnumber(L, static_cast<lua_Number>(i + 1));
-                all = push(L, (*array)[i], depth + 1) && all;
+                all = push(L, (*array)[i], depth + 1, walk) && all;
                 lua_settable(L, -3);
             }
-            return all;
+            walk.path.pop_back();
+            return all && !walk.full;
         }
         case Value::Type::Record: {
             auto record = value.getRecord();
-            lua_createtable(L, 0, static_cast<int>(record->size()));
+            if (walk.onPath(&*record)) {
+                lua_pushnil(L);
+                Log::trace("value holds itself; cut off as nil");
+                return false;
+            }
+            walk.path.push_back(&*record);
+            lua_createtable(L, 0, static_cast<int>(std::min<size_t>(record->size(), Convert::MAX_NODES)));
             bool all = true;
             for (const auto& [name, field] : *record) {
+                if (walk.full) break;
                 lua_pushlstring(L, name.data(), name.size());
-                all = push(L, field, depth + 1) && all;
+                all = push(L, field, depth + 1, walk) && all;
                 lua_settable(L, -3);
             }
-            return all;
+            walk.path.pop_back();
+            return all && !walk.full;
         }
         default:
             lua_pushnil(L);
@@ -75,9 +114,9 @@ std::string numberText(double n) {
     return Value(n).toString();
 }
 
-Value pull(lua_State* L, int index, int depth);
+Value pull(lua_State* L, int index, int depth, Walk& walk);
 
-Value pullTable(lua_State* L, int index, int depth) {
+Value pullTable(lua_State* L, int index, int depth, Walk& walk) {
     if (depth > Convert::MAX_DEPTH) {
         Log::trace("table nested deeper than " + std::to_string(Convert::MAX_DEPTH) +
                    " levels; cut off as null");
@@ -85,12 +124,28 @@ Value pullTable(lua_State* L, int index, int depth) {
     }
     if (!lua_checkstack(L, 3)) return {};
     if (index < 0) index = lua_gettop(L) + index + 1;
+    const void* table = lua_topointer(L, index);
+    if (walk.onPath(table)) {
+        Log::trace("table holds itself; cut off as null");
+        return {};
+    }
+    struct OnPath {
+        Walk& walk;
+        ~OnPath() { walk.path.pop_back(); }
+    } onPath{walk};
+    walk.path.push_back(table);
 
+    // The first pass only reads the keys, but a table of millions of them is work too.
     size_t count = 0;
     bool allIndices = true;
     lua_pushnil(L);
     while (lua_next(L, index) != 0) {
-        ++count;
+        if (++count > Convert::MAX_NODES) {
+            lua_settop(L, -3);
+            walk.nodes = Convert::MAX_NODES;
+            walk.take();
+            return {};
+        }
         if (lua_type(L, -2) == LUA_TNUMBER) {
             double key = lua_tonumber(L, -2);
             if (!(key >= 0 && std::floor(key) == key)) allIndices = false;
@@ -105,14 +160,14 @@ Value pullTable(lua_State* L, int index, int depth) {
         Value out = Value::array();
         auto array = out.getArray();
         lua_pushnil(L);
-        while (lua_next(L, index) != 0) {
+        while (!walk.full && lua_next(L, index) != 0) {
             double key = lua_tonumber(L, -2);
             // A sparse key far past the others must not make a giant array: cap at the entry count
             // times a margin, which still covers holes the runtime's arrays would have.
             if (key >= 1 && key <= static_cast<double>(count) * 16 + 16) {
                 size_t position = static_cast<size_t>(key) - 1;
                 if (array->size() <= position) array->resize(position + 1);
-                (*array)[position] = pull(L, -1, depth + 1);
+                (*array)[position] = pull(L, -1, depth + 1, walk);
             }
             lua_settop(L, -2);
         }
@@ -122,21 +177,22 @@ Value pullTable(lua_State* L, int index, int depth) {
     Value out = Value::record();
     auto record = out.getRecord();
     lua_pushnil(L);
-    while (lua_next(L, index) != 0) {
+    while (!walk.full && lua_next(L, index) != 0) {
         int keyType = lua_type(L, -2);
         if (keyType == LUA_TSTRING) {
             size_t length = 0;
             const char* key = lua_tolstring(L, -2, &length);
-            record->set(std::string(key, length), pull(L, -1, depth + 1));
+            record->set(std::string(key, length), pull(L, -1, depth + 1, walk));
         } else if (keyType == LUA_TNUMBER) {
-            record->set(numberText(lua_tonumber(L, -2)), pull(L, -1, depth + 1));
+            record->set(numberText(lua_tonumber(L, -2)), pull(L, -1, depth + 1, walk));
         }
         lua_settop(L, -2);
     }
     return out;
 }
 
-Value pull(lua_State* L, int index, int depth) {
+Value pull(lua_State* L, int index, int depth, Walk& walk) {
+    if (!walk.take()) return {};
     switch (lua_type(L, index)) {
         case LUA_TNIL:
         case LUA_TNONE:
@@ -151,7 +207,7 @@ Value pull(lua_State* L, int index, int depth) {
             return Value(std::string(s, length));
         }
         case LUA_TTABLE:
-            return pullTable(L, index, depth);
+            return pullTable(L, index, depth, walk);
         default:
             Log::trace(std::string("return value not supported: ") + lua_typename(L, lua_type(L, index)));
             return {};
@@ -160,9 +216,11 @@ Value pull(lua_State* L, int index, int depth) {
 }  // namespace
 
 bool Convert::toLua(lua_State* L, const Value& value) {
-    return push(L, value, 0);
+    Walk walk;
+    return push(L, value, 0, walk);
 }
 
 Value Convert::fromLua(lua_State* L, int index) {
-    return pull(L, index, 0);
+    Walk walk;
+    return pull(L, index, 0, walk);
 }

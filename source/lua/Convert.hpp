@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "reflect/Value.hpp"
 
 struct lua_State;
@@ -12,10 +14,13 @@ struct lua_State;
 // table (an array when every key is a whole number of 0 or more, else a record; an empty table
 // is an empty record); functions, userdata and threads become null with a log line.
 //
-// Nesting deeper than MAX_DEPTH (a table that holds itself, or a deliberately deep one) is cut
-// off there as null, so neither direction can run the C stack out.
+// Nesting deeper than MAX_DEPTH is cut off there as null, so neither direction can run the C stack
+// out; a table met again inside itself is cut off as null, and a conversion stops (the rest null)
+// after MAX_NODES values, so a table shared many times over cannot make the walk endless.
 namespace Convert {
 inline constexpr int MAX_DEPTH = 64;
+// Far more than any game function takes; converting this many costs a few milliseconds.
+inline constexpr size_t MAX_NODES = 100'000;
 
 // Pushes exactly one value; false when it was not convertible (nil pushed instead).
 bool toLua(lua_State* L, const Value& value);

@@ -1,10 +1,16 @@
 #include "lua/LuaSandbox.hpp"
 
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <thread>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "core/Log.hpp"
+#include "lua/LuaPatterns.hpp"
 
 extern "C" {
 #include <lauxlib.h>
@@ -16,16 +22,72 @@ extern "C" {
 namespace {
 // The hook fires every this many instructions.
 constexpr int HOOK_INTERVAL = 1000;
+// One instruction's worth of work per this many bytes allocated: copying them costs about that.
+constexpr size_t BYTES_PER_TICK = 64;
+// An allocation this large reads the clock at once: a loop of them is what an instruction count
+// cannot see (each is one instruction: s .. s, string.rep, table.concat).
+constexpr size_t LARGE_ALLOCATION = 1u << 20;
+// Work between two readings of the clock.
+constexpr uint64_t TICKS_PER_CLOCK = 10'000;
+// How often a run asks whether the game should close.
+constexpr std::chrono::milliseconds CLOSE_POLL{100};
+constexpr const char* CLOSING_TEXT = "script stopped: the game is closing";
+
+// One C call may take milliseconds (a concatenation of megabytes is one instruction), so a
+// thousand of them could pass between two hooks. While a run lasts longer than a poll interval,
+// this thread makes the next instruction call the hook, which then reads the clock and asks
+// about a close. Setting the hook from another thread is the runtime's own way to interrupt.
+class Ticker {
+public:
+    static Ticker& instance() {
+        static Ticker ticker;
+        return ticker;
+    }
+    // The run of `L` has begun (null: it has ended). Main thread.
+    void running(lua_State* L) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        state_ = L;
+        since_ = std::chrono::steady_clock::now();
+    }
+    // Whether the ticker asked for this hook call (and forgets it).
+    bool takePoke() { return poked_.exchange(false, std::memory_order_relaxed); }
+
+private:
+    Ticker()
+        : thread_([this] {
+              std::unique_lock<std::mutex> lock(mutex_);
+              while (!done_) {
+                  wake_.wait_for(lock, CLOSE_POLL);
+                  if (state_ && std::chrono::steady_clock::now() - since_ >= CLOSE_POLL) {
+                      poked_ = true;
+                      lua_sethook(state_, hook_, LUA_MASKCOUNT, 1);
+                  }
+              }
+          }) {}
+    ~Ticker() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+
+public:
+    static inline lua_Hook hook_ = nullptr;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    lua_State* state_ = nullptr;
+    std::chrono::steady_clock::time_point since_;
+    std::atomic<bool> poked_{false};
+    bool done_ = false;
+    std::thread thread_;
+};
 
 const char SANDBOX_KEY = 0;
 
-LuaSandbox* sandboxOf(lua_State* L) {
-    lua_pushlightuserdata(L, const_cast<char*>(&SANDBOX_KEY));
-    lua_rawget(L, LUA_REGISTRYINDEX);
-    auto* sandbox = static_cast<LuaSandbox*>(lua_touserdata(L, -1));
-    lua_settop(L, -2);
-    return sandbox;
-}
 
 void openLibrary(lua_State* L, lua_CFunction open, const char* name) {
     lua_pushcfunction(L, open);
@@ -103,6 +165,27 @@ int safeCollectGarbage(lua_State* L) {
     return luaL_error(L, "collectgarbage option '%s' is not available to scripts", option);
 }
 
+// newproxy() and newproxy(false) only: a proxy with a metatable could get a __gc, and the runtime
+// runs finalizers with hooks off (and at close, outside any run), so no budget could end one.
+int safeNewProxy(lua_State* L) {
+    if (lua_toboolean(L, 1)) return luaL_error(L, "newproxy with a metatable is not available to scripts");
+    lua_newuserdata(L, 0);
+    return 1;
+}
+
+// table.sort, charged for its comparisons before it starts (they run in C unless a comparator is
+// given, and that one is counted as it runs anyway).
+int chargedSort(lua_State* L) {
+    luaL_checktype(L, 1, LUA_TTABLE);
+    const double n = static_cast<double>(lua_objlen(L, 1));
+    if (LuaSandbox* sandbox = static_cast<LuaSandbox*>(lua_touserdata(L, lua_upvalueindex(2))))
+        sandbox->charge(L, static_cast<uint64_t>(n > 1 ? n * std::log2(n) : 1));
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    return lua_gettop(L);
+}
+
 void removeGlobal(lua_State* L, const char* name) {
     lua_pushnil(L);
     lua_setfield(L, LUA_GLOBALSINDEX, name);
@@ -126,18 +209,85 @@ void* LuaSandbox::allocate(void* self, void* block, size_t oldSize, size_t newSi
         return nullptr;
     void* grown = std::realloc(block, newSize);
     if (grown) sandbox->used_ = sandbox->used_ - oldSize + newSize;
+    if (grown && sandbox->depth_ > 0 && newSize > oldSize) {
+        // No error can be raised inside the allocator: past the bounds the next instruction fails.
+        const uint64_t ticks = (newSize - oldSize) / BYTES_PER_TICK;
+        sandbox->ticks_ += ticks;
+        sandbox->sinceClock_ += newSize - oldSize >= LARGE_ALLOCATION ? TICKS_PER_CLOCK : ticks;
+        if (!sandbox->failed_ && sandbox->L_) {
+            if (const char* reason = sandbox->checkBounds()) sandbox->fail(sandbox->L_, reason);
+        }
+    }
     return grown;
 }
 
-void LuaSandbox::countHook(lua_State* L, lua_Debug*) {
-    LuaSandbox* sandbox = sandboxOf(L);
-    if (!sandbox || sandbox->depth_ == 0) return;
-    sandbox->ticks_ += HOOK_INTERVAL;
-    if (sandbox->ticks_ <= sandbox->instructionBudget) return;
+LuaSandbox* LuaSandbox::of(lua_State* L) {
+    lua_pushlightuserdata(L, const_cast<char*>(&SANDBOX_KEY));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    auto* sandbox = static_cast<LuaSandbox*>(lua_touserdata(L, -1));
+    lua_settop(L, -2);
+    return sandbox;
+}
+
+const char* LuaSandbox::checkBounds() {
+    if (failed_) return failed_;
+    if (closing_) return CLOSING_TEXT;
+    if (ticks_ > instructionBudget) {
+        failureText_ = "script ran too long (more than " + std::to_string(instructionBudget / 1'000'000) +
+                       " million instructions)";
+        return failureText_.c_str();
+    }
+    if (sinceClock_ < TICKS_PER_CLOCK) return nullptr;
+    sinceClock_ = 0;
+    const auto now = std::chrono::steady_clock::now();
+    if (closeRequested && now - lastClosePoll_ >= CLOSE_POLL) {
+        lastClosePoll_ = now;
+        if (closeRequested()) closing_ = true;
+    }
+    if (closing_) return CLOSING_TEXT;
+    if (now > runEnds_) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", std::chrono::duration<double>(deadline).count());
+        failureText_ = std::string("script ran too long (more than ") + seconds + " s)";
+        return failureText_.c_str();
+    }
+    return nullptr;
+}
+
+const char* LuaSandbox::fail(lua_State* L, const char* reason) {
+    failed_ = reason;
     // From now on every instruction fails, so a pcall in a loop cannot keep the script going.
     lua_sethook(L, countHook, LUA_MASKCOUNT, 1);
-    luaL_error(L, "script ran too long (more than %d million instructions)",
-               static_cast<int>(sandbox->instructionBudget / 1'000'000));
+    return reason;
+}
+
+void LuaSandbox::charge(lua_State* L, uint64_t steps) {
+    if (depth_ == 0) return;
+    ticks_ += steps;
+    sinceClock_ += steps;
+    if (ticks_ <= instructionBudget && sinceClock_ < TICKS_PER_CLOCK && !failed_) return;
+    if (const char* reason = checkBounds()) luaL_error(L, "%s", fail(L, reason));
+}
+
+const char* LuaSandbox::overrun(lua_State* L) {
+    if (depth_ == 0) return nullptr;
+    // A host call may have taken long: read the clock whatever was charged.
+    sinceClock_ = TICKS_PER_CLOCK;
+    const char* reason = checkBounds();
+    return reason ? fail(L, reason) : nullptr;
+}
+
+void LuaSandbox::countHook(lua_State* L, lua_Debug*) {
+    const bool poked = Ticker::instance().takePoke();
+    LuaSandbox* sandbox = of(L);
+    if (!sandbox || sandbox->depth_ == 0) return;
+    sandbox->ticks_ += HOOK_INTERVAL;
+    sandbox->sinceClock_ += HOOK_INTERVAL;
+    if (poked && !sandbox->failed_) {
+        sandbox->sinceClock_ = TICKS_PER_CLOCK;
+        lua_sethook(L, countHook, LUA_MASKCOUNT, HOOK_INTERVAL);
+    }
+    if (const char* reason = sandbox->checkBounds()) luaL_error(L, "%s", sandbox->fail(L, reason));
 }
 
 bool LuaSandbox::open() {
@@ -190,9 +340,17 @@ bool LuaSandbox::open() {
     lua_register(L_, "load", safeLoad);
     lua_register(L_, "loadstring", safeLoadString);
     lua_register(L_, "collectgarbage", safeCollectGarbage);
+    lua_register(L_, "newproxy", safeNewProxy);
     lua_getfield(L_, LUA_GLOBALSINDEX, LUA_STRLIBNAME);
     lua_pushnil(L_);
     lua_setfield(L_, -2, "dump");
+    lua_settop(L_, 0);
+    LuaPatterns::install(L_, this);
+    lua_getfield(L_, LUA_GLOBALSINDEX, LUA_TABLIBNAME);
+    lua_getfield(L_, -1, "sort");
+    lua_pushlightuserdata(L_, this);
+    lua_pushcclosure(L_, chargedSort, 2);
+    lua_setfield(L_, -2, "sort");
     lua_settop(L_, 0);
 
     // The string metatable: getmetatable("") answers false and cannot be changed.
@@ -215,6 +373,7 @@ void LuaSandbox::close() {
 }
 
 bool LuaSandbox::load(std::string_view chunk, const std::string& chunkName) {
+    // Compiling is C work without hooks; the memory cap bounds it.
     bool before = enforce_;
     enforce_ = true;
     ++depth_;
@@ -230,13 +389,20 @@ int LuaSandbox::pcall(int args, int results) {
         // state must not leave the next one without room.
         if (used_ > memoryCap / 2) lua_gc(L_, LUA_GCCOLLECT, 0);
         ticks_ = 0;
+        // The first check of a run reads the clock: a close seen by another run ends this one too.
+        sinceClock_ = TICKS_PER_CLOCK;
+        failed_ = nullptr;
+        runEnds_ = std::chrono::steady_clock::now() + deadline;
         lua_sethook(L_, countHook, LUA_MASKCOUNT, HOOK_INTERVAL);
+        Ticker::hook_ = countHook;
+        Ticker::instance().running(L_);
     }
     bool before = enforce_;
     ++depth_;
     enforce_ = true;
     int status = lua_pcall(L_, args, results, 0);
     --depth_;
+    if (depth_ == 0) Ticker::instance().running(nullptr);
     enforce_ = before && depth_ > 0;
     return status;
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,8 +18,12 @@ struct lua_State;
 // and date. No io, package, require, debug, ffi or jit. The trace compiler is off, so the
 // instruction-count hook sees every instruction (LuaJIT's hook does not fire inside traces).
 //
-// Each run (a main chunk, a hook) gets an instruction budget; past it every further instruction
-// raises "script ran too long", so a runaway loop ends even if it catches errors itself. The
+// Each run (a main chunk, a hook) gets an instruction budget and a wall-clock deadline; past
+// either, every further instruction raises "script ran too long", so a runaway loop ends even if it
+// catches errors itself. Work done in C counts too: the pattern functions charge their steps, the
+// allocator charges the bytes a run asks for, sorting charges its comparisons, and every host
+// function checks the bounds on entry, so a loop of costly host calls meets the deadline. Scripts
+// cannot make finalizers (newproxy gives no metatable): the runtime runs them with hooks off. The
 // allocator refuses to grow the state past its memory cap while a script runs (a script error,
 // "not enough memory"); the host's own pushes are never refused, so no allocation failure can
 // happen outside a protected call.
@@ -26,6 +33,11 @@ public:
     static constexpr size_t DEFAULT_MEMORY_CAP = 64u << 20;
     // About a tenth of a second of interpreted code per run on a desktop CPU.
     static constexpr uint64_t DEFAULT_INSTRUCTION_BUDGET = 20'000'000;
+    // 5 s: fifty times what the instruction budget allows a run of plain code. Only host work can
+    // take a run that far: the shipped scripts spend well under a millisecond per hook, and a
+    // script preloading dozens of large pictures and characters in onCreate stays far below it.
+    // A run past it is one the player sees as a hung game.
+    static constexpr std::chrono::milliseconds DEFAULT_DEADLINE{5000};
 
     LuaSandbox();
     ~LuaSandbox();
@@ -52,15 +64,42 @@ public:
 
     size_t memoryCap = DEFAULT_MEMORY_CAP;
     uint64_t instructionBudget = DEFAULT_INSTRUCTION_BUDGET;
+    std::chrono::milliseconds deadline = DEFAULT_DEADLINE;
     size_t memoryInUse() const { return used_; }
+
+    // The sandbox of a state opened by open() (null for any other state).
+    static LuaSandbox* of(lua_State* L);
+    // Adds `steps` instructions' worth of work that C code did for the running script; past the
+    // bounds it raises the run's error (lua_error: call only where that may unwind).
+    void charge(lua_State* L, uint64_t steps);
+    // The error of a run that is past its bounds, or null while it may go on. From then on every
+    // instruction of the run fails too.
+    const char* overrun(lua_State* L);
+
+    // Asked now and then while a script runs: true when the player asked the game to close (the
+    // window's close button, SIGTERM), which ends every run at once.
+    static inline std::function<bool()> closeRequested;
+    // Whether a close was seen: every later run fails at its first check.
+    static bool closing() { return closing_.load(); }
 
 private:
     static void* allocate(void* self, void* block, size_t oldSize, size_t newSize);
     static void countHook(lua_State* L, struct lua_Debug* ar);
+    // The reason the running run must end (null if none); polls the clock and the close request.
+    const char* checkBounds();
+    // Makes every further instruction of the run raise `reason`.
+    const char* fail(lua_State* L, const char* reason);
 
     lua_State* L_ = nullptr;
     size_t used_ = 0;
     bool enforce_ = false;
     int depth_ = 0;
     uint64_t ticks_ = 0;
+    // Work charged since the clock was last read.
+    uint64_t sinceClock_ = 0;
+    std::chrono::steady_clock::time_point runEnds_;
+    const char* failed_ = nullptr;
+    std::string failureText_;
+    static inline std::atomic<bool> closing_{false};
+    static inline std::chrono::steady_clock::time_point lastClosePoll_;
 };

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "lua/Convert.hpp"
+#include "lua/LuaSandbox.hpp"
 
 extern "C" {
 #include <lauxlib.h>
@@ -82,9 +83,11 @@ void Lua_helper::unbind() {
 void Lua_helper::add_callback(const std::string& name, Callback callback) {
     callbacks[name] = std::move(callback);
     if (!L_) return;
+    // Raw: the script's chunk has run already and may have put metamethods on its globals.
+    lua_pushstring(L_, name.c_str());
     lua_pushstring(L_, name.c_str());
     lua_pushcclosure(L_, commonEntry, 1);
-    lua_setfield(L_, LUA_GLOBALSINDEX, name.c_str());
+    lua_rawset(L_, LUA_GLOBALSINDEX);
 }
 
 int Lua_helper::callback_handler(lua_State* L, const std::string& name) {
@@ -93,6 +96,14 @@ int Lua_helper::callback_handler(lua_State* L, const std::string& name) {
     auto found = helper->callbacks.find(name);
     if (found == helper->callbacks.end()) return 0;
 
+    // Host work is what the instruction count cannot see: a loop of costly calls meets the
+    // run's deadline here.
+    if (LuaSandbox* sandbox = LuaSandbox::of(L)) {
+        if (const char* overrun = sandbox->overrun(L)) {
+            lua_pushstring(L, overrun);
+            return -1;
+        }
+    }
     int n = lua_gettop(L);
     if (n > MAX_ARGS) {
         lua_pushstring(L, "> 5 arguments is not supported");

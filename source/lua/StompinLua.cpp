@@ -9,6 +9,7 @@
 #include "lua/Convert.hpp"
 #include "lua/ModchartSprite.hpp"
 #include "platform/Platform.hpp"
+#include "platform/Window.hpp"
 #include "play/PlayState.hpp"
 #include "play/PlayStateHooks.hpp"
 #include "reflect/ClassBuilder.hpp"
@@ -27,11 +28,12 @@ constexpr const char* LOAD_ERROR_TITLE = "Error on .LUA script!";
 // LuaJIT's text for calling a hook the script does not define; a hook that answers it is ignored.
 constexpr const char* NIL_CALL = "attempt to call a nil value";
 
-// The error value on top of the stack as text; "(non-string error)" when it has none.
-std::string errorText(lua_State* L) {
+// The error value on top of the stack as text (a string or a number); none for any other value.
+std::optional<std::string> errorText(lua_State* L) {
     size_t length = 0;
     const char* text = lua_tolstring(L, -1, &length);
-    return text ? std::string(text, length) : std::string("(non-string error)");
+    if (!text) return std::nullopt;
+    return std::string(text, length);
 }
 }  // namespace
 
@@ -70,9 +72,11 @@ bool StompinLua::loadScript(LuaSandbox& sandbox, const std::string& path) {
     } else if (!source) {
         failure = "cannot open " + path;
     } else if (!sandbox.load(*source, "@" + path)) {
-        failure = errorText(sandbox.state());
+        failure = errorText(sandbox.state()).value_or("");
     } else if (sandbox.pcall(0, LUA_MULTRET) != 0) {
-        failure = errorText(sandbox.state());
+        // An error value without text (error({}) in the main chunk) is not reported: the script
+        // keeps what its chunk defined before it, as if it had loaded.
+        failure = errorText(sandbox.state()).value_or("");
     }
     if (failure.empty()) return true;
     // A failed script gets no globals, no functions and no hooks.
@@ -100,6 +104,10 @@ void StompinLua::install() {
         return true;
     }();
     (void)registered;
+    LuaSandbox::closeRequested = [] {
+        Window* window = Window::current();
+        return window && window->quitPending();
+    };
     PlayState::scriptStarter = [](const std::string& path,
                                   PlayState& game) -> std::shared_ptr<PlayScriptHost> {
         return std::make_shared<StompinLua>(path, &game);
@@ -196,7 +204,9 @@ Value StompinLua::call(const std::string& name, const std::vector<Value>& args) 
     const int top = lua_gettop(lua);
     Value result = Function_Continue;
     if (lua_checkstack(lua, static_cast<int>(args.size()) + 2)) {
-        lua_getfield(lua, LUA_GLOBALSINDEX, name.c_str());
+        // Raw, here and below: a metamethod on the globals would run outside any budget.
+        lua_pushlstring(lua, name.data(), name.size());
+        lua_rawget(lua, LUA_GLOBALSINDEX);
         // Calling a missing hook would only fail ("attempt to call a nil value") and answer
         // Function_Continue; most scripts lack most hooks, so skip building that error.
         const bool callable = lua_type(lua, -1) == LUA_TFUNCTION || lua_getmetatable(lua, -1) != 0;
@@ -215,8 +225,9 @@ Value StompinLua::call(const std::string& name, const std::vector<Value>& args) 
 
 void StompinLua::set(const std::string& name, const Value& value) {
     if (!lua || stopRequested_) return;
+    lua_pushlstring(lua, name.data(), name.size());
     Convert::toLua(lua, value);
-    lua_setfield(lua, LUA_GLOBALSINDEX, name.c_str());
+    lua_rawset(lua, LUA_GLOBALSINDEX);
 }
 
 bool StompinLua::getBool(const std::string& name) {
@@ -232,7 +243,8 @@ Value StompinLua::hookAnswer(lua_State* L) {
 }
 
 bool StompinLua::globalIsTrue(lua_State* L, const std::string& name) {
-    lua_getfield(L, LUA_GLOBALSINDEX, name.c_str());
+    lua_pushlstring(L, name.data(), name.size());
+    lua_rawget(L, LUA_GLOBALSINDEX);
     Value value = Convert::fromLua(L, -1);
     lua_settop(L, -2);
     return !value.isNull() && value.toString() == "true";

@@ -18,9 +18,11 @@ void StompinLua::addFlowFunctions() {
     helper.add_callback("startDialogue", [this](const LuaArgs& a) -> Result {
         auto game = playState();
         const std::optional<std::string> file = a.text(0);
-        if (!game || !safeName(file)) return Result::ok();
+        if (!game) return Result::ok();
         const std::string folder = PlayState::SONG ? Paths::formatToSongPath(PlayState::SONG->song()) : "";
-        const std::string path = Paths::modFolders("data/" + folder + "/" + file.value_or("") + ".json");
+        // A name the path check refuses names no file: the song goes on as for a missing one.
+        const std::string path =
+            safeName(file) ? Paths::modFolders("data/" + folder + "/" + file.value_or("") + ".json") : "";
         luaTrace("Trying to load dialogue: " + path);
         if (path.empty() || !FileSystem::exists(path)) {
             luaTrace("Dialogue file not found");
@@ -32,8 +34,8 @@ void StompinLua::addFlowFunctions() {
         }
         auto dialogue = DialogueBoxNimbus::parseDialogue(path);
         if (!dialogue || dialogue->dialogue.empty()) {
-            // The song stays held (the script may still go on with it): always say why.
-            luaTrace("Your dialogue file is badly formatted!", true);
+            // The song stays held: the script may still go on with it.
+            luaTrace("Your dialogue file is badly formatted!");
             return Result::ok();
         }
         game->startDialogue(dialogue, a.text(1).value_or(""));
@@ -44,12 +46,13 @@ void StompinLua::addFlowFunctions() {
     helper.add_callback("startVideo", [this](const LuaArgs& a) -> Result {
         auto game = playState();
         const std::optional<std::string> name = a.text(0);
-        if (!game || !safeName(name)) return Result::ok();
+        if (!game) return Result::ok();
         const std::string path =
-            Paths::modFolders("videos/" + name.value_or("") + "." + std::string(Paths::VIDEO_EXT));
+            safeName(name) ? Paths::modFolders("videos/" + name.value_or("") + "." + std::string(Paths::VIDEO_EXT))
+                           : "";
         if (path.empty() || !FileSystem::exists(path)) {
-            // The song stays held (the script may still go on with it): always say why.
-            luaTrace("Video file not found: " + name.value_or(""), true);
+            // The song stays held: the script may still go on with it.
+            luaTrace("Video file not found: " + name.value_or(""));
             return Result::ok();
         }
         game->startVideo(*name);

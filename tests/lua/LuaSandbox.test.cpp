@@ -1,5 +1,13 @@
 // Scripts come from mods that players download: every way out of the sandbox that a script
 // might try ends in a script error, and the game and the script's host go on.
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <thread>
+
 #include "LuaFixture.hpp"
 
 namespace {
@@ -145,6 +153,161 @@ TEST_F(LuaSandboxTest, LibrariesScriptsUseStillWork) {
         end
     )");
     EXPECT_EQ(host->call("use", {}), Value("ABC2225numbernumberstring0"));
+}
+
+}  // namespace
+
+namespace {
+
+// Ends the test binary when a call never comes back (the suite would hang otherwise); the
+// one-second check after each call is what fails the test.
+class Watchdog {
+public:
+    Watchdog()
+        : thread_([this] {
+              std::unique_lock<std::mutex> lock(mutex_);
+              while (!done_) {
+                  wake_.wait_for(lock, std::chrono::milliseconds(100));
+                  if (!current_.empty() && std::chrono::steady_clock::now() - since_ > HUNG) {
+                      std::fprintf(stderr, "hostile snippet never returned: %s\n", current_.c_str());
+                      std::_Exit(1);
+                  }
+              }
+          }) {}
+    ~Watchdog() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    // Runs `call` and answers how long it took.
+    std::chrono::duration<double> time(const std::string& name, const std::function<void()>& call) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            current_ = name;
+            since_ = std::chrono::steady_clock::now();
+        }
+        const auto start = std::chrono::steady_clock::now();
+        call();
+        const auto took = std::chrono::steady_clock::now() - start;
+        std::lock_guard<std::mutex> lock(mutex_);
+        current_.clear();
+        return took;
+    }
+
+private:
+    static constexpr std::chrono::seconds HUNG{20};
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::string current_;
+    std::chrono::steady_clock::time_point since_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+// Work a script hands to C or C++ (patterns, conversion, host calls, library functions, errors
+// handled in loops, finalizers) ends as that script's error within its bounds, and the host
+// goes on answering.
+TEST_F(LuaSandboxTest, NoSnippetHoldsTheThread) {
+    struct Case {
+        const char* name;
+        const char* code;
+        std::vector<std::string> anyOf;  // the error holds one of these ("" when it may run through)
+    };
+    const std::vector<Case> table = {
+        {"backtracking find", "string.find(string.rep('a', 40), string.rep('a*', 12) .. 'b')", {"ran too long"}},
+        {"backtracking match", "string.match(string.rep('a', 40), string.rep('a-', 12) .. 'b')", {"ran too long"}},
+        {"backtracking gmatch",
+         "for m in string.gmatch(string.rep('a', 40), string.rep('a?', 20) .. string.rep('a', 20) .. 'b') do end",
+         {"ran too long"}},
+        {"backtracking gsub", "string.gsub(string.rep('a', 40), string.rep('(a*)', 12) .. 'b', '%1')",
+         {"ran too long"}},
+        {"backtracking find as a method, errors caught",
+         "local s = string.rep('a', 40) while true do pcall(s.find, s, string.rep('.-', 12) .. 'b') end",
+         {"ran too long"}},
+        {"balanced search from every start", "string.find(string.rep('(', 1e6), '%b()')", {"ran too long"}},
+        {"long set against a long subject",
+         "string.find(string.rep('a', 1e6), '[' .. string.rep('b', 1e6) .. ']')", {"ran too long"}},
+        {"plain search through megabytes",
+         "local s = string.rep('a', 4e6) while true do s:find('b', 1, true) end", {"ran too long"}},
+        {"deeply nested pattern", "string.find(string.rep('a', 1e4), string.rep('a?', 1e4))",
+         {"pattern too complex"}},
+        {"endless gsub callback", "string.gsub('abc', '%w', function() while true do end end)", {"ran too long"}},
+        {"finalizer proxy", "getmetatable(newproxy(true)).__gc = function() while true do end end",
+         {"not available to scripts"}},
+        {"table __gc", "KEEP = setmetatable({}, {__gc = function() while true do end end})", {""}},
+        {"table holding itself", "local t = {} for i = 1, 8 do t[i] = t end pcall(getProperty, t)", {""}},
+        {"table shared down many levels",
+         "local t = {} for d = 1, 60 do local u = {} for i = 1, 8 do u[i] = t end t = u end "
+         "pcall(setProperty, 'x', t) pcall(getProperty, t)",
+         {""}},
+        {"costly host calls",
+         "makeLuaSprite('s', '', 0, 0) for i = 1, 1e9 do makeGraphic('s', 4096, 1 + i % 64) end",
+         {"ran too long"}},
+        {"host calls with errors caught",
+         "while true do pcall(makeGraphic, 's', 4096, 64) pcall(getProperty, 'nobody.x') end", {"ran too long"}},
+        {"repeating huge strings", "local s = string.rep('x', 8e6) while true do local t = s:upper() end",
+         {"ran too long", "not enough memory"}},
+        {"concatenating huge strings", "local s = string.rep('x', 8e6) while true do local t = s .. s end",
+         {"ran too long", "not enough memory"}},
+        {"string.rep of a huge count", "while true do local s = string.rep('ab', 2 ^ 24, ',') end",
+         {"ran too long", "not enough memory"}},
+        {"table.concat of a big table",
+         "local t = {} for i = 1, 1e5 do t[i] = 'abcdefgh' end while true do table.concat(t, ', ') end",
+         {"ran too long"}},
+        {"sorting a big table again and again",
+         "local t = {} for i = 1, 2e5 do t[i] = -i end while true do table.sort(t) end", {"ran too long"}},
+        {"sort with a bad comparator",
+         "local t = {} for i = 1, 1e4 do t[i] = i end table.sort(t, function() while true do end end)",
+         {"ran too long"}},
+        {"sort with an inconsistent comparator",
+         "local t = {} for i = 1, 1e4 do t[i] = i end while true do pcall(table.sort, t, function() return true end) end",
+         {"ran too long"}},
+        {"format widths", "while true do local s = string.format('%99.99f%s', 1e300, string.rep('x', 1e6)) end",
+         {"ran too long"}},
+        {"tostring of a looping __tostring",
+         "tostring(setmetatable({}, {__tostring = function() while true do end end}))", {"ran too long"}},
+        {"loading a huge chunk again and again",
+         "local c = string.rep('a = 1 ', 2e5) while true do load(c) end", {"ran too long", "not enough memory"}},
+        {"load from an endless reader", "load(function() return 'a = 1 ' end)", {"ran too long", "not enough memory"}},
+        {"coroutines resumed without end",
+         "local co = coroutine.wrap(function() while true do coroutine.yield(string.rep('a', 1e5):find('b')) end end) "
+         "while true do co() end",
+         {"ran too long"}},
+        {"pcall(error) in a loop", "while true do pcall(error) end", {"ran too long"}},
+        {"xpcall with a looping handler",
+         "xpcall(function() error('x') end, function() while true do end end)", {"ran too long"}},
+        {"xpcall in a loop", "while true do xpcall(error, function() return 1 end) end", {"ran too long"}},
+        {"looping metamethods on the globals",
+         "setmetatable(_G, {__index = function() while true do end end, "
+         "__newindex = function() while true do end end})",
+         {""}},
+    };
+    auto host = script("function ping() return 'pong' end");
+    ASSERT_TRUE(host->lua);
+    // The budgets as shipped; only the deadline is shortened so a host-work case ends quickly.
+    host->sandbox.deadline = std::chrono::milliseconds(300);
+    Watchdog watchdog;
+    for (const Case& c : table) {
+        std::string error;
+        const auto took = watchdog.time(c.name, [&] {
+            error = attempt(*host, c.code);
+            host->call("onUpdate", {Value(0.016)});
+            host->set("curBeat", 1);
+        });
+        EXPECT_LT(took.count(), 1.0) << c.name;
+        bool matched = false;
+        for (const std::string& part : c.anyOf)
+            matched = matched || (part.empty() ? error.empty() : error.find(part) != std::string::npos);
+        EXPECT_TRUE(matched) << c.name << ": " << (error.empty() ? "(ran through)" : error);
+        EXPECT_EQ(host->call("ping", {}), Value("pong")) << "the host still answers after " << c.name;
+    }
+    // Closing runs what the state still holds outside any run.
+    const auto took = watchdog.time("close", [&] { host->stop(); });
+    EXPECT_LT(took.count(), 1.0);
+    EXPECT_FALSE(host->lua);
 }
 
 }  // namespace

@@ -98,8 +98,9 @@ TEST_F(StompinLuaTest, AScriptThatFailsToLoadIsReportedAndStaysQuiet) {
         const char* message;
     };
     const Case table[] = {
-        {"function (", "test.lua:1:"},       {"error('top level failed')", "top level failed"},
-        {"error({})", "(non-string error)"}, {"error()", "(non-string error)"},
+        {"function (", "test.lua:1:"},
+        {"error('top level failed')", "top level failed"},
+        {"error(42)", "42"},
         {"\x1bLJ\x02binary", "wrong mode"},
     };
     for (const Case& c : table) {
@@ -114,6 +115,16 @@ TEST_F(StompinLuaTest, AScriptThatFailsToLoadIsReportedAndStaysQuiet) {
         EXPECT_EQ(host->call("onCreate", {}), Value(0));
         host->set("x", 1);
         EXPECT_EQ(game->luaArray.back(), host) << "a failed host stays in the list";
+    }
+    // An error value without text is no load failure: the script keeps what its chunk made.
+    for (const char* code : {"error({})", "error()", "error(true)"}) {
+        alerts.clear();
+        auto host = script(std::string("function onCreate() created = true end\n") + code);
+        EXPECT_TRUE(host->lua) << code;
+        EXPECT_TRUE(alerts.empty()) << code;
+        EXPECT_TRUE(host->getBool("created")) << code << ": onCreate still runs";
+        host->set("probe", true);
+        EXPECT_TRUE(host->getBool("probe")) << code;
     }
     auto missing = std::make_shared<StompinLua>("mods/none.lua", game.get());
     EXPECT_FALSE(missing->lua);

@@ -47,27 +47,43 @@ TEST_F(FlowTest, ADialogueOpensTheBoxAndAnEmptyOneHoldsTheSongAndSaysSo) {
     dir_.write("mods/data/lua-song/broken.json", R"({"dialogue": [)");
     eval(*host, "startDialogue('empty')");
     EXPECT_EQ(lastLine(), "Your dialogue file is badly formatted!");
+    const size_t lines = debugLines().size();
     eval(*host, "luaDebugMode = false startDialogue('broken')");
-    EXPECT_EQ(lastLine(), "Your dialogue file is badly formatted!") << "shown even without debug mode";
+    EXPECT_EQ(debugLines().size(), lines) << "shown only in debug mode";
     EXPECT_EQ(global(*host, "countdowns"), Value(0)) << "the song stays held";
     EXPECT_FALSE(box());
     eval(*host, "luaDebugMode = true startDialogue('talk', 'breakfast')");
     EXPECT_EQ(lastLine(), "Successfully loaded dialogue");
     ASSERT_TRUE(box());
     EXPECT_TRUE(game->inCutscene);
-    eval(*host, "startDialogue('../../../secret') startDialogue(nil)");
+}
+
+TEST_F(FlowTest, ARefusedDialogueNameGoesOnAsAMissingFile) {
+    dir_.write("secret.json", R"({"dialogue": [{"portrait": "lefty", "text": "hi"}]})");
+    for (const char* name : {"../../../secret", "..\\\\..\\\\..\\\\secret", "/secret"}) {
+        eval(*host, std::string("countdowns = 0 startDialogue('") + name + "')");
+        EXPECT_EQ(lastLine(), "Dialogue file not found") << name;
+        EXPECT_EQ(global(*host, "countdowns"), Value(1)) << name;
+    }
+    EXPECT_FALSE(box());
 }
 
 TEST_F(FlowTest, VideosMustComeFromTheMods) {
     dir_.write("assets/videos/only-assets.mp4", "x");
     dir_.write("mods/videos/ours.mp4", "x");
-    eval(*host, "luaDebugMode = false startVideo('only-assets')");
+    eval(*host, "startVideo('only-assets')");
     EXPECT_EQ(lastLine(), "Video file not found: only-assets");
     EXPECT_EQ(global(*host, "countdowns"), Value(0)) << "a missing video leaves the song held";
+    const size_t lines = debugLines().size();
+    eval(*host, "luaDebugMode = false startVideo('only-assets') luaDebugMode = true");
+    EXPECT_EQ(debugLines().size(), lines) << "shown only in debug mode";
     eval(*host, "startVideo('ours')");
     EXPECT_TRUE(game->inCutscene) << "the mod's video is started";
     game->inCutscene = false;
-    eval(*host, "startVideo('../videos/ours') startVideo(nil)");
+    eval(*host, "startVideo('../videos/ours')");
+    EXPECT_EQ(lastLine(), "Video file not found: ../videos/ours") << "a refused name is a missing file";
+    EXPECT_EQ(global(*host, "countdowns"), Value(0));
+    eval(*host, "startVideo(nil)");
     EXPECT_FALSE(game->inCutscene);
 }
 

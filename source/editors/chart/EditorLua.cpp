@@ -189,7 +189,9 @@ Value EditorLua::call(const std::string& name, const std::vector<Value>& args) {
     const int top = lua_gettop(lua);
     Value result = Function_Continue;
     if (lua_checkstack(lua, static_cast<int>(args.size()) + 2)) {
-        lua_getfield(lua, LUA_GLOBALSINDEX, name.c_str());
+        // Raw, here and below: a metamethod on the globals would run outside any budget.
+        lua_pushlstring(lua, name.data(), name.size());
+        lua_rawget(lua, LUA_GLOBALSINDEX);
         for (const Value& arg : args) Convert::toLua(lua, arg);
         if (sandbox_.pcall(static_cast<int>(args.size()), 1) == 0 && resultIsAllowed(lua, -1))
             result = StompinLua::hookAnswer(lua);
@@ -200,8 +202,9 @@ Value EditorLua::call(const std::string& name, const std::vector<Value>& args) {
 
 void EditorLua::set(const std::string& name, const Value& value) {
     if (!lua) return;
+    lua_pushlstring(lua, name.data(), name.size());
     Convert::toLua(lua, value);
-    lua_setfield(lua, LUA_GLOBALSINDEX, name.c_str());
+    lua_rawset(lua, LUA_GLOBALSINDEX);
 }
 
 bool EditorLua::getBool(const std::string& name) {
