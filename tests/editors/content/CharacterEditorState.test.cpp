@@ -18,6 +18,7 @@
 #include "ui/FlxUICheckBox.hpp"
 #include "ui/FlxUIInputText.hpp"
 #include "ui/FlxUINumericStepper.hpp"
+#include "ui/FlxUITabMenu.hpp"
 #include "ui/FlxUIText.hpp"
 
 namespace {
@@ -312,6 +313,14 @@ TEST_F(CharacterEditorTest, EscapeAsksFirstWhenThereAreUnsavedEdits) {
     ASSERT_TRUE(e->unsaved.dirty());
     tap(FlxKey::ESCAPE);
     EXPECT_TRUE(e->unsaved.open());
+    // Drawn over the tab boxes: on their camera, added after them.
+    ASSERT_EQ(e->unsaved.view->cameras.size(), 1u);
+    EXPECT_EQ(e->unsaved.view->cameras[0], e->camMenu);
+    auto at = [&](const std::shared_ptr<FlxBasic>& member) {
+        return std::find(e->members.begin(), e->members.end(), member) - e->members.begin();
+    };
+    EXPECT_GT(at(e->unsaved.view), at(e->UI_characterbox));
+    EXPECT_GT(at(e->unsaved.view), at(e->UI_box));
     frame(60);
     EXPECT_EQ(FlxG::state(), e.get()) << "nothing leaves before the answer";
     tap(FlxKey::N);
