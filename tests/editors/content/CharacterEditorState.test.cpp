@@ -6,7 +6,9 @@
 #include "characters/BGSprite.hpp"
 #include "characters/Character.hpp"
 #include "characters/HealthIcon.hpp"
+#include "editors/FlxUIDropDownHeader.hpp"
 #include "editors/FlxUIDropDownMenuCustom.hpp"
+#include "ui/FlxUI9SliceSprite.hpp"
 #include "editors/content/MasterEditorMenu.hpp"
 #include "gfx/FlxCamera.hpp"
 #include "gfx/FlxText.hpp"
@@ -385,3 +387,4 @@ TEST_F(CharacterEditorTest, TypingInAStepperKeepsTheVolumeAndEditorKeys) {
     EXPECT_EQ(e->curAnim, 5);
     EXPECT_EQ(FlxG::sound.muteKeys, TitleState::muteKeys);
 }
+
