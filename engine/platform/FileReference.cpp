@@ -82,12 +82,9 @@ std::shared_ptr<FileChooser> FileReference::start() {
     lastError.clear();
     auto chooser = FileChooser::current();
     if (!chooser) {
-        std::weak_ptr<FileReference> weak = weak_from_this();
-        MainThreadQueue::post([weak] {
-            if (auto self = weak.lock()) {
-                self->lastError = "No file chooser is installed (zenity or kdialog)";
-                self->finish("ioError");
-            }
+        MainThreadQueue::post([self = shared_from_this()] {
+            self->lastError = "No file chooser is installed (zenity or kdialog)";
+            self->finish("ioError");
         });
     }
     return chooser;
@@ -97,10 +94,9 @@ bool FileReference::save(const std::string& data, const std::string& defaultFile
     if (busy_) return false;
     auto chooser = start();
     if (!chooser) return true;
-    std::weak_ptr<FileReference> weak = weak_from_this();
-    chooser->saveFile(defaultFileName, [weak, data](FileChooserResult result) {
-        auto self = weak.lock();
-        if (!self) return;
+    // The dialog holds its reference until it ends: what the user chose is written even when
+    // whoever asked is gone by then.
+    chooser->saveFile(defaultFileName, [self = shared_from_this(), data](FileChooserResult result) {
         switch (result.kind) {
             case FileChooserResult::Kind::Chosen:
                 self->path = result.path;
@@ -126,10 +122,7 @@ bool FileReference::browse(const std::vector<FileFilter>& filters) {
     if (busy_) return false;
     auto chooser = start();
     if (!chooser) return true;
-    std::weak_ptr<FileReference> weak = weak_from_this();
-    chooser->openFile(filters, [weak](FileChooserResult result) {
-        auto self = weak.lock();
-        if (!self) return;
+    chooser->openFile(filters, [self = shared_from_this()](FileChooserResult result) {
         switch (result.kind) {
             case FileChooserResult::Kind::Chosen:
                 self->path = result.path;

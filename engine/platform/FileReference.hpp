@@ -11,7 +11,9 @@
 // One save or open dialog and the file it ends on. save() asks where to write `data` and writes
 // it there, then raises "complete" (or "cancel", or "ioError" when the chooser or the write
 // failed); browse() asks for a file and raises "select" (or "cancel", or "ioError"). Exactly one
-// event ends each dialog, on the main thread, in a later frame than the call. Main thread only.
+// event ends each dialog, on the main thread, in a later frame than the call. An open dialog keeps
+// its reference alive until that event, so a save is written whoever still holds it; an owner that
+// goes first removes its listeners. Made with make_shared. Main thread only.
 class FileReference : public std::enable_shared_from_this<FileReference> {
 public:
     using Listener = std::function<void()>;

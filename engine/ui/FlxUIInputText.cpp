@@ -51,12 +51,14 @@ bool FlxUIInputText::hasFocus() const {
 }
 
 void FlxUIInputText::setHasFocus(bool focus) {
+    FlxUIInputText* previous = focusedField;
     if (focus) {
         focusedField = this;
         caret_ = std::clamp(caret_, 0, static_cast<int>(text().size()));
     } else if (focusedField == this) {
         focusedField = nullptr;
     }
+    if (previous && previous != focusedField && previous->focusLost) previous->focusLost();
 }
 
 FlxUIInputText* FlxUIInputText::focused() {
@@ -205,6 +207,7 @@ void FlxUIInputText::draw() {
 }
 
 void FlxUIInputText::destroy() {
+    focusLost = nullptr;
     setHasFocus(false);
     if (back_) back_->destroy();
     if (caretSprite_) caretSprite_->destroy();

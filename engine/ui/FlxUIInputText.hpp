@@ -25,6 +25,9 @@ public:
     std::vector<std::any> params;
     // Called after each change made by typing, with the new text.
     std::function<void(const std::string& text)> callback;
+    // Called when the field loses the keyboard focus (to code, a click elsewhere or another
+    // field), not when it is destroyed.
+    std::function<void()> focusLost;
     FlxColor backgroundColor;
     FlxColor fieldBorderColor = 0xFF000000;
 

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/FlxG.hpp"
+#include "input/FlxKey.hpp"
+#include "input/FlxKeyboard.hpp"
 #include "ui/FlxUI.hpp"
 #include "ui/FlxUIAssets.hpp"
 #include "ui/FlxUIInputText.hpp"
@@ -29,8 +32,10 @@ FlxUINumericStepper::FlxUINumericStepper(double x_, double y_, double stepSize_,
       max(std::max(min_, max_)),
       decimals(std::max(0, decimals_)) {
     field_ = std::make_shared<FlxUIInputText>(0, 0, FIELD_WIDTH, "", 8);
+    // The field speaks through the stepper, and only once the typing is done: a half-typed number
+    // ("1" on the way to "17", or to nothing) is never taken.
     field_->broadcastToFlxUI = false;
-    field_->callback = [this](const std::string& text) { onTyped(text); };
+    field_->focusLost = [this] { commitTyped(); };
     const double side = field_->height;
     plus_ = std::make_shared<FlxUISpriteButton>(FIELD_WIDTH, 0, mark(FlxUIAssets::IMG_PLUS),
                                                 [this] { stepBy(stepSize); });
@@ -42,6 +47,10 @@ FlxUINumericStepper::FlxUINumericStepper(double x_, double y_, double stepSize_,
     add(plus_);
     add(minus_);
     setValue(defaultValue);
+}
+
+FlxUINumericStepper::~FlxUINumericStepper() {
+    if (field_) field_->focusLost = nullptr;
 }
 
 void FlxUINumericStepper::setValue(double v) {
@@ -70,19 +79,19 @@ void FlxUINumericStepper::stepBy(double amount) {
     if (broadcastToFlxUI) FlxUI::event(CHANGE_EVENT, this, value_, params);
 }
 
-void FlxUINumericStepper::onTyped(const std::string& text) {
+void FlxUINumericStepper::commitTyped() {
+    const std::string text = field_->text();
     const char* begin = text.c_str();
     char* end = nullptr;
     const double typed = std::strtod(begin, &end);
-    if (end == begin || std::isnan(typed)) return;  // not a number (yet): the value stays
-    value_ = std::clamp(typed, min, max);
-    if (broadcastToFlxUI) FlxUI::event(CHANGE_EVENT, this, value_, params);
+    const double before = value_;
+    if (end != begin && !std::isnan(typed)) value_ = std::clamp(typed, min, max);
+    setValue(value_);
+    if (value_ != before && broadcastToFlxUI) FlxUI::event(CHANGE_EVENT, this, value_, params);
 }
 
 void FlxUINumericStepper::update(double elapsed) {
     FlxUIGroup::update(elapsed);
-    // Leaving the field shows the value as it was taken.
-    const bool focused = field_->hasFocus();
-    if (wasFocused_ && !focused) setValue(value_);
-    wasFocused_ = focused;
+    // Enter confirms what was typed; leaving the field takes it as well (focusLost).
+    if (field_->hasFocus() && FlxG::keys.justPressed(FlxKey::ENTER)) field_->setHasFocus(false);
 }

@@ -12,8 +12,9 @@ class FlxUITypedButton;
 
 // A number with a plus and a minus button: each click moves it by the step, kept within
 // [min, max], and raises "change_numeric_stepper" (data: the value). The number may also be typed
-// into its field: a typed number is kept within the range and raises the same event. Setting the
-// value from code clamps it and raises nothing.
+// into its field: it is taken when the user confirms it (Enter) or leaves the field, kept within
+// the range, and raises the same event when it changed the value; text that starts with no number
+// leaves the value as it was. Setting the value from code clamps it and raises nothing.
 class FlxUINumericStepper : public FlxUIGroup {
 public:
     static inline const std::string CHANGE_EVENT = "change_numeric_stepper";
@@ -21,6 +22,7 @@ public:
     // decimals: digits shown after the point (the value itself is not rounded).
     FlxUINumericStepper(double x = 0, double y = 0, double stepSize = 1, double defaultValue = 0,
                         double min = -999, double max = 999, int decimals = 0);
+    ~FlxUINumericStepper() override;
 
     const double stepSize;
     const double min;
@@ -42,10 +44,10 @@ public:
 
 private:
     void stepBy(double amount);
-    void onTyped(const std::string& text);
+    // Takes the field's text as the value and shows the value taken.
+    void commitTyped();
 
     double value_ = 0;
-    bool wasFocused_ = false;
     std::shared_ptr<FlxUIInputText> field_;
     std::shared_ptr<FlxUITypedButton> plus_;
     std::shared_ptr<FlxUITypedButton> minus_;

@@ -6,13 +6,35 @@
 #include <iterator>
 #include <sstream>
 
+#include "core/FlxG.hpp"
+#include "core/FlxState.hpp"
 #include "core/Log.hpp"
+#include "gfx/FlxCamera.hpp"
+#include "gfx/FlxCameraFrontEnd.hpp"
 #include "gfx/FlxText.hpp"
 #include "platform/FileReference.hpp"
 
 namespace {
 // Where the message sits: the bottom-left corner of the 1280 x 720 screen.
 constexpr double MESSAGE_X = 10, MESSAGE_Y = 690;
+
+// A message added to a screen that is not an editor's: it goes away by itself.
+class Notice : public FlxText {
+public:
+    Notice(double x, double y, const std::string& text) : FlxText(x, y, 0, text, 16) {}
+    void update(double elapsed) override {
+        FlxText::update(elapsed);
+        left_ -= elapsed;
+        if (left_ <= 0) kill();
+    }
+
+private:
+    double left_ = EditorFileDialog::MESSAGE_SECONDS;
+};
+
+std::string saveFailure(const std::string& why) {
+    return "Could not save the file" + (why.empty() ? std::string() : ": " + why);
+}
 
 bool endsWithJson(const std::string& name) {
     if (name.size() < 5) return false;
@@ -32,7 +54,38 @@ std::shared_ptr<FlxText> EditorFileDialog::newStatusText(double x, double y) {
     return text;
 }
 
-EditorFileDialog::~EditorFileDialog() = default;
+EditorFileDialog::~EditorFileDialog() {
+    detach();
+}
+
+void EditorFileDialog::showOnScreen(const std::string& message) {
+    Log::trace(message);
+    FlxState* screen = FlxG::state();
+    if (!screen) return;
+    auto notice = std::make_shared<Notice>(MESSAGE_X, MESSAGE_Y, message);
+    notice->setBorderStyle(FlxTextBorderStyle::OUTLINE, 0xFF000000, 1);
+    notice->scrollFactor.set(0, 0);
+    if (!FlxG::cameras.list.empty()) notice->cameras = {FlxG::cameras.list.back()};
+    screen->add(notice);
+}
+
+void EditorFileDialog::detach() {
+    statusText = nullptr;
+    if (!_file) return;
+    auto file = _file;
+    const bool saving = events_[0] == "complete";
+    release();
+    if (!saving) return;
+    // The listeners must not hold the reference they live in.
+    std::weak_ptr<FileReference> weak = file;
+    file->addEventListener("complete", [weak] {
+        if (auto f = weak.lock()) Log::trace("Saved " + f->path);
+    });
+    file->addEventListener("ioError", [weak] {
+        auto f = weak.lock();
+        showOnScreen(saveFailure(f ? f->lastError : std::string()));
+    });
+}
 
 std::string EditorFileDialog::sanitizeFileName(const std::string& name, const std::string& fallback) {
     std::string out;
@@ -57,6 +110,10 @@ std::string EditorFileDialog::stripJsonExtension(const std::string& name) {
 
 void EditorFileDialog::showMessage(const std::string& message) {
     message_ = message;
+    if (!statusText) {
+        showOnScreen(message);
+        return;
+    }
     messageLeft_ = MESSAGE_SECONDS;
     statusText->setText(message);
     statusText->visible = true;
@@ -65,7 +122,7 @@ void EditorFileDialog::showMessage(const std::string& message) {
 void EditorFileDialog::update(double elapsed) {
     if (messageLeft_ <= 0) return;
     messageLeft_ -= elapsed;
-    if (messageLeft_ <= 0) statusText->visible = false;
+    if (messageLeft_ <= 0 && statusText) statusText->visible = false;
 }
 
 void EditorFileDialog::release() {
@@ -94,7 +151,7 @@ bool EditorFileDialog::save(const std::string& text, const std::string& suggeste
     tokens_[2] = _file->addEventListener("ioError", [this] {
         const std::string why = _file ? _file->lastError : std::string();
         release();
-        showMessage("Could not save the file" + (why.empty() ? std::string() : ": " + why));
+        showMessage(saveFailure(why));
     });
     _file->save(text, sanitizeFileName(suggestedName, fallbackName));
     return true;

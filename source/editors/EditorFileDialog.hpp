@@ -13,7 +13,9 @@ class FlxText;
 // the main thread. Saving hands text and a suggested name to the desktop's save dialog; loading
 // opens its JSON dialog, reads and parses the chosen file and hands the record to the editor,
 // which takes it or rejects it. Failures, rejections and refusals show in `statusText` (the
-// editor adds it to its screen and calls update every frame); loads are also traced.
+// editor adds it to its screen and calls update every frame); loads are also traced. A save
+// outlives its screen: the chosen file is still written, and a failure then shows on whatever
+// screen is up (as it does whenever `statusText` is null).
 class EditorFileDialog {
 public:
     // Takes the record when it is the editor's kind of file; fileName is the chosen file's name
@@ -45,9 +47,16 @@ public:
     // The dialog in progress, nullptr when none is open.
     const std::shared_ptr<FileReference>& file() const { return _file; }
 
+    // The owner's screen is going: an open save goes on without it (written when chosen, a failure
+    // shown on the screen then up), an open load is dropped, and messages go to the screen up.
+    void detach();
+
     std::shared_ptr<FlxText> statusText;
     // A hidden message line at (x, y), fixed to the screen, as `statusText` is made.
     static std::shared_ptr<FlxText> newStatusText(double x, double y);
+    // Shows `message` for MESSAGE_SECONDS over the screen that is up, on its topmost camera, and
+    // logs it; only logs when no screen is up.
+    static void showOnScreen(const std::string& message);
     const std::string& message() const { return message_; }
     void showMessage(const std::string& message);
     void update(double elapsed);

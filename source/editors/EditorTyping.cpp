@@ -30,13 +30,19 @@ void EditorTyping::restoreVolumeKeys() {
     FlxG::sound.volumeUpKeys = TitleState::volumeUpKeys;
 }
 
+namespace {
+void muteVolumeKeys() {
+    FlxG::sound.muteKeys.clear();
+    FlxG::sound.volumeDownKeys.clear();
+    FlxG::sound.volumeUpKeys.clear();
+}
+}  // namespace
+
 bool EditorTyping::update(const std::vector<std::shared_ptr<FlxUIInputText>>& fields, bool pasteWithCtrlV,
                           bool restoreKeys, const FlxUIInputText* keepOnEnter) {
     for (auto& field : fields) {
         if (!field || !field->hasFocus()) continue;
-        FlxG::sound.muteKeys.clear();
-        FlxG::sound.volumeDownKeys.clear();
-        FlxG::sound.volumeUpKeys.clear();
+        muteVolumeKeys();
         if (pasteWithCtrlV && FlxG::keys.pressed(FlxKey::CONTROL) && FlxG::keys.justPressed(FlxKey::V)) {
             const std::string clipboard = Platform::getClipboardText();
             if (!clipboard.empty()) {
@@ -49,6 +55,12 @@ bool EditorTyping::update(const std::vector<std::shared_ptr<FlxUIInputText>>& fi
             }
         }
         if (FlxG::keys.justPressed(FlxKey::ENTER) && field.get() != keepOnEnter) field->setHasFocus(false);
+        return true;
+    }
+    // Any other field typed into (a numeric stepper's) keeps the keys as well; Enter leaves it.
+    if (FlxUIInputText* other = FlxUIInputText::focused()) {
+        muteVolumeKeys();
+        if (FlxG::keys.justPressed(FlxKey::ENTER)) other->setHasFocus(false);
         return true;
     }
     if (restoreKeys) restoreVolumeKeys();

@@ -15,6 +15,7 @@ public:
     // clipboard, pastes at the caret (the text before the caret becomes ClipboardAdd of it), puts
     // the caret after the pasted text and raises "change_input_text" for the field as typing does;
     // on Enter, takes the focus away. Returns true then: the editor skips its own keys this frame.
+    // Any other field with the focus (a numeric stepper's text) counts the same, without the paste.
     // With no field focused, gives the title screen's key lists back when restoreKeys (an editor
     // may hold them back while a list of its own is open) and returns false.
     // `keepOnEnter`: a field that keeps the focus on Enter (the editor gives Enter a meaning there).

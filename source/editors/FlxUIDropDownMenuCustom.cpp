@@ -195,6 +195,9 @@ bool FlxUIDropDownMenuCustom::dropsUp() const {
 
 void FlxUIDropDownMenuCustom::updateButtonPositions() {
     syncMembers();
+    // The header is a group of its own: its box follows a move of the header only once synced,
+    // and a list laid out before the first frame would stand where the box was.
+    header->syncMembers();
     const double h = entryHeight();
     dropPanel->y = header->background->y;
     if (dropsUp())

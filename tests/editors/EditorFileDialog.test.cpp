@@ -174,6 +174,46 @@ TEST_F(EditorFileDialogTest, SaveOutcomesAndRefusals) {
     EXPECT_FALSE(dialog.statusText->visible);
 }
 
+TEST_F(EditorFileDialogTest, ASaveOutlivesTheScreenThatStartedIt) {
+    // The screen that asked goes (its dialog with it) while the chooser is open; what the user
+    // then chooses is written, and a failure shows on the screen that is up.
+    auto noticeOnScreen = [&](const std::string& part) {
+        for (const auto& member : state->members)
+            if (auto* text = dynamic_cast<FlxText*>(member.get());
+                text && text->alive && text->text().find(part) != std::string::npos)
+                return true;
+        return false;
+    };
+    const auto target = dir.path() / "late.json";
+    auto owner = std::make_unique<EditorFileDialog>();
+    ASSERT_TRUE(owner->save("{\"late\": 1}", "late.json", "x.json"));
+    owner.reset();
+    frame();
+    chooser->answer(Kind::Chosen, target.string());
+    frame();
+    EXPECT_EQ(readFile(target), "{\"late\": 1}");
+    EXPECT_FALSE(noticeOnScreen("Could not save"));
+
+    owner = std::make_unique<EditorFileDialog>();
+    ASSERT_TRUE(owner->save("data", "x.json", "x.json"));
+    owner->detach();  // the screen is destroyed, the object not yet
+    chooser->answer(Kind::Chosen, (dir.path() / "no-such-folder" / "x.json").string());
+    frame();
+    EXPECT_TRUE(noticeOnScreen("Could not save the file"));
+    EXPECT_TRUE(loggedLine("Could not save the file"));
+    frame(static_cast<int>(EditorFileDialog::MESSAGE_SECONDS * 60) + 2);
+    EXPECT_FALSE(noticeOnScreen("Could not save")) << "the message goes after a while";
+
+    // An open dialog whose screen went ends quietly: nothing is there to take the file.
+    logged.clear();
+    ASSERT_TRUE(owner->load(acceptWeek(), "week file"));
+    owner.reset();
+    acceptedName = "-";
+    chooser->answer(Kind::Chosen, target.string());
+    frame();
+    EXPECT_EQ(acceptedName, "-");
+}
+
 TEST_F(EditorFileDialogTest, WithoutAChooserTheEditorSaysSo) {
     FileChooser::setOverride(nullptr);
     const char* path = std::getenv("PATH");

@@ -12,6 +12,7 @@
 #include "menus/TitleState.hpp"
 #include "platform/Platform.hpp"
 #include "ui/FlxUIInputText.hpp"
+#include "ui/FlxUINumericStepper.hpp"
 
 namespace {
 // A screen that follows the editors' rule each frame before its own keys, as every editor does.
@@ -76,6 +77,25 @@ TEST_F(EditorTypingTest, VolumeKeysAreOffWhileTypingAndBackAfterEnter) {
     EXPECT_EQ(FlxG::sound.muteKeys, TitleState::muteKeys);
     tap(FlxKey::PLUS);
     EXPECT_GT(FlxG::sound.volume(), 0.5);
+}
+
+TEST_F(EditorTypingTest, AFocusedStepperTextIsTypingToo) {
+    // A stepper's field is no member of the editor's list, and still holds the keys back.
+    auto stepper = std::make_shared<FlxUINumericStepper>(200, 160, 1, 5, 0, 99);
+    editor->add(stepper);
+    frame();
+    const int freeFrames = editor->ownKeyFrames;
+    auto& field = *stepper->textField();
+    click(field.x + field.width - 2, field.y + 4);
+    ASSERT_TRUE(field.hasFocus());
+    tap(FlxKey::BACKSPACE);
+    type("7");
+    EXPECT_EQ(editor->ownKeyFrames, freeFrames + 1);
+    EXPECT_TRUE(FlxG::sound.volumeDownKeys.empty());
+    tap(FlxKey::ENTER);
+    EXPECT_FALSE(field.hasFocus());
+    EXPECT_EQ(stepper->value(), 7);
+    EXPECT_EQ(FlxG::sound.volumeDownKeys, TitleState::volumeDownKeys);
 }
 
 class EditorPasteTest : public EditorTypingTest {

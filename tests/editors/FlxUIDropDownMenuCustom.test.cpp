@@ -12,6 +12,7 @@
 #include "input/FlxKey.hpp"
 #include "ui/FlxUI.hpp"
 #include "ui/FlxUI9SliceSprite.hpp"
+#include "ui/FlxUIGroup.hpp"
 #include "ui/FlxUIButton.hpp"
 #include "ui/FlxUISpriteButton.hpp"
 #include "ui/FlxUIText.hpp"
@@ -185,6 +186,22 @@ TEST_F(DropDownTest, RefillingReusesButtonsAndSelectsTheFirstEntry) {
     // The header stays drawn over the entries.
     EXPECT_EQ(menu->indexOf(menu->header), menu->length() - 1);
     EXPECT_TRUE(picked.empty());
+}
+
+TEST_F(DropDownTest, AListFilledBeforeItsFirstFrameOpensUnderItsHeader) {
+    // As an editor builds one: made with a placeholder, refilled, then put on its page.
+    auto menu = std::make_shared<FlxUIDropDownMenuCustom>(
+        10, 30, FlxUIDropDownMenuCustom::makeStrIdLabelArray({""}, true), nullptr);
+    menu->setData(FlxUIDropDownMenuCustom::makeStrIdLabelArray(names(4), true));
+    auto page = std::make_shared<FlxUIGroup>(100, 40);
+    page->add(menu);
+    state->add(page);
+    frame();
+    clickHeader(*menu);
+    ASSERT_TRUE(menu->isOpen());
+    EXPECT_DOUBLE_EQ(menu->dropPanel->y, menu->header->background->y + 20);
+    EXPECT_DOUBLE_EQ(menu->list[0]->y, menu->header->background->y + 20);
+    EXPECT_DOUBLE_EQ(menu->list[3]->y, menu->header->background->y + 4 * 20);
 }
 
 TEST_F(DropDownTest, PickingAnEntrySelectsClosesCallsBackAndReports) {

@@ -51,7 +51,7 @@ TEST_F(FlxUINumericStepperTest, ButtonsStepWithinTheRangeAndReportEachClick) {
     }
 }
 
-TEST_F(FlxUINumericStepperTest, CodeClampsSilentlyAndTypingClampsAndReports) {
+TEST_F(FlxUINumericStepperTest, CodeClampsSilentlyAndTypedTextIsTakenWhenConfirmedOrLeft) {
     auto stepper = std::make_shared<FlxUINumericStepper>(200, 100, 20, 0, 0, 255);
     state->add(stepper);
     stepper->setValue(300);  // a loaded value out of range shows clamped
@@ -61,17 +61,45 @@ TEST_F(FlxUINumericStepperTest, CodeClampsSilentlyAndTypingClampsAndReports) {
     EXPECT_TRUE(state->events.empty());
 
     auto& field = *stepper->textField();
-    click(field.x + field.width - 2, field.y + 4);
-    ASSERT_TRUE(field.hasFocus());
-    tap(FlxKey::BACKSPACE);
-    tap(FlxKey::BACKSPACE);
-    tap(FlxKey::BACKSPACE);
-    type("9");
-    type("99");
-    EXPECT_EQ(stepper->value(), 255);
-    ASSERT_FALSE(state->events.empty());
-    EXPECT_EQ(state->events.back().name, "change_numeric_stepper");
-    for (auto& e : state->events) EXPECT_NE(e.name, "change_input_text");  // the field speaks through it
-    click(400, 170);  // leaving the field shows the value taken
-    EXPECT_EQ(field.text(), "255");
+    auto focusAndClear = [&] {
+        click(field.x + field.width - 2, field.y + 4);
+        ASSERT_TRUE(field.hasFocus());
+        tap(FlxKey::END);
+        while (!field.text().empty()) tap(FlxKey::BACKSPACE);
+    };
+    struct Case {
+        const char* typed;
+        bool enter;  // else the field is left by a click elsewhere
+        double value;
+        const char* shown;
+        bool reported;
+    };
+    const Case cases[] = {
+        {"17", true, 17, "17", true},      // taken on Enter
+        {"", false, 17, "17", false},      // nothing typed: the value stays
+        {"abc", true, 17, "17", false},    // no number: the value stays
+        {"999", false, 255, "255", true},  // taken on leaving, clamped
+        {"40x", true, 40, "40", true},     // the number the text starts with
+        {"40", true, 40, "40", false},     // the same value again raises nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        focusAndClear();
+        if (*c.typed) type(c.typed);
+        // Nothing is taken while typing: the field speaks through the stepper, and only then.
+        EXPECT_TRUE(state->events.empty());
+        if (c.enter)
+            tap(FlxKey::ENTER);
+        else
+            click(400, 170);
+        EXPECT_FALSE(field.hasFocus());
+        EXPECT_EQ(stepper->value(), c.value);
+        EXPECT_EQ(field.text(), c.shown);
+        ASSERT_EQ(state->events.size(), c.reported ? 1u : 0u);
+        if (c.reported) {
+            EXPECT_EQ(state->events.back().name, "change_numeric_stepper");
+            EXPECT_EQ(std::any_cast<double>(state->events.back().data), c.value);
+        }
+        state->events.clear();
+    }
 }

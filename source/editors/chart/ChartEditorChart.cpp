@@ -5,6 +5,7 @@
 
 #include "app/Paths.hpp"
 #include "core/StringTools.hpp"
+#include "songdata/Conductor.hpp"
 #include "songdata/Song.hpp"
 
 namespace {
@@ -19,12 +20,6 @@ const Json::Value* sectionAt(const SongFile& song, int index) {
 bool isEvent(const Json::Value& entry) {
     const Json::Value* lane = Json::at(entry, 1);
     return !lane || !lane->is_number() || lane->get<double>() < 0;
-}
-
-bool isEmptySection(const Json::Value& section) {
-    if (!section.is_object()) return true;
-    const Json::Value* notes = Json::getArray(section, "sectionNotes");
-    return (!notes || notes->empty()) && !Json::getBool(section, "changeBPM");
 }
 
 }  // namespace
@@ -66,25 +61,36 @@ int ChartEditorChart::usableSteps(int lengthInSteps) {
     return lengthInSteps > 0 ? lengthInSteps : 16;
 }
 
+std::optional<double> ChartEditorChart::tempoChange(const Json::Value& section) {
+    if (!section.is_object() || !Json::getBool(section, "changeBPM")) return std::nullopt;
+    const double bpm = Json::getNumber(section, "bpm");
+    return Conductor::isValidBpm(bpm) ? std::optional<double>(bpm) : std::nullopt;
+}
+
+std::vector<int> ChartEditorChart::refusedTempos(const SongFile& song) {
+    std::vector<int> refused;
+    for (int i = 0; i < static_cast<int>(song.sectionCount()); ++i)
+        if (const Json::Value* section = sectionAt(song, i);
+            section && Json::getBool(*section, "changeBPM") && !tempoChange(*section))
+            refused.push_back(i);
+    return refused;
+}
+
 double ChartEditorChart::sectionStartTime(const SongFile& song, int index) {
     double bpm = song.bpm();
     double pos = 0;
     for (int i = 0; i < index; ++i) {
-        if (const Json::Value* section = sectionAt(song, i); section && Json::getBool(*section, "changeBPM"))
-            bpm = Json::getNumber(*section, "bpm");
+        if (const Json::Value* section = sectionAt(song, i))
+            bpm = tempoChange(*section).value_or(bpm);
         pos += 60000.0 / bpm * 4;
     }
     return pos;
 }
 
 double ChartEditorChart::sectionBpm(const SongFile& song, int index) {
-    if (const Json::Value* current = sectionAt(song, index);
-        current && Json::getBool(*current, "changeBPM") && Json::getNumber(*current, "bpm") > 0)
-        return Json::getNumber(*current, "bpm");
     double bpm = song.bpm();
-    for (int i = 0; i < index; ++i)
-        if (const Json::Value* section = sectionAt(song, i); section && Json::getBool(*section, "changeBPM"))
-            bpm = Json::getNumber(*section, "bpm");
+    for (int i = 0; i <= index; ++i)
+        if (const Json::Value* section = sectionAt(song, i)) bpm = tempoChange(*section).value_or(bpm);
     return bpm;
 }
 
@@ -126,30 +132,21 @@ std::optional<size_t> ChartEditorChart::findEntry(const Json::Value& sectionNote
     return std::nullopt;
 }
 
-Json::Value ChartEditorChart::trimmedSong(const SongFile& song, size_t keep) {
-    Json::Value copy = song.json();
-    if (auto it = copy.find("notes"); it != copy.end() && it->is_array())
-        while (it->size() > std::max<size_t>(keep, 1) && isEmptySection(it->back()))
-            it->erase(it->size() - 1);
-    return copy;
-}
-
-std::string ChartEditorChart::chartText(const SongFile& song, size_t keep) {
+std::string ChartEditorChart::chartText(const SongFile& song) {
     Json::Value root = Json::Value::object();
-    root["song"] = trimmedSong(song, keep);
+    root["song"] = song.json();
     return StringTools::trim(Json::stringify(root, "\t"));
 }
 
-std::string ChartEditorChart::autosaveText(const SongFile& song, size_t keep) {
+std::string ChartEditorChart::autosaveText(const SongFile& song) {
     Json::Value root = Json::Value::object();
-    root["song"] = trimmedSong(song, keep);
+    root["song"] = song.json();
     return Json::stringify(root);
 }
 
-Json::Value ChartEditorChart::eventsRoot(const SongFile& song, size_t keep) {
+Json::Value ChartEditorChart::eventsRoot(const SongFile& song) {
     Json::Value sections = Json::Value::array();
-    const Json::Value trimmed = trimmedSong(song, keep);
-    if (const Json::Value* notes = Json::getArray(trimmed, "notes")) {
+    if (const Json::Value* notes = Json::getArray(song.json(), "notes")) {
         for (const Json::Value& section : *notes) {
             if (section.is_null()) continue;
             Json::Value events = Json::Value::array();
@@ -192,8 +189,8 @@ Json::Value ChartEditorChart::eventsRoot(const SongFile& song, size_t keep) {
     return root;
 }
 
-std::string ChartEditorChart::eventsText(const SongFile& song, size_t keep) {
-    return StringTools::trim(Json::stringify(eventsRoot(song, keep), "\t"));
+std::string ChartEditorChart::eventsText(const SongFile& song) {
+    return StringTools::trim(Json::stringify(eventsRoot(song), "\t"));
 }
 
 void ChartEditorChart::clearEvents(SongFile& song) {
@@ -201,8 +198,10 @@ void ChartEditorChart::clearEvents(SongFile& song) {
         if (!sectionAt(song, static_cast<int>(i))) continue;
         Json::Value& notes = song.section(i).sectionNotes();
         if (!notes.is_array()) continue;
-        for (size_t k = notes.size(); k-- > 0;)
-            if (notes[k].is_array() && isEvent(notes[k])) notes.erase(k);
+        for (size_t k = notes.size(); k-- > 0;) {
+            const Json::Value* lane = notes[k].is_array() ? Json::at(notes[k], 1) : nullptr;
+            if (lane && lane->is_number() && lane->get<double>() < 0) notes.erase(k);
+        }
     }
 }
 

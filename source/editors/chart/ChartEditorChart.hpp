@@ -24,10 +24,16 @@ public:
     // A section length that can be divided by: 0 or less (or absent) counts as 16 steps.
     static int usableSteps(int lengthInSteps);
 
-    // Start of section `index`: every earlier section counts four beats of its tempo.
+    // The tempo a section changes to: none when it changes none, or when the clock would refuse
+    // it (not a positive number), which then counts as no change wherever the editor times.
+    static std::optional<double> tempoChange(const Json::Value& section);
+    // Sections that ask for a tempo change the clock refuses.
+    static std::vector<int> refusedTempos(const SongFile& song);
+    // Start of section `index`: every earlier section counts four beats of its tempo. The chart's
+    // own tempo must be one the clock takes.
     static double sectionStartTime(const SongFile& song, int index);
-    // The tempo in force while section `index` is shown: its own when it changes tempo (and is
-    // above 0), else the last change before it, else the chart's.
+    // The tempo in force while section `index` is shown: the last change up to it, else the
+    // chart's.
     static double sectionBpm(const SongFile& song, int index);
 
     // Normalises a note entry the way showing it does: a legacy integer type becomes its name
@@ -43,21 +49,18 @@ public:
     static std::optional<size_t> findEntry(const Json::Value& sectionNotes, double time, int lane,
                                            const Json::Value* skip = nullptr);
 
-    // {"song": chart} as the chart file holds it: pretty, one tab per level, trimmed. Sections
-    // past the first `keep` (the ones the chart came with) that end it with no entries and no
-    // tempo change are left out, one section always staying: sections the editor appended and
-    // never used do not grow the file.
-    static std::string chartText(const SongFile& song, size_t keep = 0);
+    // {"song": chart} as the chart file holds it: pretty, one tab per level, trimmed; every
+    // section there is.
+    static std::string chartText(const SongFile& song);
     // The same root as one line of compact JSON, for the save slot.
-    static std::string autosaveText(const SongFile& song, size_t keep = 0);
+    static std::string autosaveText(const SongFile& song);
     // The events file: one section per chart section holding only its events (entries whose
     // [1] is a number below 0), fixed section keys, the chart's song keys with validScore false.
-    static Json::Value eventsRoot(const SongFile& song, size_t keep = 0);
-    static std::string eventsText(const SongFile& song, size_t keep = 0);
-    // The chart's record without its unused trailing sections (see chartText).
-    static Json::Value trimmedSong(const SongFile& song, size_t keep = 0);
+    static Json::Value eventsRoot(const SongFile& song);
+    static std::string eventsText(const SongFile& song);
 
-    // Removes every event entry (a negative or null [1]) from every section.
+    // Removes every event entry (a number below 0 at [1]) from every section; null entries and
+    // entries without a lane stay.
     static void clearEvents(SongFile& song);
     // Appends copies of the event entries of `events` to the chart's sections of the same index;
     // sections beyond the chart's last are skipped. Returns the number of events taken.

@@ -246,13 +246,9 @@ void ChartNoteTab::build() {
                                                                 Conductor::stepCrochet * 32, 0);
     ed.stepperSusLength->name = "note_susLength";
 
-    const std::vector<std::string> types = ChartEditorCatalogues::noteTypes();
-    ed.noteTypeMap.clear();
-    ed.noteTypeIntMap.clear();
-    for (size_t i = 0; i < types.size(); ++i) {
-        ed.noteTypeMap[types[i]] = static_cast<int>(i);
-        ed.noteTypeIntMap[static_cast<int>(i)] = types[i];
-    }
+    // The type table the editor built before its first drawing, in index order.
+    std::vector<std::string> types;
+    for (const auto& [index, name] : ed.noteTypeIntMap) types.push_back(name);
     ed.noteTypeDropDown = std::make_shared<FlxUIDropDownMenuCustom>(
         10, 105,
         FlxUIDropDownMenuCustom::makeStrIdLabelArray(ChartEditorCatalogues::noteTypeLabels(types), true),

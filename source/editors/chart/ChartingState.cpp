@@ -12,6 +12,7 @@
 #include "characters/HealthIcon.hpp"
 #include "core/FlxG.hpp"
 #include "core/Log.hpp"
+#include "core/Std.hpp"
 #include "core/StringTools.hpp"
 #include "editors/EditorFileDialog.hpp"
 #include "editors/chart/AttachedFlxText.hpp"
@@ -96,16 +97,23 @@ void ChartingState::create() {
     FlxG::mouse.visible = true;
     if (!ClientPrefs::mainSave().isBound()) ClientPrefs::mainSave().bind("stompin", "quillhound");
 
+    // A chart tempo the clock refuses would make every section time infinite or negative: the
+    // chart takes the tempo the clock kept.
+    if (!Conductor::isValidBpm(_song->bpm())) {
+        Log::trace(_song->song() + ": chart tempo " + Std::string(_song->bpm()) + " refused; using " +
+                   Std::string(Conductor::bpm));
+        _song->setBpm(Conductor::bpm);
+    }
     tempBpm = _song->bpm();
-    sectionsAtOpen_ = _song->sectionCount();
-    // Opening appends a section only when there is none to show; the old habit of appending one
-    // on every opening grew every saved chart by an empty section.
-    if (_song->sectionCount() == 0) addSection();
+    addSection();
     currentSongName = Paths::formatToSongPath(_song->song());
 
-    for (size_t i = 0; i < noteTypeList.size(); ++i) {
-        noteTypeIntMap[static_cast<int>(i)] = noteTypeList[i];
-        noteTypeMap[noteTypeList[i]] = static_cast<int>(i);
+    // The whole type table before the grid is first drawn: drawing turns a legacy number into
+    // its name through it, and a number it lacked would lose its type.
+    const std::vector<std::string> types = ChartEditorCatalogues::noteTypes();
+    for (size_t i = 0; i < types.size(); ++i) {
+        noteTypeIntMap[static_cast<int>(i)] = types[i];
+        noteTypeMap[types[i]] = static_cast<int>(i);
     }
 
     loadAudioBuffer();
@@ -302,6 +310,7 @@ void ChartingState::leaveForPlay() {
 
 void ChartingState::destroy() {
     waveform->wait();
+    files_->detach();
     MusicBeatState::destroy();
 }
 

@@ -124,7 +124,7 @@ public:
     void addSection(int lengthInSteps = 16);
     // Removes every event of the chart and redraws.
     void clearEvents();
-    // Moves the selected entry to `ms`, into the section that holds that time.
+    // Gives the selected entry the time `ms`; it stays in its section.
     void setSelectedTime(double ms);
     // A note has a number above -1 at [1], an event one below 0.
     static bool isNote(const Json::Value& entry);
@@ -231,8 +231,6 @@ private:
     static bool ticked(const std::shared_ptr<FlxUICheckBox>& box, bool fallback = false);
     static double stepperValue(const std::shared_ptr<FlxUINumericStepper>& stepper, double fallback);
 
-    // Sections the chart had when the editor opened: the writers keep them, also empty ones.
-    size_t sectionsAtOpen_ = 0;
     int gridHeight_ = 1280;
     bool waveformPrinted = true;
     // The silent stand-in of a missing instrumental.

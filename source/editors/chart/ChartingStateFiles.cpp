@@ -11,17 +11,17 @@
 #include "songdata/Song.hpp"
 
 void ChartingState::saveLevel() {
-    files_->save(ChartEditorChart::chartText(*_song, sectionsAtOpen_),
+    files_->save(ChartEditorChart::chartText(*_song),
                  ChartEditorChart::saveName(_song->song()), "chart.json");
 }
 
 void ChartingState::saveEvents() {
-    files_->save(ChartEditorChart::eventsText(*_song, sectionsAtOpen_), "events.json", "events.json");
+    files_->save(ChartEditorChart::eventsText(*_song), "events.json", "events.json");
 }
 
 void ChartingState::autosaveSong() {
     FlxSave& save = ClientPrefs::mainSave();
-    save.set("autosave", ChartEditorChart::autosaveText(*_song, sectionsAtOpen_));
+    save.set("autosave", ChartEditorChart::autosaveText(*_song));
     if (!save.flush()) files_->showMessage("Could not write the autosave");
 }
 
@@ -36,9 +36,7 @@ void ChartingState::loadJson(const std::string& song) {
         files_->showMessage("No readable chart data/" + *folder + "/" + *folder + ".json; nothing changed");
         return;
     }
-    // The chart on screen is kept in the autosave before it is replaced.
-    autosaveSong();
-    restartMessage_ = "Reloaded " + *folder + ".json; the chart it replaced is in the autosave";
+    restartMessage_ = "Reloaded " + *folder + ".json";
     Log::trace(restartMessage_);
     PlayState::SONG = loaded;
     MusicBeatState::resetState();
@@ -52,11 +50,7 @@ void ChartingState::loadAutosave() {
                                  : "There is no autosave yet");
         return;
     }
-    const std::string replaced = ChartEditorChart::autosaveText(*_song, sectionsAtOpen_);
-    ClientPrefs::mainSave().set("autosave", replaced);
-    // The chart on screen becomes the autosave, so loading twice toggles between the two.
-    ClientPrefs::mainSave().flush();
-    restartMessage_ = "Loaded the autosave of \"" + loaded->song() + "\"; the chart it replaced is the autosave now";
+    restartMessage_ = "Loaded the autosave of \"" + loaded->song() + "\"";
     Log::trace(restartMessage_);
     PlayState::SONG = loaded;
     MusicBeatState::resetState();

@@ -103,8 +103,7 @@ void ChartingState::updateGrid() {
 
     Json::Value* section = currentSection();
     const double bpm = ChartEditorChart::sectionBpm(*_song, curSection);
-    if (section && Json::getBool(*section, "changeBPM") && Json::getNumber(*section, "bpm") > 0)
-        Log::trace("BPM of this section:");
+    if (section && ChartEditorChart::tempoChange(*section)) Log::trace("BPM of this section:");
     Conductor::changeBPM(bpm);
     if (!section) return;
 

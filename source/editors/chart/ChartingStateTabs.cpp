@@ -1,11 +1,12 @@
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 
 #include "app/Paths.hpp"
 #include "audio/FlxSound.hpp"
 #include "audio/FlxSoundFrontEnd.hpp"
 #include "core/FlxG.hpp"
+#include "core/Log.hpp"
+#include "core/Std.hpp"
 #include "editors/chart/ChartEditorChart.hpp"
 #include "editors/chart/ChartEditorTabs.hpp"
 #include "editors/chart/ChartingState.hpp"
@@ -21,13 +22,16 @@
 
 namespace {
 
-// A text that is a number as a whole; a half-typed one ("12.", "-", "1e") is none.
-std::optional<double> wholeNumber(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
-    return value;
+// A typed time: the number the text starts with, 0 when it starts with none (or with one no
+// chart file can hold).
+double typedTime(const std::string& text) {
+    const double value = Std::parseFloat(text);
+    return std::isfinite(value) ? value : 0;
+}
+
+void logRefusedTempo(int section, double bpm) {
+    Log::trace("Section " + std::to_string(section) + ": tempo " + Std::string(bpm) +
+               " refused; the tempo before it stays");
 }
 
 // One widget event the editor reacts to: the event's name, which sender it is for, and the
@@ -85,7 +89,11 @@ const std::vector<UiRule>& uiRules() {
          }},
         {FlxUICheckBox::CLICK_EVENT.c_str(), boxLabelled("Change BPM"),
          [](ChartingState& ed, FlxBasic* s) {
-             if (auto* section = ed.currentSection()) (*section)["changeBPM"] = checked(s);
+             auto* section = ed.currentSection();
+             if (!section) return;
+             (*section)["changeBPM"] = checked(s);
+             if (checked(s) && !ChartEditorChart::tempoChange(*section))
+                 logRefusedTempo(ChartingState::curSection, Json::getNumber(*section, "bpm"));
          }},
         {FlxUICheckBox::CLICK_EVENT.c_str(), boxLabelled("Must hit section"),
          [](ChartingState& ed, FlxBasic* s) {
@@ -118,7 +126,15 @@ const std::vector<UiRule>& uiRules() {
          }},
         {FlxUINumericStepper::CHANGE_EVENT.c_str(), stepperNamed("section_bpm"),
          [](ChartingState& ed, FlxBasic* s) {
-             if (auto* section = ed.currentSection()) (*section)["bpm"] = value(s);
+             auto* section = ed.currentSection();
+             if (!section) return;
+             // A tempo the clock refuses is not taken: the section and the grid stay as they are.
+             if (!Conductor::isValidBpm(value(s))) {
+                 logRefusedTempo(ChartingState::curSection, value(s));
+                 static_cast<FlxUINumericStepper*>(s)->setValue(Json::getNumber(*section, "bpm"));
+                 return;
+             }
+             (*section)["bpm"] = value(s);
              ed.updateGrid();
          }},
         {FlxUINumericStepper::CHANGE_EVENT.c_str(), stepperNamed("inst_volume"),
@@ -134,10 +150,7 @@ const std::vector<UiRule>& uiRules() {
         {FlxUIInputText::CHANGE_EVENT.c_str(), field(&ChartingState::value2InputText),
          [](ChartingState& ed, FlxBasic* s) { setSelected(ed, 4, text(s), ChartingState::isEvent); }},
         {FlxUIInputText::CHANGE_EVENT.c_str(), field(&ChartingState::strumTimeInputText),
-         [](ChartingState& ed, FlxBasic* s) {
-             // Only a whole number moves the entry: a half-typed time leaves it where it is.
-             if (auto ms = wholeNumber(text(s))) ed.setSelectedTime(*ms);
-         }},
+         [](ChartingState& ed, FlxBasic* s) { ed.setSelectedTime(typedTime(text(s))); }},
     };
     return rules;
 }
@@ -192,28 +205,9 @@ void ChartingState::clearEvents() {
 
 void ChartingState::setSelectedTime(double ms) {
     Json::Value* entry = selectedEntry();
-    if (!entry) return;
-    Json::Value moved = *entry;
-    moved[0] = ms;
-    // The section that holds the new time; past the chart's end, the last one.
-    int target = static_cast<int>(_song->sectionCount()) - 1;
-    for (int i = 0; i + 1 < static_cast<int>(_song->sectionCount()); ++i) {
-        if (ms < ChartEditorChart::sectionStartTime(*_song, i + 1)) {
-            target = i;
-            break;
-        }
-    }
-    if (target < 0 || !sectionRecord(target)) target = curSelectedNote.section;
-    if (target == curSelectedNote.section) {
-        *entry = moved;
-    } else {
-        Json::Value& from = (*sectionRecord(curSelectedNote.section))["sectionNotes"];
-        from.erase(curSelectedNote.index);
-        Json::Value& to = (*sectionRecord(target))["sectionNotes"];
-        if (!to.is_array()) to = Json::Value::array();
-        to.push_back(moved);
-        curSelectedNote = {target, to.size() - 1};
-    }
+    if (!entry || !entry->is_array() || entry->empty()) return;
+    // The entry stays in its section whatever time it is given.
+    (*entry)[0] = ms;
     updateGrid();
 }
 

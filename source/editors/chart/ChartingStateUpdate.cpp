@@ -83,14 +83,9 @@ void ChartingState::update(double elapsed) {
 
     if (!ticked(disableAutoScrolling)) {
         if (strumLine->y > gridHeight_ / 2.0) {
-            // The chart does not grow while it plays: past the last section the view stays.
-            // Scrolling by hand (paused) may append a section to chart further.
-            if (sectionRecord(curSection + 1)) {
-                changeSection(curSection + 1, false);
-            } else if (!instPlaying()) {
-                addSection();
-                changeSection(curSection + 1, false);
-            }
+            // Past the last section, playing or paused, the chart grows by one.
+            if (!sectionRecord(curSection + 1)) addSection();
+            changeSection(curSection + 1, false);
         } else if (strumLine->y < SCROLL_BACK_Y && curSection > 0) {
             changeSection(curSection - 1, false);
         }

@@ -59,6 +59,11 @@ CharacterEditorState::CharacterEditorState(const std::string& name, bool goToPla
 
 CharacterEditorState::~CharacterEditorState() = default;
 
+void CharacterEditorState::destroy() {
+    fileDialog.detach();
+    MusicBeatState::destroy();
+}
+
 std::string CharacterEditorState::tipText() {
     const std::string gap = "\n\t\t\t\n";
     return "E/Q - Camera Zoom In/Out" + gap + "JKLI - Move Camera" + gap + "\t\t\t\n" + "W/S - Previous/Next Animation" +
@@ -174,7 +179,8 @@ void CharacterEditorState::create() {
     fileDialog.statusText->cameras = {camHUD};
     add(fileDialog.statusText);
     fileDialog.onSaved = [this] { unsaved.saved(); };
-    unsaved.view->cameras = {camHUD};
+    // Over the tab boxes, which are on the menu camera.
+    unsaved.view->cameras = {camMenu};
     add(unsaved.view);
 
     FlxG::mouse.visible = true;

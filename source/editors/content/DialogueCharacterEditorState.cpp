@@ -57,6 +57,11 @@ DialogueCharacterEditorState::DialogueCharacterEditorState() : MusicBeatState() 
 
 DialogueCharacterEditorState::~DialogueCharacterEditorState() = default;
 
+void DialogueCharacterEditorState::destroy() {
+    fileDialog->detach();
+    MusicBeatState::destroy();
+}
+
 DialogueCharacterFile& DialogueCharacterEditorState::record() {
     if (!character->jsonFile) character->jsonFile = DialogueCharacterFile{};
     return *character->jsonFile;

@@ -72,6 +72,8 @@ public:
     std::unique_ptr<EditorUnsavedPrompt> prompt;
 
     void create() override;
+    // A save still open goes on without the screen.
+    void destroy() override;
     void update(double elapsed) override;
     void getEvent(const std::string& name, FlxBasic* sender, const std::any& data,
                   const std::vector<std::any>& params) override;

@@ -61,6 +61,11 @@ DialogueEditorState::DialogueEditorState() : MusicBeatState() {
 
 DialogueEditorState::~DialogueEditorState() = default;
 
+void DialogueEditorState::destroy() {
+    fileDialog->detach();
+    MusicBeatState::destroy();
+}
+
 DialogueLine DialogueEditorState::copyDefaultLine() const {
     return DialogueLine::create(defaultLine.portrait.value_or(DialogueCharacter::DEFAULT_CHARACTER),
                                 defaultLine.expression.value_or("talk"), defaultLine.text.value_or(DEFAULT_TEXT),
@@ -352,13 +357,11 @@ void DialogueEditorState::update(double elapsed) {
     }
     MusicBeatState::update(elapsed);
     if (enterInLine && lineInputText->hasFocus()) {
-        // A new row of letters; applied at once, so what shows is what is saved.
+        // A row break at the end of the line; the line and the preview take it with the field's
+        // next change.
         const int caret = lineInputText->caretIndex();
-        std::string text = lineInputText->text();
-        text.insert(static_cast<size_t>(std::clamp(caret, 0, static_cast<int>(text.size()))), "\\n");
-        lineInputText->setText(text);
+        lineInputText->setText(lineInputText->text() + "\\n");
         lineInputText->setCaretIndex(caret + 2);
-        getEvent(FlxUIInputText::CHANGE_EVENT, lineInputText.get(), {}, {});
     }
 }
 

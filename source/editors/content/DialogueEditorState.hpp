@@ -49,6 +49,8 @@ public:
 
     void update(double elapsed) override;
     void create() override;
+    // A save still open goes on without the screen.
+    void destroy() override;
     void getEvent(const std::string& name, FlxBasic* sender, const std::any& data,
                   const std::vector<std::any>& params) override;
 

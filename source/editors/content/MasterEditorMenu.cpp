@@ -24,8 +24,6 @@ const std::vector<std::string> OPTIONS = {"Week Editor", "Menu Character Editor"
 // Lines are 70 px apart, the first 30 px from the top, before they glide to their slots.
 constexpr double LINE_TOP = 30, LINE_STEP = 70;
 constexpr double DIMMED_ALPHA = 0.6;
-// Room left and right of a line: the highlighted line sits 90 px from the left.
-constexpr double LINE_MARGIN = 90;
 }  // namespace
 
 MasterEditorMenu::Factory MasterEditorMenu::weekEditorFactory = [] { return std::make_shared<WeekEditorState>(); };
@@ -56,13 +54,6 @@ void MasterEditorMenu::create() {
     for (size_t i = 0; i < options.size(); ++i) {
         const double y = LINE_TOP + LINE_STEP * static_cast<double>(i);
         auto line = std::make_shared<Alphabet>(0, y, options[i], true, false);
-        // The longer names would run off a 1280 px screen at full size: those are drawn smaller.
-        const double room = FlxG::width - 2 * LINE_MARGIN;
-        if (line->width > room && line->width > 0) {
-            const double size = room / line->width;
-            line->destroy();
-            line = std::make_shared<Alphabet>(0, y, options[i], true, false, 0.05, size);
-        }
         line->isMenuItem = true;
         line->targetY = static_cast<double>(i);
         grpTexts->add(line);

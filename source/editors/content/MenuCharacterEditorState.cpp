@@ -43,6 +43,11 @@ MenuCharacterEditorState::MenuCharacterEditorState() : MusicBeatState() {
 
 MenuCharacterEditorState::~MenuCharacterEditorState() = default;
 
+void MenuCharacterEditorState::destroy() {
+    fileDialog->detach();
+    MusicBeatState::destroy();
+}
+
 void MenuCharacterEditorState::create() {
     characterFile = MenuCharacterFile::createDefault();
     DiscordClient::changePresence("Menu Character Editor", "Editting: " + characterFile.image.value_or(""));

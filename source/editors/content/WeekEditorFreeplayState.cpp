@@ -71,6 +71,11 @@ WeekEditorFreeplayState::WeekEditorFreeplayState(std::shared_ptr<WeekFile> week)
 
 WeekEditorFreeplayState::~WeekEditorFreeplayState() = default;
 
+void WeekEditorFreeplayState::destroy() {
+    if (WeekEditorState::fileDialog().statusText == statusText_) WeekEditorState::fileDialog().statusText = nullptr;
+    MusicBeatState::destroy();
+}
+
 Json::Value* WeekEditorFreeplayState::selectedSong() {
     Json::Value* songs = Json::find(*weekFile, "songs") ? &(*weekFile)["songs"] : nullptr;
     if (!songs || !songs->is_array() || curSelected < 0 || curSelected >= static_cast<int>(songs->size()))

@@ -253,7 +253,8 @@ void WeekEditorState::create() {
 }
 
 void WeekEditorState::destroy() {
-    if (fileDialog().statusText == statusText_) fileDialog().statusText = std::make_shared<FlxText>();
+    // With neither week view up, the shared dialog's messages show on the screen that is.
+    if (fileDialog().statusText == statusText_) fileDialog().statusText = nullptr;
     MusicBeatState::destroy();
 }
 

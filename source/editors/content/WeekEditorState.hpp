@@ -113,6 +113,7 @@ public:
 
     void create() override;
     void update(double elapsed) override;
+    void destroy() override;
     void getEvent(const std::string& name, FlxBasic* sender, const std::any& data,
                   const std::vector<std::any>& params) override;
 

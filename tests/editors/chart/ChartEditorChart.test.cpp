@@ -61,49 +61,41 @@ TEST(ChartEditorChart, ChartTextIsTabIndentedTrimmedAndTheAutosaveOneLine) {
         "[\n\t\t\t\t\t[\n\t\t\t\t\t\t1000,\n\t\t\t\t\t\t1,\n"
         "\t\t\t\t\t\t0\n\t\t\t\t\t],\n\t\t\t\t\t[\n\t\t\t\t\t\t500,\n\t\t\t\t\t\t-1,\n\t\t\t\t\t\t\"Hey!\",\n"
         "\t\t\t\t\t\t\"bf\",\n\t\t\t\t\t\t\"0.6\"\n\t\t\t\t\t]\n\t\t\t\t],\n\t\t\t\t\"changeBPM\": "
-        "false\n\t\t\t}\n"
+        "false\n\t\t\t},\n\t\t\t{\n\t\t\t\t\"sectionNotes\": [],\n\t\t\t\t\"changeBPM\": false\n\t\t\t}\n"
         "\t\t],\n\t\t\"odd\": null\n\t}\n}";
-    // The trailing empty section is left out of both forms.
+    // Every section is written, the empty one at the end too.
     EXPECT_EQ(ChartEditorChart::chartText(song), golden);
     EXPECT_EQ(ChartEditorChart::autosaveText(song),
               R"({"song":{"song":"My Song","bpm":150,"speed":1.25,"empty":{},"notes":[{"sectionNotes":)"
-              R"([[1000,1,0],[500,-1,"Hey!","bf","0.6"]],"changeBPM":false}],"odd":null}})");
+              R"([[1000,1,0],[500,-1,"Hey!","bf","0.6"]],"changeBPM":false},{"sectionNotes":[],"changeBPM":false}],)"
+              R"("odd":null}})");
     EXPECT_EQ(song.sectionCount(), 2u) << "writing leaves the chart in memory alone";
-}
-
-TEST(ChartEditorChart, TrailingEmptySectionsAreNotSaved) {
-    struct Case {
-        const char* notes;
-        size_t written;
-    };
-    const Case cases[] = {
-        {R"([{"sectionNotes": [[0, 1, 0]]}, {"sectionNotes": []}, {"sectionNotes": []}])", 1},
-        {R"([{"sectionNotes": []}, {"sectionNotes": [[0, 1, 0]]}])", 2},
-        {R"([{"sectionNotes": [[0, 1, 0]]}, {"sectionNotes": [], "changeBPM": true, "bpm": 90}])", 2},
-        {R"([{"sectionNotes": []}, {"sectionNotes": []}])", 1},
-        {R"([])", 0},
-    };
-    for (const Case& c : cases) {
-        SongFile song = chart(std::string(R"({"song": "a", "bpm": 100, "notes": )") + c.notes + "}");
-        EXPECT_EQ(ChartEditorChart::trimmedSong(song)["notes"].size(), c.written) << c.notes;
-    }
 }
 
 TEST(ChartEditorChart, SectionStartTimesAndTemposFollowTheTempoChanges) {
     SongFile song = chart(R"({"song": "a", "bpm": 150, "notes": [
         {"lengthInSteps": 16}, {"lengthInSteps": 32}, {"lengthInSteps": 16, "changeBPM": true, "bpm": 100},
-        {"lengthInSteps": 16}, {"lengthInSteps": 0, "changeBPM": true, "bpm": 0}]})");
+        {"lengthInSteps": 16}, {"lengthInSteps": 0, "changeBPM": true, "bpm": 0},
+        {"changeBPM": true, "bpm": -5}, {"changeBPM": true}, {"changeBPM": true, "bpm": 1},
+        {"changeBPM": false, "bpm": 50},
+        {"changeBPM": true, "bpm": 1e-9}]})");
+    song.json()["notes"][7]["bpm"] = std::nan("");
     struct Case {
         int section;
         double start;
         double bpm;
     };
-    // Every section counts four beats of its tempo, whatever its length.
-    const Case cases[] = {{0, 0, 150}, {1, 1600, 150}, {2, 3200, 100}, {3, 5600, 100}, {4, 8000, 100}};
+    // Every section counts four beats of its tempo, whatever its length. A tempo the clock refuses
+    // (0, below, none, NaN) changes nothing: the one before goes on. A tiny one is a tempo.
+    const Case cases[] = {{0, 0, 150},      {1, 1600, 150},     {2, 3200, 100},      {3, 5600, 100},
+                          {4, 8000, 100},   {5, 10400, 100},    {6, 12800, 100},     {7, 15200, 100},
+                          {8, 17600, 100},  {9, 20000, 1e-9},   {10, 20000 + 2.4e14, 1e-9}};
+    song.json()["notes"].push_back(Json::Value::object());
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(ChartEditorChart::sectionStartTime(song, c.section), c.start) << c.section;
         EXPECT_DOUBLE_EQ(ChartEditorChart::sectionBpm(song, c.section), c.bpm) << c.section;
     }
+    EXPECT_EQ(ChartEditorChart::refusedTempos(song), (std::vector<int>{4, 5, 6, 7}));
     EXPECT_EQ(ChartEditorChart::usableSteps(0), 16);
     EXPECT_EQ(ChartEditorChart::usableSteps(-3), 16);
     EXPECT_EQ(ChartEditorChart::usableSteps(32), 32);
@@ -228,10 +220,10 @@ TEST(ChartFormat, ABuiltInChartIsWrittenBackAsItWasRead) {
     const std::string file = buffer.str();
     auto song = Song::parseJSONshit(file);
     ASSERT_TRUE(song);
-    const std::string written = ChartEditorChart::chartText(*song, song->sectionCount());
+    const std::string written = ChartEditorChart::chartText(*song);
     // Byte for byte, except that integral numbers lose the ".0" the content tool gave them and
     // the final line break goes with the trim.
     const std::string expected = std::regex_replace(file, std::regex(R"((\d)\.0\b)"), "$1");
     EXPECT_TRUE(written == expected.substr(0, expected.find_last_not_of("\n") + 1)) << "the texts differ";
-    EXPECT_TRUE(ChartEditorChart::chartText(*Song::parseJSONshit(written), song->sectionCount()) == written);
+    EXPECT_TRUE(ChartEditorChart::chartText(*Song::parseJSONshit(written)) == written);
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -19,6 +22,7 @@
 #include "editors/chart/AttachedFlxText.hpp"
 #include "editors/chart/ChartEditorChart.hpp"
 #include "editors/chart/ChartEditorTabs.hpp"
+#include "editors/chart/EditorPlayState.hpp"
 #include "gfx/FlxBitmapFrontEnd.hpp"
 #include "gfx/FlxCamera.hpp"
 #include "gfx/FlxSprite.hpp"
@@ -69,6 +73,25 @@ public:
     std::string name() const override { return "saving"; }
 };
 
+// Holds a save until the test answers it, as a chooser the user takes a while with.
+class HeldChooser : public FileChooser {
+public:
+    void saveFile(const std::string&, Done done) override { pending_ = std::move(done); }
+    void openFile(const std::vector<FileFilter>&, Done done) override { pending_ = std::move(done); }
+    std::string name() const override { return "held"; }
+    bool waiting() const { return static_cast<bool>(pending_); }
+    void choose(const std::filesystem::path& path) {
+        FileChooserResult result;
+        result.kind = FileChooserResult::Kind::Chosen;
+        result.path = path.string();
+        MainThreadQueue::post([done = std::move(pending_), result] { done(result); });
+        pending_ = nullptr;
+    }
+
+private:
+    Done pending_;
+};
+
 // A chart of `sections` sections at 100 BPM (150 ms steps), all on the player's side.
 std::shared_ptr<SongFile> fixtureChart(int sections, const std::string& name = "Fixture Song") {
     Json::Value song = Json::Value::object();
@@ -116,6 +139,7 @@ protected:
     }
 
     void TearDown() override {
+        Log::setSink(nullptr);
         state.reset();
         harness_.reset();
         while (MainThreadQueue::drain() > 0) {
@@ -166,6 +190,20 @@ protected:
     }
     void key(int code, bool down) { ScriptedInput::sendKey(code, down); }
     void tap(int code) { harness_->tapKey(code, FRAME); }
+    // Types `text` as a keyboard does: each character's key goes down with its text, then up.
+    void typeKeys(const std::string& text) {
+        for (char c : text) {
+            const int code = std::toupper(static_cast<unsigned char>(c));
+            key(code, true);
+            InputEvent e;
+            e.type = InputEvent::Type::TextInput;
+            e.text = std::string(1, c);
+            ScriptedInput::send(e);
+            frame();
+            key(code, false);
+            frame();
+        }
+    }
     void wheel(int steps) {
         InputEvent e;
         e.type = InputEvent::Type::MouseWheel;
@@ -190,13 +228,19 @@ protected:
 
 }  // namespace
 
-TEST_F(ChartingStateTest, OpeningKeepsTheChartAndAddsASectionOnlyToAnEmptyOne) {
+TEST_F(ChartingStateTest, EveryOpeningKeepsTheChartAndAppendsAnEmptySection) {
     PlayState::SONG = fixtureChart(3);
     open();
     EXPECT_EQ(state->_song, PlayState::SONG) << "the chart is edited in place";
-    EXPECT_EQ(state->_song->sectionCount(), 3u);
+    ASSERT_EQ(state->_song->sectionCount(), 4u);
+    EXPECT_EQ(Json::stringify(state->_song->json()["notes"][3]),
+              R"({"lengthInSteps":16,"altAnim":false,"typeOfSection":0,"sectionNotes":[],"bpm":100,)"
+              R"("changeBPM":false,"mustHitSection":true})");
     EXPECT_EQ(state->UI_box->selectedTabId(), "Charting");
     EXPECT_EQ(state->UI_box->numTabs(), 5);
+    harness_.reset();
+    open();
+    EXPECT_EQ(state->_song->sectionCount(), 5u) << "reopened on the same chart";
     harness_.reset();
 
     PlayState::SONG = fixtureChart(0);
@@ -343,7 +387,7 @@ TEST_F(ChartingStateTest, ClicksAddSelectAndDeleteEntries) {
 }
 
 TEST_F(ChartingStateTest, KeysMoveTheClockSectionsZoomAndTabs) {
-    PlayState::SONG = fixtureChart(4);
+    PlayState::SONG = fixtureChart(3);  // and the one opening adds
     open();
     ASSERT_DOUBLE_EQ(Conductor::stepCrochet, 150);
 
@@ -445,7 +489,7 @@ TEST_F(ChartingStateTest, ATitleFieldWithTheFocusKeepsTheKeysFromActing) {
 TEST_F(ChartingStateTest, ASongWithoutInstrumentalPlaysSilentlyForTheChartsLength) {
     PlayState::SONG = fixtureChart(2, "No Such Song");
     open();
-    EXPECT_DOUBLE_EQ(state->instLength(), 4800);
+    EXPECT_DOUBLE_EQ(state->instLength(), 7200) << "the two sections and the one opening added";
     tap(FlxKey::SPACE);
     EXPECT_TRUE(state->instPlaying());
     const double before = state->instTime();
@@ -453,11 +497,26 @@ TEST_F(ChartingStateTest, ASongWithoutInstrumentalPlaysSilentlyForTheChartsLengt
     EXPECT_NEAR(state->instTime() - before, 500, 1e-6);
     tap(FlxKey::SPACE);
     EXPECT_FALSE(state->instPlaying());
-    // Playing on past the last section: the chart does not grow.
-    state->setInstTime(4300);
+    // The silent song ends with the chart: playing on past it goes back to the start.
+    state->changeSection(2);
+    state->setInstTime(7000);
     tap(FlxKey::SPACE);
+    frame(30);
+    EXPECT_EQ(ChartingState::curSection, 0);
+    EXPECT_EQ(state->_song->sectionCount(), 3u);
+}
+
+TEST_F(ChartingStateTest, PlayingPastTheLastSectionAppendsOne) {
+    PlayState::SONG = fixtureChart(2, "Tutorial");
+    open();
+    ASSERT_EQ(state->_song->sectionCount(), 3u);
+    state->changeSection(2);
+    state->setInstTime(7000);
+    tap(FlxKey::SPACE);
+    ASSERT_TRUE(state->instPlaying());
     frame(60);
-    EXPECT_EQ(state->_song->sectionCount(), 2u);
+    EXPECT_EQ(state->_song->sectionCount(), 4u) << "appended as the strum line crossed into it";
+    EXPECT_EQ(ChartingState::curSection, 3);
 }
 
 TEST_F(ChartingStateTest, LeavingAutosavesAndHandsTheChartOn) {
@@ -507,10 +566,11 @@ TEST_F(ChartingStateTest, LoadAutosaveBringsBackTheChartAndKeepsTheOneItReplaced
     ASSERT_NE(now, state.get()) << "the editor restarted";
     EXPECT_EQ(now->_song->song(), "Foo");
     EXPECT_TRUE(now->_song->validScore());
-    EXPECT_EQ(now->fileMessage(), "Loaded the autosave of \"Foo\"; the chart it replaced is the autosave now");
-    auto replaced = Song::parseJSONshit(*ClientPrefs::mainSave().getString("autosave"));
-    ASSERT_TRUE(replaced);
-    EXPECT_EQ(replaced->song(), "Fixture Song");
+    EXPECT_EQ(now->fileMessage(), "Loaded the autosave of \"Foo\"");
+    // Only leaving writes the autosave: loading it twice loads the same chart.
+    auto kept = Song::parseJSONshit(*ClientPrefs::mainSave().getString("autosave"));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->song(), "Foo");
 }
 
 TEST_F(ChartingStateTest, FileOperationsRefuseWhatTheyCannotDoAndSay) {
@@ -541,8 +601,7 @@ TEST_F(ChartingStateTest, SaveHandsTheChartTextToTheSaveDialog) {
     ASSERT_EQ(chooser_->asked, (std::vector<std::string>{"tutorial-remix.json", "events.json"}));
     auto chart = Song::parseJSONshit(readFile(dir_.path() / "tutorial-remix.json"));
     ASSERT_TRUE(chart);
-    EXPECT_EQ(chart->sectionCount(), 2u)
-        << "the chart's own sections are written, the unused one it grew is not";
+    EXPECT_EQ(chart->sectionCount(), 4u) << "every section there is: the two, the opening's, the one added";
     auto events = Song::parseJSONshit(readFile(dir_.path() / "events.json"));
     ASSERT_TRUE(events);
     EXPECT_EQ(Json::stringify(events->json()["notes"][0]["sectionNotes"]), R"([[10,-1,"Hey!","bf",""]])");
@@ -660,23 +719,26 @@ TEST_F(ChartingStateTest, WidgetEventsChangeTheChartThroughOneTable) {
     EXPECT_DOUBLE_EQ(state->stepperSusLength->value(), 0) << "nothing selected";
 }
 
-TEST_F(ChartingStateTest, TheTimeFieldMovesAnEntryOnlyByAWholeNumberAndIntoItsSection) {
+TEST_F(ChartingStateTest, TheTimeFieldGivesTheEntryEveryTypedTimeInItsOwnSection) {
     PlayState::SONG = fixtureChart(3);
     open();
     notesOf(0) = *Json::parse(R"([[300, 1, 0], [600, 2, 0]])");
     state->curSelectedNote = {0, 0};
-    for (const char* halfTyped : {"", "-", "1e", "12abc", "abc"}) {
-        type(state->strumTimeInputText, halfTyped);
-        EXPECT_EQ(Json::stringify(notesOf(0)[0]), "[300,1,0]") << halfTyped;
+    struct Case {
+        const char* typed;
+        const char* entry;
+    };
+    // Text that is no number moves the entry to 0; a number followed by more is that number.
+    const Case cases[] = {{"abc", "[0,1,0]"},      {"", "[0,1,0]"},         {"-", "[0,1,0]"},
+                          {"12abc", "[12,1,0]"},  {"1234.5", "[1234.5,1,0]"}, {"1e999", "[0,1,0]"},
+                          {"5", "[5,1,0]"},        {"50", "[50,1,0]"},        {"5000", "[5000,1,0]"}};
+    for (const Case& c : cases) {
+        type(state->strumTimeInputText, c.typed);
+        ASSERT_EQ(notesOf(0).size(), 2u) << c.typed << ": the entry stays in its section";
+        EXPECT_EQ(Json::stringify(notesOf(0)[0]), c.entry) << c.typed;
     }
-    type(state->strumTimeInputText, "1234.5");
-    EXPECT_EQ(Json::stringify(notesOf(0)[0]), "[1234.5,1,0]");
-    // Past the section's 2400 ms the entry moves into the section that holds its time.
-    type(state->strumTimeInputText, "5000");
-    EXPECT_EQ(notesOf(0).size(), 1u);
-    ASSERT_EQ(notesOf(2).size(), 1u);
-    EXPECT_EQ(Json::stringify(notesOf(2)[0]), "[5000,1,0]");
-    EXPECT_EQ(state->selectedEntry(), &notesOf(2)[0]) << "the selection follows it";
+    EXPECT_TRUE(notesOf(2).empty());
+    EXPECT_EQ(state->selectedEntry(), &notesOf(0)[0]);
 }
 
 TEST_F(ChartingStateTest, SectionButtonsCopyPasteSwapAndClear) {
@@ -763,8 +825,14 @@ TEST_F(ChartingStateTest, SongNoteAndEventListsChangeWhatTheyName) {
     ChartEditorChart::clearNotes(*state->_song);
     EXPECT_EQ(Json::stringify(notesOf(0)), R"([[600,-1,"Change Character","",""]])");
     notesOf(0).push_back(*Json::parse("[10, 2, 0]"));
+    // Null entries and entries without a lane are neither.
+    notesOf(0).push_back(nullptr);
+    notesOf(0).push_back(*Json::parse("[20]"));
+    notesOf(0).push_back(*Json::parse("[30, null, \"x\"]"));
     state->clearEvents();
-    EXPECT_EQ(Json::stringify(notesOf(0)), "[[10,2,0]]");
+    EXPECT_EQ(Json::stringify(notesOf(0)), R"([[10,2,0],null,[20],[30,null,"x"]])");
+    ChartEditorChart::clearNotes(*state->_song);
+    EXPECT_EQ(Json::stringify(notesOf(0)), R"([null,[20],[30,null,"x"]])");
 
     // Reload Audio reads the title field, not the chart.
     state->UI_songTitle->setText("My Song");
@@ -790,3 +858,175 @@ TEST_F(ChartingStateTest, MuteAndVolumeStepperShareTheInstrumentalsVolume) {
 }
 
 }  // namespace
+
+TEST_F(ChartingStateTest, ASaveConfirmedAfterTheEditorIsGoneIsStillWritten) {
+    auto held = std::make_shared<HeldChooser>();
+    FileChooser::setOverride(held);
+    PlayState::SONG = fixtureChart(2, "Tutorial");
+    open();
+    notesOf(0) = *Json::parse("[[300, 1, 0]]");
+    state->saveLevel();
+    frame();
+    ASSERT_TRUE(held->waiting());
+    // Escape goes to test play while the chooser is still open; nothing holds the editor then.
+    tap(FlxKey::ESCAPE);
+    frame(60);
+    EXPECT_NE(dynamic_cast<EditorPlayState*>(FlxG::game->state()), nullptr);
+    state.reset();
+    held->choose(dir_.path() / "late.json");
+    frame();
+    auto written = Song::parseJSONshit(readFile(dir_.path() / "late.json"));
+    ASSERT_TRUE(written) << "what the user chose is written";
+    EXPECT_EQ(Json::stringify(written->json()["notes"][0]["sectionNotes"]), "[[300,1,0]]");
+
+    // A write that fails after the editor is gone shows on the screen that is up.
+    open();
+    state->saveEvents();
+    frame();
+    tap(FlxKey::ENTER);
+    frame(60);
+    FlxState* play = FlxG::game->state();
+    ASSERT_NE(play, state.get());
+    state.reset();
+    held->choose(dir_.path() / "no-such-folder" / "events.json");
+    frame();
+    bool shown = false;
+    for (const auto& member : play->members)
+        if (auto* text = dynamic_cast<FlxText*>(member.get()))
+            shown = shown || (text->visible && text->text().find("Could not save the file") == 0);
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(ChartingStateTest, SectionTemposTheClockRefusesLeaveTheGridWhereItWas) {
+    struct Case {
+        double tempo;
+        bool refused;
+        int section;  // where the paused editor settles
+        size_t sections;
+    };
+    // The second section changes tempo; the editor is paused at 10 s, past the chart's end
+    // (2 sections of 2.4 s). A refused tempo counts as none, so the grid scrolls on at 100 BPM
+    // and stops at the section holding 10 s; a tiny one makes that section last for ever.
+    const Case cases[] = {{-5, true, 4, 5}, {0, true, 4, 5}, {std::nan(""), true, 4, 5}, {1e-9, false, 1, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tempo);
+        std::vector<std::string> logged;
+        Log::setSink([&](const std::string& line) { logged.push_back(line); });
+        PlayState::SONG = fixtureChart(2, "Tutorial");
+        PlayState::SONG->json()["notes"][1]["changeBPM"] = true;
+        PlayState::SONG->json()["notes"][1]["bpm"] = c.tempo;
+        ChartingState::lastSong.clear();
+        open();
+        state->setInstTime(10000);
+        frame(60);
+        const size_t settled = state->_song->sectionCount();
+        frame(120);
+        EXPECT_EQ(state->_song->sectionCount(), settled) << "no section is appended frame after frame";
+        EXPECT_EQ(settled, c.sections);
+        EXPECT_EQ(ChartingState::curSection, c.section);
+        EXPECT_GE(state->strumLine->y, 0);
+        EXPECT_LE(state->strumLine->y, state->gridHeight() / 2.0);
+        EXPECT_TRUE(std::isfinite(Conductor::stepCrochet));
+        int refusals = 0;
+        for (const auto& line : logged)
+            if (line.find("tempo") != std::string::npos &&
+                (line.find("refused") != std::string::npos || line.find("not positive") != std::string::npos))
+                ++refusals;
+        EXPECT_EQ(refusals, c.refused ? 1 : 0);
+        Log::setSink(nullptr);
+        harness_.reset();
+    }
+}
+
+TEST_F(ChartingStateTest, AModNoteTypeKeepsItsTypeWhenTheEditorOpens) {
+    // A game folder of the built assets with a mods folder of its own.
+    TempDir game;
+    std::filesystem::create_directory_symlink(std::filesystem::path(VSQ_RUNTIME_DIR) / "assets", game.path() / "assets");
+    std::filesystem::create_directory_symlink(std::filesystem::path(VSQ_RUNTIME_DIR) / "manifest",
+                                              game.path() / "manifest");
+    game.write("mods/custom_notetypes/Bomb Note.lua", "");
+    FileSystem::setBaseDir(game.path());
+    Assets::reset();
+    ASSERT_TRUE(Assets::init());
+
+    PlayState::SONG = fixtureChart(2);
+    PlayState::SONG->json()["notes"][0]["sectionNotes"] = *Json::parse(R"([[600, 1, 0, 7], [900, 2, 0, 3]])");
+    open();
+    // The first drawing already knows the mod's type: the legacy number becomes its name.
+    EXPECT_EQ(Json::stringify(notesOf(0)), R"([[600,1,0,"Bomb Note"],[900,2,0,"Hey!"]])");
+    std::vector<std::string> labels;
+    for (const auto& label : state->curRenderedNoteType->members) labels.push_back(label->text());
+    EXPECT_EQ(labels, (std::vector<std::string>{"7", "3"}));
+    EXPECT_EQ(state->noteTypeDropDown->selectedLabel(), "");
+    state->curSelectedNote = {0, 0};
+    state->updateNoteUI();
+    EXPECT_EQ(state->noteTypeDropDown->selectedLabel(), "7. Bomb Note");
+    tap(FlxKey::ESCAPE);
+    auto autosave = Song::parseJSONshit(*ClientPrefs::mainSave().getString("autosave"));
+    ASSERT_TRUE(autosave);
+    EXPECT_EQ(autosave->json()["notes"][0]["sectionNotes"][0][3], "Bomb Note") << "the autosave keeps it";
+}
+
+TEST_F(ChartingStateTest, TypingIntoAStepperKeepsTheEditorsKeysOffAndTakesTheNumberWhenDone) {
+    PlayState::SONG = fixtureChart(3);
+    open();
+    state->UI_box->setSelectedTabId("Section");
+    frame();
+    auto& field = *state->stepperSectionBPM->textField();
+    ASSERT_DOUBLE_EQ(field.scrollFactor.x, 0);
+    auto clickScreen = [&](double x, double y) {
+        clickAt(x + FlxG::camera->scroll.x, y + FlxG::camera->scroll.y);
+    };
+    auto focusAndClear = [&] {
+        clickScreen(field.x + field.width / 2, field.y + field.height / 2);
+        ASSERT_TRUE(field.hasFocus());
+        tap(FlxKey::END);
+        while (!field.text().empty()) tap(FlxKey::BACKSPACE);
+    };
+    auto sectionBpm = [&] { return Json::getNumber(state->_song->json()["notes"][0], "bpm"); };
+    ASSERT_DOUBLE_EQ(sectionBpm(), 0);
+    state->_song->json()["notes"][0]["bpm"] = 120;
+    state->updateSectionUI();
+
+    // "abc" then Return: no key of the editor acts (A would change the section, Return leave
+    // for the play screen), and text that is no number leaves the tempo as it was.
+    focusAndClear();
+    typeKeys("abc");
+    EXPECT_TRUE(FlxG::sound.volumeUpKeys.empty()) << "typing keeps the volume keys off";
+    tap(FlxKey::ENTER);
+    EXPECT_FALSE(field.hasFocus()) << "Return confirms and leaves the field";
+    EXPECT_EQ(FlxG::game->state(), state.get());
+    EXPECT_EQ(ChartingState::curSection, 0);
+    EXPECT_DOUBLE_EQ(sectionBpm(), 120);
+    EXPECT_EQ(field.text(), "120");
+
+    // A number is taken only when typing is done: "17" deleted again passes through "1".
+    focusAndClear();
+    typeKeys("17");
+    EXPECT_DOUBLE_EQ(sectionBpm(), 120) << "nothing is taken while typing";
+    tap(FlxKey::BACKSPACE);
+    tap(FlxKey::BACKSPACE);
+    clickScreen(1250, 700);  // leaving the field with nothing typed
+    EXPECT_FALSE(field.hasFocus());
+    EXPECT_DOUBLE_EQ(sectionBpm(), 120);
+
+    focusAndClear();
+    typeKeys("90");
+    clickScreen(1250, 700);
+    EXPECT_DOUBLE_EQ(sectionBpm(), 90) << "leaving the field takes the number";
+
+    // A tempo the clock refuses is not taken either.
+    std::vector<std::string> logged;
+    Log::setSink([&](const std::string& line) { logged.push_back(line); });
+    focusAndClear();
+    typeKeys("0");
+    tap(FlxKey::ENTER);
+    Log::setSink(nullptr);
+    EXPECT_DOUBLE_EQ(sectionBpm(), 90);
+    EXPECT_EQ(field.text(), "90");
+    ASSERT_EQ(logged.size() > 0, true);
+    EXPECT_NE(std::find_if(logged.begin(), logged.end(),
+                           [](const std::string& l) { return l.find("tempo 0 refused") != std::string::npos; }),
+              logged.end());
+    EXPECT_EQ(FlxG::game->state(), state.get());
+}

@@ -6,7 +6,9 @@
 #include "characters/BGSprite.hpp"
 #include "characters/Character.hpp"
 #include "characters/HealthIcon.hpp"
+#include "editors/FlxUIDropDownHeader.hpp"
 #include "editors/FlxUIDropDownMenuCustom.hpp"
+#include "ui/FlxUI9SliceSprite.hpp"
 #include "editors/content/MasterEditorMenu.hpp"
 #include "gfx/FlxCamera.hpp"
 #include "gfx/FlxText.hpp"
@@ -18,6 +20,7 @@
 #include "ui/FlxUICheckBox.hpp"
 #include "ui/FlxUIInputText.hpp"
 #include "ui/FlxUINumericStepper.hpp"
+#include "ui/FlxUITabMenu.hpp"
 #include "ui/FlxUIText.hpp"
 
 namespace {
@@ -312,6 +315,14 @@ TEST_F(CharacterEditorTest, EscapeAsksFirstWhenThereAreUnsavedEdits) {
     ASSERT_TRUE(e->unsaved.dirty());
     tap(FlxKey::ESCAPE);
     EXPECT_TRUE(e->unsaved.open());
+    // Drawn over the tab boxes: on their camera, added after them.
+    ASSERT_EQ(e->unsaved.view->cameras.size(), 1u);
+    EXPECT_EQ(e->unsaved.view->cameras[0], e->camMenu);
+    auto at = [&](const std::shared_ptr<FlxBasic>& member) {
+        return std::find(e->members.begin(), e->members.end(), member) - e->members.begin();
+    };
+    EXPECT_GT(at(e->unsaved.view), at(e->UI_characterbox));
+    EXPECT_GT(at(e->unsaved.view), at(e->UI_box));
     frame(60);
     EXPECT_EQ(FlxG::state(), e.get()) << "nothing leaves before the answer";
     tap(FlxKey::N);
@@ -376,3 +387,4 @@ TEST_F(CharacterEditorTest, TypingInAStepperKeepsTheVolumeAndEditorKeys) {
     EXPECT_EQ(e->curAnim, 5);
     EXPECT_EQ(FlxG::sound.muteKeys, TitleState::muteKeys);
 }
+

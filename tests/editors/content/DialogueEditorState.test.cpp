@@ -126,7 +126,7 @@ TEST_F(DialogueEditorTest, ExpressionStepWrapsAndIsStored) {
     EXPECT_EQ(editor->animText->text(), "Animation: talk (1 / " + std::to_string(count) + ") - Press W or S to scroll");
 }
 
-TEST_F(DialogueEditorTest, FieldsWriteTheLineAndEnterBreaksTheRowAtOnce) {
+TEST_F(DialogueEditorTest, FieldsWriteTheLineAndEnterAppendsARowBreakTheLineTakesLater) {
     typeInto(*editor->lineInputText, "Hey");
     EXPECT_EQ(editor->currentLine().text, "Hey");
     editor->speedStepper->setValue(0.0004);
@@ -139,15 +139,18 @@ TEST_F(DialogueEditorTest, FieldsWriteTheLineAndEnterBreaksTheRowAtOnce) {
     typeInto(*editor->characterInputText, "nobody");
     EXPECT_EQ(editor->currentLine().portrait, "nobody");  // kept as typed; the default portrait shows
 
+    // Enter puts the row break at the end, wherever the caret is, and moves the caret two on.
     editor->lineInputText->setHasFocus(true);
-    editor->lineInputText->setCaretIndex(3);
+    editor->lineInputText->setCaretIndex(1);
     tap(FlxKey::ENTER);
     EXPECT_EQ(editor->lineInputText->text(), "Hey\\n");
-    EXPECT_EQ(editor->currentLine().text, "Hey\\n");  // what is shown is what is saved
+    EXPECT_EQ(editor->lineInputText->caretIndex(), 3);
+    EXPECT_EQ(editor->currentLine().text, "Hey") << "no change is raised: the line takes it later";
     EXPECT_TRUE(editor->lineInputText->hasFocus());
     tap(FlxKey::O);  // keys go to the field while it has focus
     EXPECT_EQ(editor->dialogueFile.dialogue.size(), 1u);
-    EXPECT_EQ(editor->currentLine().text, "Hey\\n");
+    typeInto(*editor->lineInputText, editor->lineInputText->text() + "Ho");
+    EXPECT_EQ(editor->currentLine().text, "Hey\\nHo");
 }
 
 TEST_F(DialogueEditorTest, LoadKeepsTheSelectionWhenItCanAndUnknownKeys) {

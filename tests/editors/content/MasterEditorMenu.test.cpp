@@ -54,6 +54,9 @@ TEST_F(MasterEditorMenuTest, HighlightWrapsBothWays) {
     EXPECT_EQ(menu->curSelected, 0) << "every visit starts on the week editor";
     EXPECT_EQ(menu->options, (std::vector<std::string>{"Week Editor", "Menu Character Editor", "Dialogue Editor",
                                                        "Dialogue Portrait Editor", "Character Editor"}));
+    // Every line at the letters' default size, the long names too.
+    ASSERT_EQ(menu->grpTexts->members.size(), 5u);
+    for (const auto& line : menu->grpTexts->members) EXPECT_DOUBLE_EQ(line->textSize, 1.0) << line->text;
     struct Step {
         int key;
         int selected;
