@@ -463,6 +463,16 @@ bool FlxGame::readFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
     return renderer_ && renderer_->readScreen(rgba, width, height);
 }
 
+double FlxGame::updatePeriod() const {
+    const bool slowed = !focused_ && focusLostFramerate > 0;
+    return 1.0 / clampRate(slowed ? focusLostFramerate : FlxG::updateFramerate);
+}
+
+double FlxGame::drawPeriod() const {
+    const bool slowed = !focused_ && focusLostFramerate > 0;
+    return 1.0 / clampRate(slowed ? focusLostFramerate : FlxG::drawFramerate);
+}
+
 int FlxGame::run() {
     if (!booted_) return -1;
     double last = now();
@@ -471,8 +481,8 @@ int FlxGame::run() {
         const double frameStart = now();
         const double real = frameStart - last;
         last = frameStart;
-        const double updatePeriod = 1.0 / clampRate(FlxG::updateFramerate);
-        const double drawPeriod = 1.0 / clampRate(FlxG::drawFramerate);
+        const double updatePeriod = this->updatePeriod();
+        const double drawPeriod = this->drawPeriod();
         // Half a millisecond of slack so a frame that wakes a little early still draws.
         constexpr double DRAW_SLACK = 0.0005;
         const bool drawNow = frameStart - lastDraw >= drawPeriod - DRAW_SLACK;

@@ -87,6 +87,13 @@ public:
     void notifyResize(int width, int height);
     bool hasFocus() const { return focused_; }
 
+    // Frames per second, for updates and draws alike, while the window has no focus; 0 or less
+    // keeps the usual rates.
+    int focusLostFramerate = -1;
+    // Seconds between the frame loop's updates and draws now (the focus-lost rate when unfocused).
+    double updatePeriod() const;
+    double drawPeriod() const;
+
     // Milliseconds since boot, from the game's clock.
     int64_t ticks() const;
 

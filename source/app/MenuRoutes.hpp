@@ -6,9 +6,8 @@
 
 class FlxState;
 
-// Where the play screen, its overlays and the menus go when they leave for a menu. The options
-// screen, built elsewhere, comes through here too: until it is part of the game its route gives
-// nullptr, and the caller stays where it is or returns to the main menu.
+// Where the play screen, its overlays and the menus go when they leave for a menu; the screens
+// above this layer are built behind it (startup/MenuRoutes.cpp).
 class MenuRoutes {
 public:
     enum class Menu { StoryMenu, Freeplay, MainMenu, Options, EditorMenu };

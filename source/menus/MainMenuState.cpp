@@ -223,9 +223,7 @@ void MainMenuState::choose(const std::string& id) {
     if (id == "story_mode") {
         MusicBeatState::switchState(std::make_shared<StoryMenuState>());
     } else if (id == "options") {
-        // Until the options screen is part of the game the choice comes back to a fresh menu.
-        auto options = MenuRoutes::options();
-        MusicBeatState::switchState(options ? options : std::make_shared<MainMenuState>());
+        MusicBeatState::switchState(MenuRoutes::options());
     } else if (id == "credits") {
         if (FlxG::sound.music) FlxG::sound.music->stop();
         // The handler keeps itself alive while the video runs and takes it off at its end.

@@ -11,13 +11,15 @@
 namespace {
 constexpr double GLIDE_RATE = 10.2;  // share of the remaining distance per second, bounded to 1
 constexpr double FLASH_CYCLES_PER_SECOND = 10;
+constexpr int MIN_FLASH_FRAMES = 2;
 }  // namespace
 
 MenuItem::MenuItem(double x, double y, const std::string& weekName) : FlxSprite(x, y) {
-    // A frame time above 0.2 s would round to 0 frames and make the flash divide by zero.
+    // A slow frame (15 per second or fewer) would give a cycle of 1 frame, whose cyan half
+    // covers it all, so the title would show cyan before any accept; 2 frames keep one of each.
     const double frameTime = FlxG::elapsed > 0 ? FlxG::elapsed : 1.0 / FlxG::updateFramerate;
-    fakeFramerate =
-        std::max(1, static_cast<int>(std::floor(1.0 / frameTime / FLASH_CYCLES_PER_SECOND + 0.5)));
+    fakeFramerate = std::max(MIN_FLASH_FRAMES,
+                             static_cast<int>(std::floor(1.0 / frameTime / FLASH_CYCLES_PER_SECOND + 0.5)));
     if (auto graphic = Paths::image("storymenu/" + weekName)) loadGraphic(graphic);
     antialiasing = ClientPrefs::globalAntialiasing;
 }

@@ -14,8 +14,9 @@ public:
     double targetY = 0;
     int flashingInt = 0;
     bool isFlashing = false;
-    // Frames per flash cycle (about 0.1 s), fixed from the frame time at construction; at least 1.
-    int fakeFramerate = 1;
+    // Frames per flash cycle (about 0.1 s), fixed from the frame time at construction; at least 2,
+    // so that a cycle always holds a white frame and a cyan one.
+    int fakeFramerate = 2;
 
     static constexpr double SLOT_HEIGHT = 120;
     static constexpr double SELECTED_Y = 480;

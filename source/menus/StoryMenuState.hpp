@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/StoryProgress.hpp"
 #include "core/FlxTypedGroup.hpp"
 #include "screens/MusicBeatState.hpp"
 
@@ -25,8 +26,9 @@ public:
     // Row of CoolUtil::difficultyStuff; the start value lies one past the last row, so the first
     // change of a run wraps it to 0.
     static inline int curDifficulty = 2;
-    // Completed weeks by week file name; loaded by the title screen, written by the play screen.
-    static inline std::map<std::string, bool> weekCompleted;
+    // Completed weeks by week file name: the one map the title screen loads and the play screen
+    // writes at a week's end, so a week finished in this run unlocks the next at once.
+    static inline std::map<std::string, bool>& weekCompleted = StoryProgress::weekCompleted;
 
     std::shared_ptr<FlxSprite> lvl2;
     std::shared_ptr<FlxTypedGroup<MenuItem>> grpWeekText;

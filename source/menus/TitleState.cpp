@@ -7,12 +7,14 @@
 #include "app/DiscordClient.hpp"
 #include "app/Highscore.hpp"
 #include "app/Paths.hpp"
+#include "app/StoryProgress.hpp"
 #include "assets/Assets.hpp"
 #include "audio/FlxSound.hpp"
 #include "audio/FlxSoundFrontEnd.hpp"
 #include "controls/PlayerSettings.hpp"
 #include "core/FlxG.hpp"
 #include "core/FlxRandom.hpp"
+#include "game/FlxGame.hpp"
 #include "gfx/FlxAtlasFrames.hpp"
 #include "gfx/FlxCamera.hpp"
 #include "input/FlxGamepad.hpp"
@@ -22,7 +24,6 @@
 #include "input/FlxKeyboard.hpp"
 #include "input/FlxMouse.hpp"
 #include "menus/MainMenuState.hpp"
-#include "menus/StoryMenuState.hpp"
 #include "save/FlxSave.hpp"
 #include "songdata/Conductor.hpp"
 #include "tween/FlxTimer.hpp"
@@ -43,11 +44,14 @@ constexpr double LOGO_X = 100;
 constexpr double LOGO_Y = 50;
 constexpr double LOGO_SPR_Y = 0.4;  // of the game height
 constexpr double BUMP_FPS = 24;
+constexpr int FOCUS_LOST_FRAMERATE = 60;
 }  // namespace
 
 TitleState::TitleState() : video(std::make_shared<MP4Handler>()) {}
 
 void TitleState::create() {
+    // Unfocused, the game needs no more frames than this.
+    if (FlxG::game) FlxG::game->focusLostFramerate = FOCUS_LOST_FRAMERATE;
     FlxG::sound.muteKeys = muteKeys;
     FlxG::sound.volumeDownKeys = volumeDownKeys;
     FlxG::sound.volumeUpKeys = volumeUpKeys;
@@ -68,11 +72,7 @@ void TitleState::create() {
     ClientPrefs::loadPrefs();
     Highscore::load();
 
-    if (const Json::Value* completed = save.getObject("weekCompleted")) {
-        StoryMenuState::weekCompleted.clear();
-        for (const auto& [week, done] : completed->items())
-            if (done.is_boolean()) StoryMenuState::weekCompleted[week] = done.get<bool>();
-    }
+    StoryProgress::load();
 
     FlxG::mouse.visible = false;
     // Starts once per process; the application's exit ends it (ApplicationMain::main).

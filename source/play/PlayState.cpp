@@ -7,6 +7,7 @@
 #include "app/ClientPrefs.hpp"
 #include "app/CoolUtil.hpp"
 #include "app/DiscordClient.hpp"
+#include "app/MenuRoutes.hpp"
 #include "app/Paths.hpp"
 #include "assets/Assets.hpp"
 #include "assets/FileSystem.hpp"
@@ -107,7 +108,7 @@ void PlayState::create() {
         Log::trace(
             "PlayState: no chart is set and \"tutorial\" could not be loaded; leaving the play screen");
         MusicBeatState::create();
-        if (exitState) MusicBeatState::switchState(exitState());
+        MusicBeatState::switchState(isStoryMode ? MenuRoutes::storyMenu() : MenuRoutes::freeplay());
         return;
     }
     mendSpeed(*SONG);

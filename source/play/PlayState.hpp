@@ -58,8 +58,6 @@ public:
     // Starts the script on `path` for this screen; null (no script host) skips every script.
     static inline std::function<std::shared_ptr<PlayScriptHost>(const std::string& path, PlayState& game)>
         scriptStarter;
-    // The screen a finished song leaves to (the menus are not there yet): null means the title.
-    static inline std::function<std::shared_ptr<FlxState>()> exitState;
 
     // Script-made objects, by name.
     std::map<std::string, std::shared_ptr<FlxTween>> modchartTweens;

@@ -52,7 +52,7 @@ bool startsWith(const std::string& text, const char* prefix) {
 }
 
 std::shared_ptr<FlxState> leaveTo(MenuRoutes::Menu menu) {
-    return PlayState::exitState ? PlayState::exitState() : MenuRoutes::make(menu);
+    return MenuRoutes::make(menu);
 }
 
 // The end-of-week video runs at most this long before the main menu comes.

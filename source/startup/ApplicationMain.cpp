@@ -89,6 +89,11 @@ WindowAttributes ApplicationMain::windowAttributes(const std::vector<std::string
 }
 
 int ApplicationMain::create(const std::vector<std::string>& args) {
+    const std::unique_ptr<Main> root = start(args, {});
+    return root->game()->run();
+}
+
+std::unique_ptr<Main> ApplicationMain::start(const std::vector<std::string>& args, FlxGame::BootOptions boot) {
     ManifestResources::init();
     ManifestResources::loadLibraries();
 
@@ -101,21 +106,18 @@ int ApplicationMain::create(const std::vector<std::string>& args) {
 
     const WindowAttributes attributes = windowAttributes(args);
     registerClasses();
-    // A finished or left song returns to the menu it came from; the outdated notice to the hub.
-    PlayState::exitState = [] {
-        return PlayStateStatics::isStoryMode ? MenuRoutes::storyMenu() : MenuRoutes::freeplay();
-    };
+    // The outdated notice leads to the hub.
     OutdatedState::mainMenuFactory = [] { return MenuRoutes::mainMenu(); };
 
-    Main root;
-    root.setupGame(attributes.width, attributes.height);
-    FlxGame::BootOptions options;
-    options.attributes = attributes;
-    if (!root.game()->boot(options)) throw std::runtime_error("The window could not be opened.");
+    auto root = std::make_unique<Main>();
+    root->setupGame(attributes.width, attributes.height);
+    boot.attributes = attributes;
+    if (!root->game()->boot(boot)) throw std::runtime_error("The window could not be opened.");
     // Everything on the stage learns the size the window really got (full screen included).
-    Window& window = root.game()->window();
-    root.game()->notifyResize(window.drawableWidth(), window.drawableHeight());
-    return root.game()->run();
+    Window& window = root->game()->window();
+    if (window.mode() != Window::Mode::HEADLESS)
+        root->game()->notifyResize(window.drawableWidth(), window.drawableHeight());
+    return root;
 }
 
 void ApplicationMain::registerClasses() {

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "game/FlxGame.hpp"
 #include "platform/WindowAttributes.hpp"
+
+class Main;
 
 // The program from the process entry to the first screen: application data, asset libraries
 // and fonts, the window, the root object and the frame loop. Main thread only.
@@ -26,6 +30,10 @@ public:
     // Libraries, data, window and root, then the frame loop; returns the loop's exit code (0 when
     // the window is closed). Throws when the window cannot be opened.
     static int create(const std::vector<std::string>& args);
+    // Everything create does before the frame loop, the root's game booted with `boot` (its
+    // window mode and clock; the window's attributes come from the record and `args`). Whoever
+    // holds the root runs its frames. Throws when the window cannot be opened.
+    static std::unique_ptr<Main> start(const std::vector<std::string>& args, FlxGame::BootOptions boot);
 
     // The window record with the command-line overrides applied (argv[0] excluded).
     static WindowAttributes windowAttributes(const std::vector<std::string>& args);

@@ -5,6 +5,7 @@
 #include "editors/content/MasterEditorMenu.hpp"
 #include "menus/FreeplayState.hpp"
 #include "menus/MainMenuState.hpp"
+#include "menus/OptionsState.hpp"
 #include "menus/StoryMenuState.hpp"
 
 std::shared_ptr<FlxState> MenuRoutes::make(Menu menu) {
@@ -20,7 +21,7 @@ std::shared_ptr<FlxState> MenuRoutes::make(Menu menu) {
         case Menu::EditorMenu:
             return std::make_shared<MasterEditorMenu>();
         case Menu::Options:
-            return nullptr;
+            return std::make_shared<OptionsState>();
     }
     return nullptr;
 }

@@ -203,6 +203,19 @@ TEST_F(FlxGameTest, FocusChangesReachTheStateChainAndSignalsAndPauseTheGame) {
               (std::vector<std::string>{"s.onFocusLost", "sub.onFocusLost", "s.onFocus", "sub.onFocus"}));
     EXPECT_EQ(lost, 1);
     EXPECT_EQ(gained, 1);
+
+    // The loop slows to the focus-lost rate while unfocused, and only then.
+    FlxG::updateFramerate = 240;
+    FlxG::drawFramerate = 120;
+    harness.game().notifyFocus(false);
+    EXPECT_DOUBLE_EQ(harness.game().updatePeriod(), 1.0 / 240) << "no focus-lost rate set";
+    harness.game().focusLostFramerate = 60;
+    EXPECT_DOUBLE_EQ(harness.game().updatePeriod(), 1.0 / 60);
+    EXPECT_DOUBLE_EQ(harness.game().drawPeriod(), 1.0 / 60);
+    harness.game().notifyFocus(true);
+    EXPECT_DOUBLE_EQ(harness.game().updatePeriod(), 1.0 / 240);
+    EXPECT_DOUBLE_EQ(harness.game().drawPeriod(), 1.0 / 120);
+    FlxG::updateFramerate = FlxG::drawFramerate = 60;
     FlxG::signals().focusLost.clear();
     FlxG::signals().focusGained.clear();
 }

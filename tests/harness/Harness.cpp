@@ -58,9 +58,7 @@ extern "C" int __lsan_is_turned_off() {
     return openedWindow ? 1 : 0;
 }
 
-bool Harness::boot(std::shared_ptr<FlxState> first) {
-    if (!first) first = std::make_shared<FlxState>();
-    game_ = std::make_unique<FlxGame>(options_.width, options_.height, std::move(first));
+FlxGame::BootOptions Harness::bootOptions() {
     FlxGame::BootOptions boot;
     boot.mode = options_.window ? Window::Mode::OFFSCREEN : Window::Mode::HEADLESS;
     boot.attributes.width = options_.windowWidth > 0 ? options_.windowWidth : options_.width;
@@ -70,11 +68,24 @@ bool Harness::boot(std::shared_ptr<FlxState> first) {
         AudioMixer::instance().autoOpenDevice = false;
         AudioMixer::instance().closeDevice();
     }
-    if (!game_->boot(boot)) {
-        game_.reset();
+    if (options_.window) openedWindow = true;
+    return boot;
+}
+
+void Harness::drive(FlxGame& game) {
+    owned_.reset();
+    game_ = &game;
+}
+
+bool Harness::boot(std::shared_ptr<FlxState> first) {
+    if (!first) first = std::make_shared<FlxState>();
+    owned_ = std::make_unique<FlxGame>(options_.width, options_.height, std::move(first));
+    game_ = owned_.get();
+    if (!game_->boot(bootOptions())) {
+        owned_.reset();
+        game_ = nullptr;
         return false;
     }
-    if (options_.window) openedWindow = true;
     // Tests read pixels without an overlay in the corner.
     game_->fpsCounter().visible = false;
     return true;

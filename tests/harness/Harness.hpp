@@ -57,6 +57,10 @@ public:
 
     // Boots the game with `first` as its initial state (an empty FlxState when null).
     bool boot(std::shared_ptr<FlxState> first = nullptr);
+    // For a game made and booted elsewhere (the game's own start-up): the window mode, size and
+    // fixed clock to boot it with, then drive() to step it. Audio is set up as boot() does.
+    FlxGame::BootOptions bootOptions();
+    void drive(FlxGame& game);
     // Switches to `state` through the game's deferred switch: one frame of dt 0 runs on the old
     // state, and the new state is current (created) afterwards.
     void pushState(std::shared_ptr<FlxState> state);
@@ -87,6 +91,7 @@ public:
     // Seconds on the fixed clock since boot.
     double time() const { return time_; }
     FlxGame& game() { return *game_; }
+    bool driving() const { return game_ != nullptr; }
     // The last composited frame; empty without a window.
     HarnessFrame readFrame();
 
@@ -100,7 +105,8 @@ private:
     void pullMix(double dt);
 
     Options options_;
-    std::unique_ptr<FlxGame> game_;
+    std::unique_ptr<FlxGame> owned_;
+    FlxGame* game_ = nullptr;  // owned_, or the game handed to drive()
     double time_ = 0.0;
     ScriptedInput input_;
     std::vector<TimedEvent> timed_;

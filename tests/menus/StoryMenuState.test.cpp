@@ -144,10 +144,24 @@ TEST_F(StoryMenuStateTest, MenuItemFlashAndGlide) {
         double elapsed;
         int fake;
     };
-    for (const auto& r : {Rate{1.0 / 60, 6}, Rate{1.0 / 240, 24}, Rate{1.0 / 144, 14}, Rate{0.5, 1}}) {
+    // 15 frames per second and slower keep a cycle of two frames.
+    for (const auto& r : {Rate{1.0 / 60, 6}, Rate{1.0 / 240, 24}, Rate{1.0 / 144, 14}, Rate{1.0 / 20, 2},
+                          Rate{0.067, 2}, Rate{0.5, 2}}) {
         FlxG::elapsed = r.elapsed;
-        EXPECT_EQ(MenuItem(0, 0).fakeFramerate, r.fake) << r.elapsed;
+        MenuItem slow(0, 0);
+        EXPECT_EQ(slow.fakeFramerate, r.fake) << r.elapsed;
+        slow.update(r.elapsed);
+        EXPECT_EQ(slow.color, FlxColor::WHITE) << "no accept, no cyan at " << r.elapsed;
     }
+    FlxG::elapsed = 0.1;
+    MenuItem slow(0, 0);
+    slow.startFlashing();
+    std::string slowTints;
+    for (int f = 0; f < 4; ++f) {
+        slow.update(0.1);
+        slowTints += slow.color == FlxColor::WHITE ? 'w' : 'c';
+    }
+    EXPECT_EQ(slowTints, "cwcw") << "a slow machine still flashes";
     FlxG::elapsed = 1.0 / 60;
     MenuItem item(0, 0);
     std::string tints;

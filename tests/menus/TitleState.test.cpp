@@ -143,12 +143,13 @@ TEST_F(TitleStateTest, LaterVisitShowsTheTitlePictureWithoutTheIntro) {
     EXPECT_EQ(again->textGroup->length(), 0) << "the intro script stays silent";
 }
 
-TEST_F(TitleStateTest, LoadsCompletedWeeksFromTheSave) {
+TEST_F(TitleStateTest, CreateLoadsCompletedWeeksAndSlowsTheUnfocusedGame) {
     ClientPrefs::mainSave().bind(ClientPrefs::SAVE_NAME, ClientPrefs::SAVE_COMPANY);
     ClientPrefs::mainSave().data["weekCompleted"] = {{"week1", true}, {"week2", false}, {"odd", 3}};
     title();
     EXPECT_EQ(StoryMenuState::weekCompleted,
               (std::map<std::string, bool>{{"week1", true}, {"week2", false}}));
+    EXPECT_EQ(FlxG::game->focusLostFramerate, 60) << "the unfocused frame rate is set with the title";
 }
 
 // The white flashes of the intro's end and of the confirm follow the flashing-lights preference.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/ClientPrefs.hpp"
+#include "app/MenuRoutes.hpp"
 #include "app/Paths.hpp"
 #include "assets/Assets.hpp"
 #include "assets/FileSystem.hpp"
@@ -73,8 +74,13 @@ protected:
         resetGameStatics();
         CustomFadeTransition::finishCallback = nullptr;
         PlayState::scriptStarter = nullptr;
-        // A finished song leaves to an empty screen, so the tests need no menus.
-        PlayState::exitState = [] { return std::make_shared<FlxState>(); };
+        // A finished song leaves to an empty screen, so the tests need no menus; the menu it asked
+        // for is recorded.
+        routes_.clear();
+        MenuRoutes::factory = [this](MenuRoutes::Menu menu) -> std::shared_ptr<FlxState> {
+            routes_.push_back(menu);
+            return std::make_shared<FlxState>();
+        };
         ScriptedInput::clearDevices();
         Log::setSink([this](const std::string& line) { log_.push_back(line); });
     }
@@ -88,7 +94,7 @@ protected:
         ScriptedInput::clearDevices();
         Log::setSink(nullptr);
         PlayState::scriptStarter = nullptr;
-        PlayState::exitState = nullptr;
+        MenuRoutes::factory = nullptr;
         resetGameStatics();
         FlxG::bitmap.reset();
         Paths::destroyLoadedImages(true);
@@ -172,6 +178,7 @@ protected:
     TempDir dir_;
     std::unique_ptr<Harness> harness_;
     std::vector<std::string> log_;
+    std::vector<MenuRoutes::Menu> routes_;
 
 private:
     std::filesystem::path previousBase_;

@@ -96,6 +96,7 @@ TEST_F(FlowTest, AStoryWeekPlaysItsThreeSongsSavesEveryScoreAndMarksTheWeekDone)
         EXPECT_EQ(Highscore::getScore(week[i], 0), 350 * static_cast<int>(notes[i].size())) << week[i];
     }
     EXPECT_EQ(dynamic_cast<PlayState*>(FlxG::state()), nullptr) << "the week ends in the menu";
+    EXPECT_EQ(routes_, std::vector<MenuRoutes::Menu>{MenuRoutes::Menu::MainMenu}) << "the main menu";
     EXPECT_TRUE(PlayState::storyPlaylist.empty());
     EXPECT_EQ(PlayState::campaignScore, 350 * 6);
     EXPECT_EQ(Highscore::getWeekScore("testweek", 0), 350 * 6);
