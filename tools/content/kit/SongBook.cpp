@@ -351,6 +351,9 @@ Style styleFor(std::string_view id) {
     } else if (id == "gameOver-pixel") {
         s = {"gameOver-pixel", "", 80, 8, -1, 0, 64, true, {0, 5, 3, 4}, 0, 80, 38, 80, 80, false, 21};
         s.intro = 0, s.outro = 0, s.loop = true, s.sung = false;
+    } else if (id == "gameOverEnd-pixel") {
+        s = {"gameOverEnd-pixel", "", 120, 3, -1, 0, 72, false, {4, 0, 0}, 1, 80, 38, 80, 80, true, 31};
+        s.intro = 0, s.outro = 1, s.sung = false;
     } else if (id == "Lunchbox") {
         s = {"Lunchbox", "", 96, 12, -1, 0, 67, false, {0, 3, 4, 0}, 0, 80, 38, 80, 80, true, 23};
         s.intro = 0, s.outro = 0, s.loop = true, s.sung = false;
@@ -401,7 +404,7 @@ const std::vector<std::string>& songIds() {
 
 const std::vector<std::string>& musicNames() {
     static const std::vector<std::string> names = {"quelmorMenu", "freakyMenu",   "breakfast",
-                                                   "gameOver",    "gameOverEnd",  "gameOver-pixel",
+                                                   "gameOver",    "gameOverEnd",  "gameOver-pixel", "gameOverEnd-pixel",
                                                    "Lunchbox",    "LunchboxScary"};
     return names;
 }
