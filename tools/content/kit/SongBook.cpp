@@ -261,8 +261,9 @@ const std::vector<Style>& weekSongs() {
                          701, "quelmor", "cave"));
         v.push_back(song("last-ember", "Last Ember", 145, 48, 64, true, {0, 3, 6, 4}, 2, 49, 38, 85, true,
                          702, "quelmor", "cave"));
-        // Long enough to pass step 1280, where the camera settles for the last time.
-        v.push_back(song("nevermore", "Nevermore", 180, 82, 61, true, {0, 5, 6, 4}, 2, 48, 38, 85, true, 703,
+        // Long enough to pass step 1280, where the camera settles for the last time. Named in lower
+        // case: the play screen's zooms and flash for this song match the chart's name exactly.
+        v.push_back(song("nevermore", "nevermore", 180, 82, 61, true, {0, 5, 6, 4}, 2, 48, 38, 85, true, 703,
                          "quelmor", "cave"));
         // Free play only: the chart editor's test song.
         v.push_back(
