@@ -477,6 +477,8 @@ int FlxGame::run() {
     if (!booted_) return -1;
     double last = now();
     double lastDraw = -1e9;
+    // Game time the fixed steps still owe the clock.
+    double owed = 0;
     while (!quitRequested_) {
         const double frameStart = now();
         const double real = frameStart - last;
@@ -485,9 +487,21 @@ int FlxGame::run() {
         const double drawPeriod = this->drawPeriod();
         // Half a millisecond of slack so a frame that wakes a little early still draws.
         constexpr double DRAW_SLACK = 0.0005;
+        // A loop a little shorter than the step still takes its one step.
+        constexpr double STEP_SLACK = 0.05;
         const bool drawNow = frameStart - lastDraw >= drawPeriod - DRAW_SLACK;
         if (drawNow) lastDraw = frameStart;
-        frame(FlxG::fixedTimestep ? updatePeriod : real, drawNow);
+        if (FlxG::fixedTimestep) {
+            // A frame slower than the step is followed by as many steps as it took (at most
+            // maxElapsed's worth), so a timer's seconds stay seconds on a slow machine.
+            owed = std::min(owed + real, FlxG::maxElapsed);
+            const int steps = std::max(1, static_cast<int>(owed / updatePeriod + STEP_SLACK));
+            owed = std::max(0.0, owed - steps * updatePeriod);
+            for (int i = 1; i < steps && !quitRequested_; ++i) frame(updatePeriod, false);
+            if (!quitRequested_) frame(updatePeriod, drawNow);
+        } else {
+            frame(real, drawNow);
+        }
         // No vsync: pace the loop to the update rate.
         const double wait = frameStart + updatePeriod - now();
         if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));

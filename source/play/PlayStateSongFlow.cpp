@@ -10,7 +10,6 @@
 #include "app/MenuRoutes.hpp"
 #include "app/Paths.hpp"
 #include "app/StoryProgress.hpp"
-#include "assets/FileSystem.hpp"
 #include "audio/FlxSound.hpp"
 #include "audio/FlxSoundFrontEnd.hpp"
 #include "audio/SoundFade.hpp"
@@ -55,8 +54,8 @@ std::shared_ptr<FlxState> leaveTo(MenuRoutes::Menu menu) {
     return MenuRoutes::make(menu);
 }
 
-// The end-of-week video runs at most this long before the main menu comes.
-constexpr double CREDITS_CAP_SECONDS = 43;
+// The main menu comes this long after the end-of-week video starts.
+constexpr double CREDITS_SECONDS = 43;
 
 }  // namespace
 
@@ -318,37 +317,14 @@ void PlayState::endSong() {
 }
 
 void PlayState::playCreditsThenMenu() {
-    // Whichever comes first, the video's end or the cap, opens the main menu, once.
-    auto done = std::make_shared<bool>(false);
-    auto handler = std::make_shared<MP4Handler>();
-    auto cap = std::make_shared<FlxTimer>();
-    auto toMenu = [done, handler, cap] {
-        if (*done) return;
-        *done = true;
-        cap->cancel();
-        handler->finishCallback = nullptr;
-        handler->kill();
+    // The video runs on its own: whether it ends early, never opens, breaks off or outlasts the
+    // timer (it then plays on over the menu to its end), the main menu comes on the timer.
+    std::make_shared<MP4Handler>()->playMP4(Paths::video("Credits"));
+    auto toMenu = std::make_shared<FlxTimer>();
+    toMenu->start(CREDITS_SECONDS, [](FlxTimer&) {
         FlxG::sound.playMusic(Paths::music("quelmorMenu"), 0);
         MusicBeatState::switchState(leaveTo(MenuRoutes::Menu::MainMenu));
-    };
-    const std::string path = Paths::video("Credits");
-    if (!FileSystem::exists(path)) {
-        Log::trace("No end-of-week video at " + path + "; to the main menu");
-        toMenu();
-        return;
-    }
-    handler->finishCallback = toMenu;
-    handler->playMP4(path);
-    if (!handler->bitmap) {
-        toMenu();
-        return;
-    }
-    auto ended = handler->bitmap->onComplete;
-    handler->bitmap->onComplete = [ended, toMenu] {
-        if (ended) ended();
-        toMenu();
-    };
-    cap->start(CREDITS_CAP_SECONDS, [toMenu](FlxTimer&) { toMenu(); });
+    });
 }
 
 void PlayState::startCharacterPos(Character& character, bool gfCheck) {

@@ -19,6 +19,7 @@
 #include "gfx/FlxAtlasFrames.hpp"
 #include "gfx/FlxCamera.hpp"
 #include "play/Achievements.hpp"
+#include "play/GameOverSubstate.hpp"
 #include "play/PlayState.hpp"
 #include "save/FlxSave.hpp"
 #include "songdata/Conductor.hpp"
@@ -42,6 +43,14 @@ constexpr double TRAIN_STEP_SECONDS = 1.0 / 24.0;
 constexpr double TRAIN_ARRIVES_MS = 4700;
 // The car's velocity reads the frame time; a frame of 0 s must not make it infinite.
 constexpr double MIN_FRAME_SECONDS = 0.001;
+
+// The dead player and his music in the pixel week's own look and sound.
+void pixelGameOver() {
+    GameOverSubstate::characterName = "bf-pixel-dead";
+    GameOverSubstate::deathSoundName = "bsx_loss_sfx-pixel";
+    GameOverSubstate::loopSoundName = "gameOver-pixel";
+    GameOverSubstate::endSoundName = "gameOverEnd-pixel";
+}
 
 }  // namespace
 
@@ -196,7 +205,7 @@ void PlayState::buildStage() {
         put(prop("christmas/evilTree", 300, -300, 0.2, 0.2));
         put(prop("christmas/evilSnow", -200, 700));
     } else if (curStage == "school") {
-        // (The game-over statics take the pixel player here once the game-over overlay exists.)
+        pixelGameOver();
         auto sky = prop("dojo/dojoSky", 0, 0, 0.1, 0.1);
         put(sky);
         sky->antialiasing = false;
@@ -249,6 +258,7 @@ void PlayState::buildStage() {
             put(bgGirls);
         }
     } else if (curStage == "schoolEvil") {
+        pixelGameOver();
         std::shared_ptr<BGSprite> bg;
         if (low)
             bg = prop("dojo/animatedEvilSchool_low", 400, 200, 0.8, 0.9);

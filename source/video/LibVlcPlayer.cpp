@@ -2,7 +2,9 @@
 // (libvlc's event thread) and the frame callbacks of FrameContext (its video thread).
 #include <vlc/vlc.h>
 
+#include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +20,27 @@ std::vector<std::string>& libVlcArguments() {
     return arguments;
 }
 
+// libvlc's errors, printed as its own console does, less the three lines that follow each hardware
+// format the memory output refused (the output's, the video output's and the decoder's): the
+// decoder then goes on in software, so they report nothing wrong.
+void logMessage(void*, int level, const libvlc_log_t*, const char* format, va_list args) {
+    if (level < LIBVLC_ERROR) return;
+    static constexpr const char* PROBE_LINES[] = {"video format setup failure (no pictures)",
+                                                  "video output creation failed",
+                                                  "failed to create video output"};
+    if (FrameContext::refusedFormats.load() > 0) {
+        for (const char* line : PROBE_LINES) {
+            if (std::strcmp(format, line) != 0) continue;
+            // The decoder's line is the last of the three.
+            if (line == PROBE_LINES[2]) --FrameContext::refusedFormats;
+            return;
+        }
+    }
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, args);
+    std::fprintf(stderr, "libvlc error: %s\n", text);
+}
+
 // One libvlc instance for every video of the process, made with the first: a fresh instance per
 // video would load and unload libvlc's whole plugin bank each time (slow, and its plugins leave
 // their caches behind when unloaded). Kept to the end on purpose; each video releases its own
@@ -28,7 +51,10 @@ libvlc_instance_t* sharedInstance() {
         for (const auto& a : libVlcArguments()) argv.push_back(a.c_str());
         libvlc_instance_t* made =
             libvlc_new(static_cast<int>(argv.size()), argv.empty() ? nullptr : argv.data());
-        if (!made) std::printf("libvlc could not start\n");
+        if (!made)
+            std::printf("libvlc could not start\n");
+        else
+            libvlc_log_set(made, logMessage, nullptr);
         return made;
     }();
     return instance;

@@ -13,9 +13,23 @@ void FrameContext::freeBuffers() {
     bufferWidth = bufferHeight = 0;
 }
 
+bool FrameContext::isHardwareChroma(const char* chroma) {
+    // VA-API ("VAOP", "VAO0") and VDPAU ("VDV0", "VDV2", "VDV4", "VDO0") surfaces live on the
+    // graphics card: no converter turns them into pixels in memory.
+    return std::strncmp(chroma, "VAO", 3) == 0 || std::strncmp(chroma, "VDV", 3) == 0 ||
+           std::strncmp(chroma, "VDO", 3) == 0;
+}
+
 unsigned FrameContext::formatSetup(void** opaque, char* chroma, unsigned* width, unsigned* height,
                                    unsigned* pitches, unsigned* lines) {
     auto* self = static_cast<FrameContext*>(*opaque);
+    // The decoder tries its hardware formats first and falls back to software when the output
+    // refuses them. Refused here, before libvlc searches (in vain, hundreds of times) for a
+    // converter to "RV32".
+    if (isHardwareChroma(chroma)) {
+        ++refusedFormats;
+        return 0;
+    }
     std::memcpy(chroma, "RV32", 4);
     pitches[0] = *width * 4;
     lines[0] = *height;

@@ -56,7 +56,13 @@ struct FrameContext {
     // Caller holds frameMutex (or no video thread runs).
     void freeBuffers();
 
-    // libvlc's format, clean-up, lock, unlock and display callbacks.
+    // A picture format of the graphics card (the decoder's hardware formats); the memory output
+    // takes none of them. `chroma` holds at least four characters.
+    static bool isHardwareChroma(const char* chroma);
+    // Formats refused and not yet reported by libvlc's log (see the libvlc player's logger).
+    static inline std::atomic<int> refusedFormats{0};
+    // libvlc's format, clean-up, lock, unlock and display callbacks; the format callback refuses
+    // hardware formats (0), so the decoder goes on in software.
     static unsigned formatSetup(void** opaque, char* chroma, unsigned* width, unsigned* height,
                                 unsigned* pitches, unsigned* lines);
     static void formatCleanup(void* opaque);

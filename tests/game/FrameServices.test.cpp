@@ -118,3 +118,23 @@ TEST(FrameServices, AVolumeKeyDropsInTheVolumeDisplay) {
     EXPECT_EQ(tray->litBars(), 4) << "volume 0.4 lights four of ten bars";
     ScriptedInput::clearDevices();
 }
+
+TEST(FrameServices, FixedStepsKeepUpWithTheClockWhenDrawingIsSlow) {
+    // Every picture takes 70 ms (about 14 a second); the game steps at 60 a second.
+    double clock = 0;
+    FlxGame game(320, 180, std::make_shared<FlxState>());
+    FlxGame::BootOptions boot;
+    boot.mode = Window::Mode::HEADLESS;
+    boot.clock = [&] { return clock; };
+    ASSERT_TRUE(game.boot(boot));
+    FlxG::signals().postDraw.push_back([&] { clock += 0.07; });
+    double firedAt = -1;
+    auto timer = std::make_shared<FlxTimer>();
+    timer->start(3.0, [&](FlxTimer&) {
+        firedAt = clock;
+        game.quit(0);
+    });
+    game.run();
+    FlxG::signals().postDraw.pop_back();
+    EXPECT_NEAR(firedAt, 3.0, 0.1) << "a 3 s timer lasts about 3 s of the clock";
+}

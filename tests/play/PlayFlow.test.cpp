@@ -92,7 +92,8 @@ TEST_F(FlowTest, AStoryWeekPlaysItsThreeSongsSavesEveryScoreAndMarksTheWeekDone)
         pressEveryNote(*state);
         playing = state;
 
-        ASSERT_TRUE(runUntilLeft(playing)) << week[i] << " did not end";
+        // The last song waits out the end-of-week timer.
+        ASSERT_TRUE(runUntilLeft(playing, 60 * 60)) << week[i] << " did not end";
         EXPECT_EQ(Highscore::getScore(week[i], 0), 350 * static_cast<int>(notes[i].size())) << week[i];
     }
     EXPECT_EQ(dynamic_cast<PlayState*>(FlxG::state()), nullptr) << "the week ends in the menu";
@@ -101,7 +102,6 @@ TEST_F(FlowTest, AStoryWeekPlaysItsThreeSongsSavesEveryScoreAndMarksTheWeekDone)
     EXPECT_EQ(PlayState::campaignScore, 350 * 6);
     EXPECT_EQ(Highscore::getWeekScore("testweek", 0), 350 * 6);
     EXPECT_TRUE(StoryProgress::weekCompleted["testweek"]);
-    EXPECT_TRUE(logged("No end-of-week video")) << "a missing video goes on at once";
 
     // What reached the disk, read back through a second slot.
     FlxSave reread;

@@ -13,6 +13,7 @@
 #include "gfx/FlxText.hpp"
 #include "input/FlxKey.hpp"
 #include "play/Achievements.hpp"
+#include "play/GameOverSubstate.hpp"
 #include "play/Note.hpp"
 #include "play/StrumNote.hpp"
 #include "reflect/Reflect.hpp"
@@ -124,6 +125,12 @@ TEST_F(PlayStateTest, EachBuiltInStageBuildsItsPropsWithAndWithoutLowQuality) {
         // The characters and the HUD stand on every stage.
         EXPECT_TRUE(state->boyfriend && state->dad && state->gf && state->healthBar && state->scoreTxt);
         EXPECT_FALSE(state->gf->visible) << "the girlfriend starts hidden";
+        // The pixel week dies in its own look and music.
+        const bool pixel = c.stage == "school" || c.stage == "schoolEvil";
+        EXPECT_EQ(GameOverSubstate::characterName, pixel ? "bf-pixel-dead" : "bfquelmor");
+        EXPECT_EQ(GameOverSubstate::deathSoundName, pixel ? "bsx_loss_sfx-pixel" : "bsx_loss_sfx");
+        EXPECT_EQ(GameOverSubstate::loopSoundName, pixel ? "gameOver-pixel" : "gameOver");
+        EXPECT_EQ(GameOverSubstate::endSoundName, pixel ? "gameOverEnd-pixel" : "gameOverEnd");
     }
 }
 

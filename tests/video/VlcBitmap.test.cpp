@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <mutex>
+
 #include "FakeVlcPlayer.hpp"
 #include "VideoTestSupport.hpp"
 #include "core/FlxG.hpp"
@@ -317,6 +320,38 @@ TEST_F(VlcBitmapTest, QueriesAnswerZeroBeforeReady) {
     frame();
     EXPECT_EQ(bitmap->getFPS(), 24);
     EXPECT_EQ(bitmap->getTime(), 500);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FrameFormat, SoftwarePicturesComeAsRv32AndGraphicsCardSurfacesAreRefused) {
+    struct Case {
+        const char* offered;
+        bool taken;
+    };
+    const Case cases[] = {{"I420", true}, {"J420", true}, {"NV12", true}, {"I0AL", true}, {"RV32", true},
+                          {"VAOP", false}, {"VAO0", false}, {"VDV0", false}, {"VDV4", false}, {"VDO0", false}};
+    for (const auto& c : cases) {
+        vlc::FrameContext frame;
+        void* opaque = &frame;
+        char chroma[5] = {};
+        std::memcpy(chroma, c.offered, 4);
+        unsigned width = 64, height = 36, pitches[3] = {}, lines[3] = {};
+        const unsigned buffers = vlc::FrameContext::formatSetup(&opaque, chroma, &width, &height, pitches, lines);
+        SCOPED_TRACE(c.offered);
+        EXPECT_EQ(buffers != 0, c.taken);
+        std::lock_guard lock(frame.frameMutex);
+        if (c.taken) {
+            EXPECT_STREQ(chroma, "RV32");
+            EXPECT_EQ(pitches[0], 64u * 4);
+            EXPECT_EQ(lines[0], 36u);
+            EXPECT_EQ(frame.bufferWidth, 64u);
+        } else {
+            EXPECT_EQ(frame.bufferA, nullptr) << "nothing allocated for a refused format";
+        }
+    }
 }
 
 }  // namespace

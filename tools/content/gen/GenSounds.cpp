@@ -169,6 +169,13 @@ void pixelSounds(std::vector<Sound>& list) {
                             return square(f, t) * std::min(1.0, (0.5 - t) / 0.2);
                         });
                     }});
+    // The pixel player's death: a square wave tumbling down an octave and a half.
+    list.push_back({"bsx_loss_sfx-pixel", 0.9, 0.3, [] {
+                        return Voice([](double t) {
+                            const double f = 440.0 / (1 + int(t / 0.1) * 0.2);
+                            return square(f, t) * std::min(1.0, (0.9 - t) / 0.3);
+                        });
+                    }});
     list.push_back({"pixelText", 0.04, 0.25, [] {
                         return Voice([](double t) { return square(1200, t) * (t < 0.025 ? 1.0 : 0.0); });
                     }});
@@ -248,6 +255,15 @@ std::vector<Sound> sounds() {
                             return (sine(783.99, t) + sine(987.77, t) + sine(1174.66, t) +
                                     0.3 * sine(1567.98, t)) *
                                    envelope(t, 0.004, 0.22) / 2;
+                        });
+                    }});
+    // The player's death: a hit and a long falling tone.
+    list.push_back({"bsx_loss_sfx", 1.2, 0.45, [] {
+                        auto noise = std::make_shared<Noise>();
+                        return Voice([noise](double t) {
+                            const double phase = 330 * t - 90 * t * t;
+                            return 0.7 * std::sin(2 * PI * phase) * envelope(t, 0.005, 0.5) +
+                                   0.5 * noise->next(0.3) * envelope(t, 0.001, 0.06);
                         });
                     }});
     list.push_back({"dialogue", 0.045, 0.25, [] {

@@ -261,8 +261,9 @@ const std::vector<Style>& weekSongs() {
                          701, "quelmor", "cave"));
         v.push_back(song("last-ember", "Last Ember", 145, 48, 64, true, {0, 3, 6, 4}, 2, 49, 38, 85, true,
                          702, "quelmor", "cave"));
-        // Long enough to pass step 1280, where the camera settles for the last time.
-        v.push_back(song("nevermore", "Nevermore", 180, 82, 61, true, {0, 5, 6, 4}, 2, 48, 38, 85, true, 703,
+        // Long enough to pass step 1280, where the camera settles for the last time. Named in lower
+        // case: the play screen's zooms and flash for this song match the chart's name exactly.
+        v.push_back(song("nevermore", "nevermore", 180, 82, 61, true, {0, 5, 6, 4}, 2, 48, 38, 85, true, 703,
                          "quelmor", "cave"));
         // Free play only: the chart editor's test song.
         v.push_back(
@@ -351,6 +352,9 @@ Style styleFor(std::string_view id) {
     } else if (id == "gameOver-pixel") {
         s = {"gameOver-pixel", "", 80, 8, -1, 0, 64, true, {0, 5, 3, 4}, 0, 80, 38, 80, 80, false, 21};
         s.intro = 0, s.outro = 0, s.loop = true, s.sung = false;
+    } else if (id == "gameOverEnd-pixel") {
+        s = {"gameOverEnd-pixel", "", 120, 3, -1, 0, 72, false, {4, 0, 0}, 1, 80, 38, 80, 80, true, 31};
+        s.intro = 0, s.outro = 1, s.sung = false;
     } else if (id == "Lunchbox") {
         s = {"Lunchbox", "", 96, 12, -1, 0, 67, false, {0, 3, 4, 0}, 0, 80, 38, 80, 80, true, 23};
         s.intro = 0, s.outro = 0, s.loop = true, s.sung = false;
@@ -401,7 +405,7 @@ const std::vector<std::string>& songIds() {
 
 const std::vector<std::string>& musicNames() {
     static const std::vector<std::string> names = {"quelmorMenu", "freakyMenu",   "breakfast",
-                                                   "gameOver",    "gameOverEnd",  "gameOver-pixel",
+                                                   "gameOver",    "gameOverEnd",  "gameOver-pixel", "gameOverEnd-pixel",
                                                    "Lunchbox",    "LunchboxScary"};
     return names;
 }

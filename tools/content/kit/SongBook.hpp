@@ -52,7 +52,7 @@ const std::vector<std::string>& songIds();
 std::optional<SongPlan> composeSong(std::string_view id);
 
 // Menu, pause, game-over and dialogue music: "quelmorMenu", "freakyMenu", "breakfast", "gameOver",
-// "gameOverEnd", "gameOver-pixel", "Lunchbox", "LunchboxScary".
+// "gameOverEnd", "gameOver-pixel", "gameOverEnd-pixel", "Lunchbox", "LunchboxScary".
 const std::vector<std::string>& musicNames();
 std::optional<Score> composeMusic(std::string_view name);
 
