@@ -46,15 +46,15 @@ F* symbol(const char* name) {
 }  // namespace
 
 // The test fixture's tone writer, calling the encoder through the pointers above.
-#define ENCODER_FUNCTIONS(X)                                                                            \
-    X(vorbis_info_init)                                                                                 \
-    X(vorbis_encode_init_vbr)                                                                           \
-    X(vorbis_comment_init)                                                                              \
-    X(vorbis_analysis_init) X(vorbis_block_init) X(ogg_stream_init) X(vorbis_analysis_headerout)        \
-        X(ogg_stream_packetin) X(ogg_stream_flush) X(vorbis_analysis_buffer) X(vorbis_analysis_wrote)   \
-            X(vorbis_analysis_blockout) X(vorbis_analysis) X(vorbis_bitrate_addblock)                   \
-                X(vorbis_bitrate_flushpacket) X(ogg_stream_pageout) X(ogg_page_eos) X(ogg_stream_clear) \
-                    X(vorbis_block_clear) X(vorbis_dsp_clear) X(vorbis_comment_clear) X(vorbis_info_clear)
+#define ENCODER_FUNCTIONS(X)                                                                              \
+    X(vorbis_info_init)                                                                                   \
+    X(vorbis_encode_init_vbr)                                                                             \
+    X(vorbis_comment_init) X(vorbis_analysis_init) X(vorbis_block_init) X(ogg_stream_init)                \
+        X(vorbis_analysis_headerout) X(ogg_stream_packetin) X(ogg_stream_flush) X(vorbis_analysis_buffer) \
+            X(vorbis_analysis_wrote) X(vorbis_analysis_blockout) X(vorbis_analysis)                       \
+                X(vorbis_bitrate_addblock) X(vorbis_bitrate_flushpacket) X(ogg_stream_pageout)            \
+                    X(ogg_page_eos) X(ogg_stream_clear) X(vorbis_block_clear) X(vorbis_dsp_clear)         \
+                        X(vorbis_comment_clear) X(vorbis_info_clear)
 #define DECLARE_POINTER(name) static auto* const bench_##name = symbol<decltype(::name)>(#name);
 ENCODER_FUNCTIONS(DECLARE_POINTER)
 #define vorbis_info_init bench_vorbis_info_init
@@ -196,10 +196,12 @@ BENCHMARK(BM_DecodeWhole)->Arg(5)->Arg(180)->Unit(benchmark::kMillisecond);
 // The reference is a straight line fitted to (callback time, frames mixed) over the whole run:
 // the device's own pace without its jitter. Counters, per frame: |time - line| (and the
 // callbacks' own distance from it, which no clock following the device can beat), |time -
-// mixed|, the largest jump (a move that differs from the frame's wall time), how often the
-// clock stood still, and |songPosition - line| for a song position kept as the play screen
-// keeps it: frame time added each frame and, on each step (150 ms at 100 BPM), set to the
-// clock when more than 20 ms off.
+// mixed|, the largest jump (how much further than the frame's wall time the clock moved in
+// one frame), how often the clock stood still, and |songPosition - line| for a song position
+// kept as the play screen keeps it: frame time added each frame and, on each step (150 ms at
+// 100 BPM), set to the clock when more than 20 ms off. The old_ counters are the same for the
+// clock as it was (the start of the last buffer mixed plus the time since, held at its end),
+// worked out from the same callbacks.
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -229,6 +231,41 @@ Line fit(const std::vector<std::pair<double, double>>& points) {
     return line;
 }
 
+// Least-squares lines through windows of points sorted by time: prefix sums make each O(1).
+class LocalFit {
+public:
+    explicit LocalFit(const std::vector<std::pair<double, double>>& points) : points_(points) {
+        sums_.push_back({});
+        for (auto [t, m] : points) {
+            t -= points.front().first;
+            Sums s = sums_.back();
+            s.n += 1, s.t += t, s.m += m, s.tt += t * t, s.tm += t * m;
+            sums_.push_back(s);
+        }
+    }
+    // The line through the points within `halfMs` of `t`, evaluated at `t`.
+    double at(double t, double halfMs) const {
+        auto byTime = [](const std::pair<double, double>& p, double v) { return p.first < v; };
+        const size_t from =
+            std::lower_bound(points_.begin(), points_.end(), t - halfMs, byTime) - points_.begin();
+        const size_t to =
+            std::lower_bound(points_.begin(), points_.end(), t + halfMs, byTime) - points_.begin();
+        const Sums& a = sums_[from];
+        const Sums& b = sums_[to];
+        const double n = b.n - a.n, st = b.t - a.t, sm = b.m - a.m, stt = b.tt - a.tt, stm = b.tm - a.tm;
+        if (n < 2) return 0;
+        const double slope = (n * stm - st * sm) / (n * stt - st * st);
+        return (sm - slope * st) / n + slope * (t - points_.front().first);
+    }
+
+private:
+    struct Sums {
+        double n = 0, t = 0, m = 0, tt = 0, tm = 0;
+    };
+    const std::vector<std::pair<double, double>>& points_;
+    std::vector<Sums> sums_;
+};
+
 void BM_SongClock(benchmark::State& state) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     auto& mixer = AudioMixer::instance();
@@ -242,18 +279,21 @@ void BM_SongClock(benchmark::State& state) {
     constexpr double RESYNC_MS = 20.0;  // the play screen's resync threshold
     const double seconds = static_cast<double>(state.range(0));
     const auto period = std::chrono::duration<double>(1.0 / 240);
+    // old: the clock as it was, counting from the start of the last buffer mixed and held at
+    // its end, with its own song position.
     struct Frame {
-        double at, time, mixed, songPosition;
+        double at, time, mixed, songPosition, old, oldSongPosition;
     };
     std::vector<Frame> frames;
     std::vector<std::pair<double, double>> callbacks;  // (when, mixed), ms
-    int disagreeing = 0, resyncs = 0;
+    int disagreeing = 0, resyncs = 0, oldResyncs = 0;
     for (auto _ : state) {
         auto sound = std::make_shared<FlxSound>();
         sound->loadEmbedded(SoundData::fromFile(song()));
         sound->play();
-        double songPosition = 0;
+        double songPosition = 0, oldSongPosition = 0;
         int64_t lastCallback = -1;
+        const double bufferMs = mixer.deviceBufferFrames() * 1000.0 / AudioMixer::SAMPLE_RATE;
         auto next = std::chrono::steady_clock::now();
         const auto end = next + std::chrono::duration<double>(seconds);
         while (next < end) {
@@ -263,18 +303,24 @@ void BM_SongClock(benchmark::State& state) {
             const double at = AudioMixer::nowNs() * 1e-6;
             const double time = sound->time();
             if (sound->time() != time) ++disagreeing;
-            const double step = std::floor(songPosition / STEP_MS);
-            songPosition += 1000.0 / 240;
-            if (std::floor(songPosition / STEP_MS) != step && std::abs(songPosition - time) > RESYNC_MS) {
-                songPosition = time;
-                ++resyncs;
-            }
-            if (auto mark = sound->lastCallback(); mark && mark->atNs != lastCallback) {
+            const auto mark = sound->lastCallback();
+            const double old = mark ? std::min(mark->ms, mark->ms - bufferMs + (at - mark->atNs * 1e-6)) : 0;
+            auto keep = [&](double& position, double clock) {
+                const double step = std::floor(position / STEP_MS);
+                position += 1000.0 / 240;
+                const bool resync =
+                    std::floor(position / STEP_MS) != step && std::abs(position - clock) > RESYNC_MS;
+                if (resync) position = clock;
+                return resync;
+            };
+            resyncs += keep(songPosition, time);
+            oldResyncs += keep(oldSongPosition, old);
+            if (mark && mark->atNs != lastCallback) {
                 lastCallback = mark->atNs;
                 callbacks.emplace_back(mark->atNs * 1e-6, mark->ms);
             }
             if (callbacks.empty()) continue;  // before the first buffer
-            frames.push_back({at, time, sound->mixedTime(), songPosition});
+            frames.push_back({at, time, sound->mixedTime(), songPosition, old, oldSongPosition});
         }
         sound->destroy();
     }
@@ -282,19 +328,43 @@ void BM_SongClock(benchmark::State& state) {
     mixer.autoOpenDevice = false;
 
     const Line line = fit(callbacks);
-    std::vector<double> clockLine, clockMixed, songLine, callbackLine, jumps;
+    std::vector<double> clockLine, clockMixed, songLine, callbackLine, jumps, oldLine, oldSongLine;
+    // The same against lines fitted over one second around each frame: SDL's dummy driver
+    // sleeps between callbacks, so its delays add up and its pace wanders off any one line
+    // under load (callbacks_line says by how much).
+    constexpr double LOCAL_HALF_MS = 500;
+    const LocalFit local(callbacks);
+    std::vector<double> clockLocal, songLocal, callbackLocal, oldLocal, oldSongLocal;
     int still = 0;
     for (size_t i = 0; i < frames.size(); ++i) {
         const Frame& f = frames[i];
         clockLine.push_back(std::abs(f.time - line(f.at)));
         clockMixed.push_back(std::abs(f.time - f.mixed));
         songLine.push_back(std::abs(f.songPosition - line(f.at)));
+        oldLine.push_back(std::abs(f.old - line(f.at)));
+        oldSongLine.push_back(std::abs(f.oldSongPosition - line(f.at)));
+        if (f.at - callbacks.front().first > LOCAL_HALF_MS && callbacks.back().first - f.at > LOCAL_HALF_MS) {
+            const double reference = local.at(f.at, LOCAL_HALF_MS);
+            clockLocal.push_back(std::abs(f.time - reference));
+            songLocal.push_back(std::abs(f.songPosition - reference));
+            oldLocal.push_back(std::abs(f.old - reference));
+            oldSongLocal.push_back(std::abs(f.oldSongPosition - reference));
+        }
         if (i > 0) {
             still += f.time == frames[i - 1].time;
-            jumps.push_back(std::abs((f.time - frames[i - 1].time) - (f.at - frames[i - 1].at)));
+            jumps.push_back((f.time - frames[i - 1].time) - (f.at - frames[i - 1].at));
         }
     }
-    for (auto [t, m] : callbacks) callbackLine.push_back(std::abs(m - line(t)));
+    for (auto [t, m] : callbacks) {
+        callbackLine.push_back(std::abs(m - line(t)));
+        callbackLocal.push_back(std::abs(m - local.at(t, LOCAL_HALF_MS)));
+    }
+    state.counters["clock_local_p50_ms"] = percentile(clockLocal, 0.5);
+    state.counters["clock_local_p99_ms"] = percentile(clockLocal, 0.99);
+    state.counters["callbacks_local_p99_ms"] = percentile(callbackLocal, 0.99);
+    state.counters["songPos_local_p99_ms"] = percentile(songLocal, 0.99);
+    state.counters["old_clock_local_p99_ms"] = percentile(oldLocal, 0.99);
+    state.counters["old_songPos_local_p99_ms"] = percentile(oldSongLocal, 0.99);
     state.counters["clock_line_p50_ms"] = percentile(clockLine, 0.5);
     state.counters["clock_line_p99_ms"] = percentile(clockLine, 0.99);
     state.counters["callbacks_line_p99_ms"] = percentile(callbackLine, 0.99);
@@ -303,6 +373,9 @@ void BM_SongClock(benchmark::State& state) {
     state.counters["songPos_line_p50_ms"] = percentile(songLine, 0.5);
     state.counters["songPos_line_p99_ms"] = percentile(songLine, 0.99);
     state.counters["resyncs"] = resyncs;
+    state.counters["old_clock_line_p99_ms"] = percentile(oldLine, 0.99);
+    state.counters["old_songPos_line_p99_ms"] = percentile(oldSongLine, 0.99);
+    state.counters["old_resyncs"] = oldResyncs;
     state.counters["device_speed"] = line.slope;
     state.counters["still_clock_pct"] = 100.0 * still / std::max<size_t>(1, frames.size());
     state.counters["two_reads_differ"] = disagreeing;
