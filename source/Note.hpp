@@ -41,7 +41,10 @@ public:
     std::string eventName;
     std::string eventVal1;
     std::string eventVal2;
+    // The colour shift drawn with. Notes that keep the neutral one share it (a chart holds tens of
+    // thousands of notes); ownColorSwap() gives the note its own first, as scripts get it.
     std::shared_ptr<ColorSwap> colorSwap;
+    const std::shared_ptr<ColorSwap>& ownColorSwap();
     bool inEditor = false;
     double earlyHitMult = 0.5;
     bool noteSplashDisabled = false;
@@ -86,6 +89,8 @@ public:
     static std::string colorOf(int lane);
 
 private:
+    void addNoteAnims();
+
     std::shared_ptr<Note> prevNote_;
     std::optional<std::string> noteType_;
     std::optional<std::string> texture_;

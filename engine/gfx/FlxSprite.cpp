@@ -38,14 +38,20 @@ void FlxSprite::setGraphic(std::shared_ptr<FlxGraphic> graphic) {
 FlxSprite& FlxSprite::loadGraphic(std::shared_ptr<FlxGraphic> graphic, bool animated, int fw, int fh) {
     if (!graphic) return *this;
     if (!animated) {
-        setFrames(FlxFramesCollection::fromGrid(graphic, 0, 0));
-        return *this;
+        fw = 0;
+        fh = 0;
+    } else {
+        // The engine's defaults: square cells as tall as the graphic, never wider than it.
+        if (fw <= 0) fw = std::min(graphic->height, graphic->width);
+        if (fh <= 0) fh = std::min(fw, graphic->height);
+        fw = std::min(fw, graphic->width);
+        fh = std::min(fh, graphic->height);
     }
-    // The engine's defaults: square cells as tall as the graphic, never wider than it.
-    if (fw <= 0) fw = std::min(graphic->height, graphic->width);
-    if (fh <= 0) fh = std::min(fw, graphic->height);
-    setFrames(
-        FlxFramesCollection::fromGrid(graphic, std::min(fw, graphic->width), std::min(fh, graphic->height)));
+    // Every sprite cutting a cached graphic the same way shares one frame set.
+    const std::string key = "grid:" + std::to_string(fw) + "x" + std::to_string(fh);
+    auto frames = FlxG::bitmap.getFrames(graphic, key);
+    if (!frames) frames = FlxG::bitmap.addFrames(graphic, key, FlxFramesCollection::fromGrid(graphic, fw, fh));
+    setFrames(std::move(frames));
     return *this;
 }
 
