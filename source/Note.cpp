@@ -1,6 +1,7 @@
 #include "Note.hpp"
 
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "ChartingStatics.hpp"
@@ -41,6 +42,13 @@ std::optional<std::string> chartSplashSkin() {
     std::string skin = PlayStateStatics::SONG->splashSkin();
     if (skin.empty()) return std::nullopt;
     return skin;
+}
+
+// The one copy of a note type or skin name that notes point to; kept for the run, as the values
+// a chart and its scripts use are few.
+const std::optional<std::string>* interned(const std::optional<std::string>& value) {
+    static std::set<std::optional<std::string>> values;
+    return &*values.insert(value).first;
 }
 
 // The neutral colour shift every note starts with, one for all the notes alive.
@@ -111,7 +119,10 @@ std::string Note::colorOf(int lane) {
 }
 
 Note::Note(double strumTime_, int noteData_, std::shared_ptr<Note> prevNote, bool sustainNote, bool inEditor_)
-    : FlxSprite(0, 0), prevNote_(std::move(prevNote)) {
+    : FlxSprite(0, 0),
+      prevNote_(std::move(prevNote)),
+      noteType_(interned(std::nullopt)),
+      texture_(interned(std::nullopt)) {
     isSustainNote = sustainNote;
     inEditor = inEditor_;
 
@@ -183,7 +194,7 @@ void Note::set_noteType(const std::optional<std::string>& value) {
         colorSwap->set_saturation(0);
         colorSwap->set_brightness(0);
     }
-    if (noteData > -1 && value != noteType_) {
+    if (noteData > -1 && value != *noteType_) {
         const std::string name = value.value_or("");
         if (name == "Hurt Note") {
             ignoreNote = mustPress;
@@ -196,7 +207,7 @@ void Note::set_noteType(const std::optional<std::string>& value) {
         } else if (name == "Wretched Note") {
             reloadNote("HURT");
         }
-        noteType_ = value;
+        noteType_ = interned(value);
     }
     if (colorSwap) {
         noteSplashHue = colorSwap->hue();
@@ -206,8 +217,8 @@ void Note::set_noteType(const std::optional<std::string>& value) {
 }
 
 void Note::set_texture(const std::string& value) {
-    if (texture_ != value) reloadNote("", value);
-    texture_ = value;
+    if (*texture_ != value) reloadNote("", value);
+    texture_ = interned(value);
 }
 
 void Note::reloadNote(const std::string& prefix, const std::string& texture, const std::string& suffix) {

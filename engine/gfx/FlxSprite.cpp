@@ -211,7 +211,7 @@ FlxRect boxBounds(const FlxMatrix& m, int w, int h) {
 }  // namespace
 
 FlxMatrix FlxSprite::drawMatrix(const FlxCamera& camera, const FlxFrame& frame) const {
-    if (&frame == placedFrame_) return scrolled(placed_, camera);
+    if (placed_ && &frame == placed_->frame) return scrolled(placed_->matrix, camera);
     const double rad = toRadians(angle);
     return scrolled(placement(&frame, std::cos(rad), std::sin(rad)), camera);
 }
@@ -287,8 +287,9 @@ ColorTransform FlxSprite::colorTransform() const {
 }
 
 void FlxSprite::drawComplex(FlxCamera& camera, const FlxFrame& f) {
-    camera.drawPixels(f, drawMatrix(camera, f), &f == placedFrame_ ? placedTransform_ : colorTransform(),
-                      blend, antialiasing, shader);
+    camera.drawPixels(f, drawMatrix(camera, f),
+                      placed_ && &f == placed_->frame ? placed_->transform : colorTransform(), blend,
+                      antialiasing, shader);
 }
 
 void FlxSprite::draw() {
@@ -309,14 +310,16 @@ void FlxSprite::draw() {
         sn = std::sin(rad);
     }
     const BoxSpan span = boxSpan(placement(nullptr, cs, sn));
-    placed_ = placement(f, cs, sn);
-    placedTransform_ = colorTransform();
-    placedFrame_ = f;
+    const Placed placed{f, placement(f, cs, sn), colorTransform()};
+    struct Unplace {
+        const Placed*& placed;
+        ~Unplace() { placed = nullptr; }
+    } unplace{placed_};
+    placed_ = &placed;
     for (auto& camera : getCameras()) {
         if (!camera || !camera->visible || !camera->exists || !spanOnScreen(span, *camera)) continue;
         drawComplex(*camera, *f);
     }
-    placedFrame_ = nullptr;
 }
 
 void FlxSprite::update(double elapsed) {
