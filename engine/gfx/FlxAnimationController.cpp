@@ -204,7 +204,8 @@ std::shared_ptr<const FlxAnimationSet> FlxAnimationController::shareAnimations()
     auto set = std::make_shared<FlxAnimationSet>();
     for (const auto& name : getNameList()) {
         auto anim = getByName(name);
-        set->definitions.push_back({anim->name, anim->frames, anim->frameRate, anim->looped, anim->flipX, anim->flipY});
+        set->definitions.push_back(
+            {anim->name, anim->frames, anim->frameRate, anim->looped, anim->flipX, anim->flipY});
     }
     return set;
 }
@@ -221,8 +222,8 @@ void FlxAnimationController::unshare() {
     for (const auto& d : set->definitions) {
         order_.push_back(d.name);
         if (animations_.count(d.name)) continue;
-        animations_.emplace(d.name, std::make_shared<FlxAnimation>(this, d.name, d.frames, d.frameRate, d.looped,
-                                                                   d.flipX, d.flipY));
+        animations_.emplace(d.name, std::make_shared<FlxAnimation>(this, d.name, d.frames, d.frameRate,
+                                                                   d.looped, d.flipX, d.flipY));
     }
 }
 

@@ -292,7 +292,8 @@ std::shared_ptr<FlxAtlasFrames> FlxAtlasFrames::parseSpriteSheetPacker(std::shar
             continue;
         }
         FlxRect rect(*values[0], *values[1], *values[2], *values[3]);
-        parsed->cuts.push_back({rect, FlxPoint(rect.width, rect.height), FlxPoint(0, 0), std::move(name), false});
+        parsed->cuts.push_back(
+            {rect, FlxPoint(rect.width, rect.height), FlxPoint(0, 0), std::move(name), false});
     }
     parsed->text = std::string(text);
     remember(key, parsed);

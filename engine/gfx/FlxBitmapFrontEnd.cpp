@@ -47,9 +47,9 @@ std::shared_ptr<FlxFramesCollection> FlxBitmapFrontEnd::getFrames(const std::sha
     return frames == it->second.frames.end() ? nullptr : frames->second;
 }
 
-std::shared_ptr<FlxFramesCollection> FlxBitmapFrontEnd::addFrames(const std::shared_ptr<FlxGraphic>& graphic,
-                                                                  const std::string& key,
-                                                                  std::shared_ptr<FlxFramesCollection> frames) {
+std::shared_ptr<FlxFramesCollection> FlxBitmapFrontEnd::addFrames(
+    const std::shared_ptr<FlxGraphic>& graphic, const std::string& key,
+    std::shared_ptr<FlxFramesCollection> frames) {
     if (!graphic || !frames || frames->parent != graphic) return frames;
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = cache_.find(graphic->key);

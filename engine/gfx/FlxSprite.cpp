@@ -50,7 +50,8 @@ FlxSprite& FlxSprite::loadGraphic(std::shared_ptr<FlxGraphic> graphic, bool anim
     // Every sprite cutting a cached graphic the same way shares one frame set.
     const std::string key = "grid:" + std::to_string(fw) + "x" + std::to_string(fh);
     auto frames = FlxG::bitmap.getFrames(graphic, key);
-    if (!frames) frames = FlxG::bitmap.addFrames(graphic, key, FlxFramesCollection::fromGrid(graphic, fw, fh));
+    if (!frames)
+        frames = FlxG::bitmap.addFrames(graphic, key, FlxFramesCollection::fromGrid(graphic, fw, fh));
     setFrames(std::move(frames));
     return *this;
 }

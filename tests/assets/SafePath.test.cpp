@@ -249,7 +249,9 @@ TEST(SafePath, TheNextLookupSeesEveryChangeToTheTrees) {
     };
     const std::vector<Case> cases = {
         {"file made in a watched folder", "mods/mod1/data/new.txt",
-         [](const fs::path& game, const fs::path&) { std::ofstream(game / "mods/mod1/data/new.txt") << "new"; },
+         [](const fs::path& game, const fs::path&) {
+             std::ofstream(game / "mods/mod1/data/new.txt") << "new";
+         },
          std::nullopt, "new"},
         {"file made in a new folder", "mods/mod2/data/y.txt",
          [](const fs::path& game, const fs::path&) {

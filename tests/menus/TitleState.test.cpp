@@ -1,15 +1,15 @@
 #include <algorithm>
 #include <set>
 
-#include "Alphabet.hpp"
-#include "MP4Handler.hpp"
 #include "MenusFixture.hpp"
+#include "app/Alphabet.hpp"
 #include "audio/FlxSound.hpp"
 #include "audio/OggTone.hpp"
 #include "display/DisplayObjectContainer.hpp"
 #include "game/FlxGame.hpp"
 #include "gfx/FlxAtlasFrames.hpp"
 #include "gfx/FlxCamera.hpp"
+#include "video/MP4Handler.hpp"
 
 using namespace menutest;
 

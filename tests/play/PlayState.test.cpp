@@ -1,21 +1,21 @@
 // The play screen's set-up, stages, HUD and note rules on small fixture trees.
 #include <cmath>
 
-#include "Achievements.hpp"
-#include "AttachedSprite.hpp"
-#include "BGSprite.hpp"
-#include "BackgroundDancer.hpp"
-#include "Boyfriend.hpp"
-#include "Character.hpp"
-#include "ColorSwap.hpp"
-#include "DialogueBox.hpp"
-#include "Note.hpp"
 #include "PlayFixture.hpp"
-#include "StrumNote.hpp"
-#include "editors/ChartingState.hpp"
-#include "input/FlxKey.hpp"
+#include "app/AttachedSprite.hpp"
+#include "characters/BGSprite.hpp"
+#include "characters/BackgroundDancer.hpp"
+#include "characters/Boyfriend.hpp"
+#include "characters/Character.hpp"
+#include "characters/ColorSwap.hpp"
+#include "characters/DialogueBox.hpp"
+#include "editors/chart/ChartingState.hpp"
 #include "gfx/FlxCamera.hpp"
 #include "gfx/FlxText.hpp"
+#include "input/FlxKey.hpp"
+#include "play/Achievements.hpp"
+#include "play/Note.hpp"
+#include "play/StrumNote.hpp"
 #include "reflect/Reflect.hpp"
 #include "reflect/Registry.hpp"
 #include "tween/NumTween.hpp"
@@ -548,10 +548,11 @@ TEST_F(PlayStateTest, ScriptsReachEveryNoteFieldByNameAndItsSetters) {
 // shift, yet each plays on its own, and a script that recolours one note recolours only it.
 TEST_F(PlayStateTest, NotesOfOneSkinShareTheirAtlasYetPlayAndColourOnTheirOwn) {
     useGameContent();
-    auto entries = Json::Value::array({Json::Value::array({1000, 0, 0}), Json::Value::array({1200, 0, 0}),
-                                       Json::Value::array({1400, 1, 375}), Json::Value::array({1600, 2, 375})});
-    auto state = play(chart("Shared", Json::Value::array({section(true, entries), section(true, Json::Value::array())}),
-                            100, 1));
+    auto entries =
+        Json::Value::array({Json::Value::array({1000, 0, 0}), Json::Value::array({1200, 0, 0}),
+                            Json::Value::array({1400, 1, 375}), Json::Value::array({1600, 2, 375})});
+    auto state = play(chart(
+        "Shared", Json::Value::array({section(true, entries), section(true, Json::Value::array())}), 100, 1));
     std::vector<std::shared_ptr<Note>> heads, pieces;
     for (auto& n : state->unspawnNotes) (n->isSustainNote ? pieces : heads).push_back(n);
     ASSERT_EQ(heads.size(), 4u);
