@@ -3,12 +3,18 @@
 // the main thread's CPU time per frame (median and p99), which leaves out the GL driver's own
 // threads. Run from the build's bin folder content; under Xvfb the frames are drawn too:
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/default/bin/bench_PlayState
+// BM_BuildPlayScreen builds the play screen up to its countdown for the stock tutorial chart and
+// for the same song with 50,000 notes, in one run, and reports both times, their ratio and the
+// heap bytes each extra note piece costs (what the heap grew by from the start of the build to the
+// countdown, the chart itself being loaded before; difference of the two builds over the
+// difference of their note pieces).
 // BM_MemberPaths reads and writes 20 play-screen members by dotted path through the registry, as
 // a script does, and reports the time per access.
 // BM_SongClock plays 60 s of a real song through the mixer on the dummy audio driver in real time
 // and reports |Conductor::songPosition - the music's mixed position| per frame.
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <time.h>
 
 #include <algorithm>
@@ -80,6 +86,33 @@ std::shared_ptr<SongFile> syntheticChart(int count, double gapMs, const std::str
     }
     root["notes"] = sections;
     return std::make_shared<SongFile>(root);
+}
+
+// `base` with its sections replaced by `count` notes `gapMs` apart, as syntheticChart lays them.
+std::shared_ptr<SongFile> denseChart(const SongFile& base, int count, double gapMs) {
+    Json::Value root = base.json();
+    const double sectionMs = 16 * 60000.0 / 4 / base.bpm();
+    Json::Value sections = Json::Value::array();
+    for (int i = 0; i < count; ++i) {
+        const double t = 3000 + i * gapMs;
+        const size_t s = static_cast<size_t>(t / sectionMs);
+        while (sections.size() <= s) {
+            Json::Value section = Json::Value::object();
+            section["sectionNotes"] = Json::Value::array();
+            section["lengthInSteps"] = 16;
+            section["mustHitSection"] = sections.size() % 2 == 1;
+            sections.push_back(section);
+        }
+        sections[s]["sectionNotes"].push_back(Json::Value::array({t, i % 8, i % 8 == 0 ? 375.0 : 0.0}));
+    }
+    root["notes"] = sections;
+    return std::make_shared<SongFile>(root);
+}
+
+// Bytes the allocator hands out at the moment.
+double heapInUse() {
+    const auto info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
 }
 
 struct Run {
@@ -172,6 +205,42 @@ void BM_SongClock(benchmark::State& st) {
     }
 }
 
+struct Built {
+    double ms = 0;
+    double heap = 0;
+    double pieces = 0;
+};
+
+// Builds the play screen for `chart` and stops at its countdown.
+Built build(std::shared_ptr<SongFile> chart) {
+    useGameContent();
+    Built out;
+    const double heapBefore = heapInUse();
+    const auto before = std::chrono::steady_clock::now();
+    Run run = start(std::move(chart), false);
+    out.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
+    out.heap = heapInUse() - heapBefore;
+    out.pieces = static_cast<double>(run.state->unspawnNotes.size()) + run.state->notes->length();
+    run.harness.reset();
+    PlayState::SONG.reset();
+    return out;
+}
+
+void BM_BuildPlayScreen(benchmark::State& st) {
+    for (auto _ : st) {
+        const auto stockChart = Song::loadFromJson("tutorial", "tutorial");
+        // Once untimed, so both timed builds find the same warm file and shader caches.
+        build(stockChart);
+        const Built stock = build(stockChart);
+        const Built dense = build(denseChart(*stockChart, 50000, 20));
+        st.counters["stock_ms"] = stock.ms;
+        st.counters["notes50k_ms"] = dense.ms;
+        st.counters["ratio"] = dense.ms / stock.ms;
+        st.counters["pieces"] = dense.pieces;
+        st.counters["bytes_per_piece"] = (dense.heap - stock.heap) / (dense.pieces - stock.pieces);
+    }
+}
+
 // Paths a script reaches every frame: plain fields, objects, points and group members.
 const std::vector<std::pair<std::string, Value>> MEMBER_PATHS = {{"health", 1.5},
                                                                  {"combo", 3},
@@ -218,6 +287,7 @@ void BM_MemberPaths(benchmark::State& st) {
 BENCHMARK(BM_MemberPaths)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayFrame2000Notes)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayFrame500OnScreen)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildPlayScreen)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_SongClock)->Iterations(1)->Unit(benchmark::kSecond);
 
 BENCHMARK_MAIN();

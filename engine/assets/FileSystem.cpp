@@ -58,8 +58,11 @@ fs::path FileSystem::baseDir() {
 }
 
 void FileSystem::setBaseDir(const fs::path& dir) {
-    std::lock_guard lock(baseMutex);
-    baseOverride = dir;
+    {
+        std::lock_guard lock(baseMutex);
+        baseOverride = dir;
+    }
+    SafePath::treesChanged();
 }
 
 std::optional<fs::path> FileSystem::resolve(std::string_view path) {
@@ -71,9 +74,13 @@ bool FileSystem::exists(std::string_view path) {
 }
 
 bool FileSystem::isDirectory(std::string_view path) {
-    auto full = resolve(path);
-    std::error_code ec;
-    return full && fs::is_directory(*full, ec);
+    auto found = SafePath::find(path);
+    return found && found->directory;
+}
+
+bool FileSystem::isFile(std::string_view path) {
+    auto found = SafePath::find(path);
+    return found && !found->directory;
 }
 
 std::vector<std::string> FileSystem::readDirectory(std::string_view path) {
@@ -139,6 +146,10 @@ bool FileSystem::saveContent(std::string_view path, std::string_view content) {
 }
 
 bool FileSystem::writeFile(const fs::path& file, std::string_view content) {
+    // Whatever the write makes or replaces, the paths kept are no longer sure.
+    struct Forget {
+        ~Forget() { SafePath::treesChanged(); }
+    } forget;
     static std::atomic<unsigned> counter{0};
     auto target = file.is_absolute() ? file : baseDir() / file;
     std::error_code ec;

@@ -29,6 +29,8 @@ public:
 
     static bool exists(std::string_view path);
     static bool isDirectory(std::string_view path);
+    // Exists and is no folder.
+    static bool isFile(std::string_view path);
     // Names of the entries of a folder, sorted by byte value; empty when it is no folder.
     static std::vector<std::string> readDirectory(std::string_view path);
     // The whole file; nothing when it is missing, a folder or unreadable.

@@ -1,10 +1,19 @@
 #include "assets/SafePath.hpp"
 
+#include <cerrno>
+#include <mutex>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "assets/FileSystem.hpp"
 #include "core/Log.hpp"
+
+#ifdef __linux__
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -53,18 +62,192 @@ bool within(const fs::path& real, const fs::path& root) {
     return true;
 }
 
-// The real folders of the trees, resolved on every call: tests and the editors move the game's
-// folder, and a `mods` folder may appear while the game runs. One not there yet is where it
-// would be made.
-std::vector<fs::path> realRoots() {
+// The real folders of the trees. One not there yet is where it would be made.
+std::vector<fs::path> resolveRoots(const fs::path& base) {
     std::vector<fs::path> roots;
-    const fs::path base = FileSystem::baseDir();
     for (auto name : ROOTS) {
         std::error_code ec;
         fs::path real = fs::weakly_canonical(base / fs::path(name), ec);
         if (!ec) roots.push_back(std::move(real));
     }
     return roots;
+}
+
+// A fresh resolution of a checked path: found (with whether it is a folder), missing, or refused
+// (logged).
+enum class Outcome { FOUND, MISSING, REFUSED };
+struct Resolution {
+    Outcome outcome = Outcome::MISSING;
+    SafePath::Found found;
+};
+
+Resolution resolveFresh(std::string_view path, const std::string& checked, const fs::path& base,
+                        const std::vector<fs::path>& roots) {
+    Resolution r;
+    std::error_code ec;
+    fs::path real = fs::canonical(base / FileSystem::toPath(checked), ec);
+    // Missing is an everyday answer (mod files are probed for); anything else (a name too long,
+    // a loop of links, no permission) is worth a line.
+    if (ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory) return r;
+    r.outcome = Outcome::REFUSED;
+    if (ec) {
+        refuse(path, "cannot be resolved (" + ec.message() + ")");
+        return r;
+    }
+    bool inside = false;
+    for (const auto& root : roots) inside = inside || within(real, root);
+    if (!inside) {
+        refuse(path, "links to " + FileSystem::toUtf8(real) + ", outside the assets and mods folders");
+        return r;
+    }
+    r.outcome = Outcome::FOUND;
+    r.found.directory = fs::is_directory(real, ec);
+    r.found.real = std::move(real);
+    return r;
+}
+
+// What the trees' paths resolved to, kept while nothing in the trees changes: every folder of
+// both trees, the game's folder and the folders above it are watched, and any change there (a
+// file or folder made, removed, renamed, its rights changed; a tree appearing; the game's folder
+// moving) drops everything kept. Changes made before a lookup are always seen by it: the kernel
+// queues them as they happen, and each lookup reads the queue first. Refusals are not kept, so
+// they are logged every time. Without a watch (another platform, no watches left) nothing is kept.
+class ResolvedPaths {
+public:
+    ~ResolvedPaths() { close(); }
+
+    // The kept answer (found or missing) for a checked path, and the roots to resolve it
+    // against when there is none. `generation` tells keep() whether the answer still applies.
+    bool lookup(const std::string& checked, const fs::path& base, std::optional<SafePath::Found>& answer,
+                std::vector<fs::path>& roots, unsigned long& generation) {
+        std::lock_guard lock(mutex_);
+        refresh(base);
+        generation = generation_;
+        if (watching_) {
+            auto it = answers_.find(checked);
+            if (it != answers_.end()) {
+                answer = it->second;
+                return true;
+            }
+        }
+        roots = roots_;
+        return false;
+    }
+
+    void keep(const std::string& checked, std::optional<SafePath::Found> answer, unsigned long generation) {
+        std::lock_guard lock(mutex_);
+        if (!watching_ || generation != generation_) return;
+        // Scripts can probe any number of names; the kept ones stay a bounded set.
+        if (answers_.size() >= MAX_KEPT) answers_.clear();
+        answers_.emplace(checked, std::move(answer));
+    }
+
+    std::vector<fs::path> roots(const fs::path& base) {
+        std::lock_guard lock(mutex_);
+        refresh(base);
+        return roots_;
+    }
+
+    // Drops everything kept (the program itself changed the trees).
+    void forget() {
+        std::lock_guard lock(mutex_);
+        stale_ = true;
+    }
+
+private:
+    static constexpr std::size_t MAX_KEPT = 20000;
+
+    void refresh(const fs::path& base) {
+        if (!stale_ && base == base_ && !changed()) return;
+        close();
+        ++generation_;
+        answers_.clear();
+        base_ = base;
+        roots_ = resolveRoots(base);
+        stale_ = false;
+        watching_ = watch();
+    }
+
+    // Reads what the kernel queued; true when anything changed (or the watch is gone).
+    bool changed() {
+#ifdef __linux__
+        if (fd_ < 0) return true;
+        alignas(inotify_event) char buffer[4096];
+        bool any = false;
+        for (;;) {
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n > 0) {
+                any = true;
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            // EAGAIN: the queue is empty; anything else: the watch is unusable.
+            return any || !(n < 0 && errno == EAGAIN);
+        }
+#else
+        return true;
+#endif
+    }
+
+    bool watch() {
+#ifdef __linux__
+        fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd_ < 0) return false;
+        constexpr uint32_t TREE = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_ATTRIB |
+                                  IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR | IN_EXCL_UNLINK;
+        auto add = [this](const fs::path& dir, uint32_t mask) {
+            return inotify_add_watch(fd_, dir.c_str(), mask) >= 0;
+        };
+        std::error_code ec;
+        const fs::path realBase = fs::canonical(base_, ec);
+        if (ec || !add(realBase, TREE)) return false;
+        // The folders above: renaming one of them moves the game's folder.
+        for (fs::path up = realBase.parent_path(); !up.empty(); up = up.parent_path()) {
+            if (!add(up, IN_MOVE_SELF | IN_DELETE_SELF | IN_ONLYDIR)) return false;
+            if (up == up.parent_path()) break;
+        }
+        // The name the game's folder was given may itself be a link, in a folder of its own.
+        if (base_.has_parent_path()) {
+            const fs::path parent = fs::canonical(base_.parent_path(), ec);
+            if (ec || !add(parent, TREE)) return false;
+        }
+        for (const auto& root : roots_) {
+            if (!fs::is_directory(root, ec)) continue;  // its making shows in the game's folder
+            if (!add(root, TREE)) return false;
+            // Each folder is watched before it is read, so nothing made meanwhile is missed.
+            for (fs::recursive_directory_iterator it(root, fs::directory_options::none, ec), end;
+                 !ec && it != end; it.increment(ec)) {
+                if (it->is_directory(ec) && !it->is_symlink(ec) && !add(it->path(), TREE)) return false;
+            }
+            if (ec) return false;
+        }
+        return true;
+#else
+        return false;
+#endif
+    }
+
+    void close() {
+#ifdef __linux__
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+#endif
+        watching_ = false;
+    }
+
+    std::mutex mutex_;
+    int fd_ = -1;
+    bool watching_ = false;
+    bool stale_ = true;
+    unsigned long generation_ = 0;
+    fs::path base_;
+    std::vector<fs::path> roots_;
+    std::unordered_map<std::string, std::optional<SafePath::Found>> answers_;
+};
+
+ResolvedPaths& resolvedPaths() {
+    static ResolvedPaths paths;
+    return paths;
 }
 
 }  // namespace
@@ -106,23 +289,34 @@ std::optional<std::string> SafePath::check(std::string_view path) {
 }
 
 bool SafePath::insideRoots(const fs::path& real) {
-    for (const auto& root : realRoots())
+    for (const auto& root : resolvedPaths().roots(FileSystem::baseDir()))
         if (within(real, root)) return true;
     return false;
 }
 
-std::optional<fs::path> SafePath::forReading(std::string_view path) {
+std::optional<SafePath::Found> SafePath::find(std::string_view path) {
     auto checked = check(path);
     if (!checked) return std::nullopt;
-    std::error_code ec;
-    fs::path real = fs::canonical(FileSystem::baseDir() / FileSystem::toPath(*checked), ec);
-    // Missing is an everyday answer (mod files are probed for); anything else (a name too long,
-    // a loop of links, no permission) is worth a line.
-    if (ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory) return std::nullopt;
-    if (ec) return refuse(path, "cannot be resolved (" + ec.message() + ")");
-    if (!insideRoots(real))
-        return refuse(path, "links to " + FileSystem::toUtf8(real) + ", outside the assets and mods folders");
-    return real;
+    const fs::path base = FileSystem::baseDir();
+    std::optional<Found> answer;
+    std::vector<fs::path> roots;
+    unsigned long generation = 0;
+    if (resolvedPaths().lookup(*checked, base, answer, roots, generation)) return answer;
+    Resolution fresh = resolveFresh(path, *checked, base, roots);
+    if (fresh.outcome == Outcome::REFUSED) return std::nullopt;
+    if (fresh.outcome == Outcome::FOUND) answer = std::move(fresh.found);
+    resolvedPaths().keep(*checked, answer, generation);
+    return answer;
+}
+
+std::optional<fs::path> SafePath::forReading(std::string_view path) {
+    auto found = find(path);
+    if (!found) return std::nullopt;
+    return std::move(found->real);
+}
+
+void SafePath::treesChanged() {
+    resolvedPaths().forget();
 }
 
 std::optional<fs::path> SafePath::forWriting(std::string_view path) {

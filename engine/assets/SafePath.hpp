@@ -14,6 +14,10 @@
 // The roots themselves are resolved first, so a game folder (or an `assets` or `mods` folder)
 // reached through a link works, and a link inside the trees that points inside them stays fine.
 //
+// What a path resolved to (or that it is missing) is kept while the trees stay as they were, so
+// the everyday lookups (each note and letter asks for its image and atlas, several times) do not
+// walk the file system again; any change to the trees drops it all (see SafePath.cpp).
+//
 // Thread: any.
 class SafePath {
 public:
@@ -27,6 +31,16 @@ public:
     // through every link. Nothing when it does not exist (quietly: callers probe for mod files)
     // or when its real place is outside the real `assets` and `mods` folders (logged).
     static std::optional<std::filesystem::path> forReading(std::string_view path);
+
+    // What forReading answers, with whether it is a folder.
+    struct Found {
+        std::filesystem::path real;
+        bool directory = false;
+    };
+    static std::optional<Found> find(std::string_view path);
+
+    // Drops what was kept: the program itself changed the trees or the game's folder.
+    static void treesChanged();
 
     // The real place to write a content path (the editors' saves): check()ed, the part that
     // exists resolved through every link, and inside the real `assets` or `mods` folder; the

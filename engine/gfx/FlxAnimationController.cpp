@@ -28,6 +28,12 @@ bool endsWith(std::string_view s, std::string_view p) {
 }
 }  // namespace
 
+const FlxAnimationSet::Definition* FlxAnimationSet::find(std::string_view name) const {
+    for (const auto& definition : definitions)
+        if (definition.name == name) return &definition;
+    return nullptr;
+}
+
 FlxAnimationController::FlxAnimationController(FlxSprite* sprite) : sprite_(sprite) {}
 
 FlxAnimationController::~FlxAnimationController() {
@@ -43,6 +49,7 @@ int FlxAnimationController::numSpriteFrames() const {
 
 void FlxAnimationController::store(const std::string& name, std::vector<int> frames, double frameRate,
                                    bool looped, bool flipX, bool flipY) {
+    unshare();
     if (frames.empty()) {
         Log::trace("animation \"" + name + "\" has no frames; not added");
         return;
@@ -179,10 +186,49 @@ void FlxAnimationController::reset() {
 
 std::shared_ptr<FlxAnimation> FlxAnimationController::getByName(std::string_view name) const {
     auto it = animations_.find(name);
-    return it == animations_.end() ? nullptr : it->second;
+    if (it != animations_.end()) return it->second;
+    const FlxAnimationSet::Definition* d = shared_ ? shared_->find(name) : nullptr;
+    if (!d) return nullptr;
+    auto anim = std::make_shared<FlxAnimation>(const_cast<FlxAnimationController*>(this), d->name, d->frames,
+                                               d->frameRate, d->looped, d->flipX, d->flipY);
+    animations_.emplace(d->name, anim);
+    return anim;
+}
+
+bool FlxAnimationController::exists(std::string_view name) const {
+    return animations_.count(name) > 0 || (shared_ && shared_->find(name));
+}
+
+std::shared_ptr<const FlxAnimationSet> FlxAnimationController::shareAnimations() const {
+    if (shared_ && animations_.empty()) return shared_;
+    auto set = std::make_shared<FlxAnimationSet>();
+    for (const auto& name : getNameList()) {
+        auto anim = getByName(name);
+        set->definitions.push_back(
+            {anim->name, anim->frames, anim->frameRate, anim->looped, anim->flipX, anim->flipY});
+    }
+    return set;
+}
+
+void FlxAnimationController::useAnimations(std::shared_ptr<const FlxAnimationSet> set) {
+    destroyAnimations();
+    shared_ = std::move(set);
+}
+
+void FlxAnimationController::unshare() {
+    if (!shared_) return;
+    auto set = std::move(shared_);
+    shared_.reset();
+    for (const auto& d : set->definitions) {
+        order_.push_back(d.name);
+        if (animations_.count(d.name)) continue;
+        animations_.emplace(d.name, std::make_shared<FlxAnimation>(this, d.name, d.frames, d.frameRate,
+                                                                   d.looped, d.flipX, d.flipY));
+    }
 }
 
 void FlxAnimationController::remove(std::string_view name) {
+    unshare();
     auto it = animations_.find(name);
     if (it == animations_.end()) return;
     it->second->parent_ = nullptr;
@@ -194,13 +240,18 @@ void FlxAnimationController::remove(std::string_view name) {
 void FlxAnimationController::destroyAnimations() {
     for (auto& [_, anim] : animations_) anim->parent_ = nullptr;
     animations_.clear();
+    shared_.reset();
     order_.clear();
     curAnim_.reset();
     frameIndex_ = 0;
 }
 
 std::vector<std::string> FlxAnimationController::getNameList() const {
-    return order_;
+    if (!shared_) return order_;
+    std::vector<std::string> names;
+    names.reserve(shared_->definitions.size());
+    for (const auto& d : shared_->definitions) names.push_back(d.name);
+    return names;
 }
 
 void FlxAnimationController::setFrameIndex(int index) {

@@ -11,6 +11,24 @@
 
 class FlxSprite;
 
+// The animations of a controller as they were added (no playing state), for sprites that show
+// the same frames the same way: a chart's notes of one skin. Read only once made.
+class FlxAnimationSet {
+public:
+    struct Definition {
+        std::string name;
+        std::vector<int> frames;
+        double frameRate = 30;
+        bool looped = true;
+        bool flipX = false;
+        bool flipY = false;
+    };
+    // In the order they were added.
+    std::vector<Definition> definitions;
+
+    const Definition* find(std::string_view name) const;
+};
+
 // The animations of one sprite, by name, and the one playing (`curAnim`). Owned by its sprite
 // (a member of it), which it drives: the frame shown by curAnim becomes the sprite's frame.
 //
@@ -57,10 +75,17 @@ public:
     void reset();
 
     std::shared_ptr<FlxAnimation> getByName(std::string_view name) const;
-    bool exists(std::string_view name) const { return getByName(name) != nullptr; }
+    bool exists(std::string_view name) const;
     void remove(std::string_view name);
     // Removes every animation (the sprite's frames changed).
     void destroyAnimations();
+
+    // The animations added so far, to hand to sprites with the same frames.
+    std::shared_ptr<const FlxAnimationSet> shareAnimations() const;
+    // Replaces every animation by those of `set`, which must have been made for frames like this
+    // sprite's. They behave exactly as if added here one by one: each one becomes this sprite's
+    // own the first time it is played or looked up, and adding or removing any makes them all so.
+    void useAnimations(std::shared_ptr<const FlxAnimationSet> set);
     std::vector<std::string> getNameList() const;
 
     // Name of the current animation; empty when none plays.
@@ -85,9 +110,14 @@ private:
     void store(const std::string& name, std::vector<int> frames, double frameRate, bool looped, bool flipX,
                bool flipY);
     int numSpriteFrames() const;
+    // Makes every shared animation this controller's own.
+    void unshare();
 
     FlxSprite* sprite_;
-    std::map<std::string, std::shared_ptr<FlxAnimation>, std::less<>> animations_;
+    // While `shared_` is set, animations_ holds the shared ones looked up so far and order_ is
+    // empty: the set gives the names and their order.
+    mutable std::map<std::string, std::shared_ptr<FlxAnimation>, std::less<>> animations_;
+    std::shared_ptr<const FlxAnimationSet> shared_;
     std::vector<std::string> order_;  // names in the order they were added
     std::shared_ptr<FlxAnimation> curAnim_;
     int frameIndex_ = 0;

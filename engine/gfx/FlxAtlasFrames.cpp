@@ -1,11 +1,15 @@
 #include "gfx/FlxAtlasFrames.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <pugixml.hpp>
 #include <sstream>
+#include <vector>
 
 #include "core/Log.hpp"
 #include "gfx/FlxGraphic.hpp"
@@ -78,7 +82,87 @@ void warnOutsideGraphic(const FlxGraphic* graphic, const FlxRect& rect, const st
                    std::to_string(graphic->width) + "x" + std::to_string(graphic->height) + " image");
 }
 
+std::mutex parsesMutex;
+std::map<std::string, int, std::less<>> parses;
+
+void countParse(const std::string& sourceName) {
+    std::lock_guard lock(parsesMutex);
+    ++parses[sourceName];
+}
+
+// What a description gave, kept with its text for the whole run: a screen that comes back (the
+// letters of every menu, a week's characters) cuts its new image by it without parsing again.
+struct Cut {
+    FlxRect rect;
+    FlxPoint sourceSize;
+    FlxPoint offset;
+    std::string name;
+    bool rotated = false;
+};
+struct Parsed {
+    std::string text;
+    std::vector<Cut> cuts;
+};
+
+// Beyond this the oldest descriptions are forgotten (a long session visits every week).
+constexpr std::size_t MAX_REMEMBERED_BYTES = 32u << 20;
+
+std::mutex rememberedMutex;
+std::map<std::string, std::shared_ptr<const Parsed>, std::less<>> rememberedByKey;
+std::vector<std::string> rememberedOrder;
+std::size_t rememberedBytes = 0;
+
+std::size_t bytesOf(const Parsed& parsed) {
+    std::size_t bytes = parsed.text.size();
+    for (const auto& cut : parsed.cuts) bytes += sizeof(Cut) + cut.name.size();
+    return bytes;
+}
+
+// The cuts of this very text under this key, if it was parsed before.
+std::shared_ptr<const Parsed> remembered(const std::string& key, std::string_view text) {
+    std::lock_guard lock(rememberedMutex);
+    auto it = rememberedByKey.find(key);
+    if (it == rememberedByKey.end() || it->second->text != text) return nullptr;
+    return it->second;
+}
+
+void remember(const std::string& key, std::shared_ptr<const Parsed> parsed) {
+    const std::size_t bytes = bytesOf(*parsed);
+    if (bytes > MAX_REMEMBERED_BYTES) return;
+    std::lock_guard lock(rememberedMutex);
+    if (auto old = rememberedByKey.find(key); old != rememberedByKey.end()) {
+        rememberedBytes -= bytesOf(*old->second);
+        rememberedByKey.erase(old);
+        rememberedOrder.erase(std::find(rememberedOrder.begin(), rememberedOrder.end(), key));
+    }
+    while (rememberedBytes + bytes > MAX_REMEMBERED_BYTES && !rememberedOrder.empty()) {
+        auto oldest = rememberedByKey.find(rememberedOrder.front());
+        rememberedBytes -= bytesOf(*oldest->second);
+        rememberedByKey.erase(oldest);
+        rememberedOrder.erase(rememberedOrder.begin());
+    }
+    rememberedBytes += bytes;
+    rememberedByKey.emplace(key, std::move(parsed));
+    rememberedOrder.push_back(key);
+}
+
+std::shared_ptr<FlxAtlasFrames> cutFrom(std::shared_ptr<FlxGraphic> graphic, const Parsed& parsed,
+                                        const std::string& sourceName) {
+    auto atlas = std::make_shared<FlxAtlasFrames>(graphic);
+    for (const auto& cut : parsed.cuts) {
+        warnOutsideGraphic(graphic.get(), cut.rect, cut.name, sourceName);
+        atlas->addAtlasFrame(cut.rect, cut.sourceSize, cut.offset, cut.name, cut.rotated);
+    }
+    return atlas;
+}
+
 }  // namespace
+
+int FlxAtlasFrames::timesParsed(const std::string& sourceName) {
+    std::lock_guard lock(parsesMutex);
+    auto it = parses.find(sourceName);
+    return it == parses.end() ? 0 : it->second;
+}
 
 FlxAtlasFrames::FlxAtlasFrames(std::shared_ptr<FlxGraphic> parent_)
     : FlxFramesCollection(std::move(parent_)) {}
@@ -115,7 +199,11 @@ std::shared_ptr<FlxAtlasFrames> FlxAtlasFrames::parseSparrow(std::shared_ptr<Flx
         Log::trace(sourceName + ": no image for the atlas; using an empty atlas");
         return atlas;
     }
+    const std::string key = "xml:" + sourceName;
+    if (auto known = remembered(key, xml)) return cutFrom(std::move(graphic), *known, sourceName);
 
+    countParse(sourceName);
+    auto parsed = std::make_shared<Parsed>();
     pugi::xml_document doc;
     auto result = doc.load_buffer(xml.data(), xml.size());
     if (!result) {
@@ -153,10 +241,11 @@ std::shared_ptr<FlxAtlasFrames> FlxAtlasFrames::parseSparrow(std::shared_ptr<Flx
             offset = FlxPoint(-std::trunc(number(texture, "frameX").value_or(0)),
                               -std::trunc(number(texture, "frameY").value_or(0)));
         }
-        warnOutsideGraphic(graphic.get(), rect, name, sourceName);
-        atlas->addAtlasFrame(rect, sourceSize, offset, name, rotated);
+        parsed->cuts.push_back({rect, sourceSize, offset, std::move(name), rotated});
     }
-    return atlas;
+    parsed->text = std::string(xml);
+    remember(key, parsed);
+    return cutFrom(std::move(graphic), *parsed, sourceName);
 }
 
 std::shared_ptr<FlxAtlasFrames> FlxAtlasFrames::parseSpriteSheetPacker(std::shared_ptr<FlxGraphic> graphic,
@@ -167,6 +256,11 @@ std::shared_ptr<FlxAtlasFrames> FlxAtlasFrames::parseSpriteSheetPacker(std::shar
         Log::trace(sourceName + ": no image for the atlas; using an empty atlas");
         return atlas;
     }
+    const std::string key = "txt:" + sourceName;
+    if (auto known = remembered(key, text)) return cutFrom(std::move(graphic), *known, sourceName);
+
+    countParse(sourceName);
+    auto parsed = std::make_shared<Parsed>();
     int lineNumber = 0;
     size_t start = 0;
     while (start <= text.size()) {
@@ -198,8 +292,10 @@ std::shared_ptr<FlxAtlasFrames> FlxAtlasFrames::parseSpriteSheetPacker(std::shar
             continue;
         }
         FlxRect rect(*values[0], *values[1], *values[2], *values[3]);
-        warnOutsideGraphic(graphic.get(), rect, name, sourceName);
-        atlas->addAtlasFrame(rect, FlxPoint(rect.width, rect.height), FlxPoint(0, 0), name);
+        parsed->cuts.push_back(
+            {rect, FlxPoint(rect.width, rect.height), FlxPoint(0, 0), std::move(name), false});
     }
-    return atlas;
+    parsed->text = std::string(text);
+    remember(key, parsed);
+    return cutFrom(std::move(graphic), *parsed, sourceName);
 }

@@ -28,4 +28,7 @@ public:
     static std::shared_ptr<FlxAtlasFrames> parseSpriteSheetPacker(std::shared_ptr<FlxGraphic> graphic,
                                                                   std::string_view text,
                                                                   const std::string& sourceName);
+
+    // How many times the parsers above ran on data of this source name in this run.
+    static int timesParsed(const std::string& sourceName);
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/FlxG.hpp"
+#include "gfx/FlxFramesCollection.hpp"
 #include "gfx/FlxGraphic.hpp"
 
 FlxBitmapFrontEnd FlxG::bitmap;
@@ -23,17 +24,37 @@ std::shared_ptr<FlxGraphic> FlxBitmapFrontEnd::add(std::shared_ptr<FlxGraphic> g
     std::lock_guard<std::mutex> lock(mutex_);
     const std::string cacheKey = key.empty() ? graphic->key : key;
     auto it = cache_.find(cacheKey);
-    if (it != cache_.end()) return it->second;  // two loaders raced: the first one stays
+    if (it != cache_.end()) return it->second.graphic;  // two loaders raced: the first one stays
     graphic->key = cacheKey;
     graphic->persist = graphic->persist || defaultPersist;
-    cache_[cacheKey] = graphic;
+    cache_[cacheKey].graphic = graphic;
     return graphic;
 }
 
 std::shared_ptr<FlxGraphic> FlxBitmapFrontEnd::get(const std::string& key) const {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = cache_.find(key);
-    return it == cache_.end() ? nullptr : it->second;
+    return it == cache_.end() ? nullptr : it->second.graphic;
+}
+
+std::shared_ptr<FlxFramesCollection> FlxBitmapFrontEnd::getFrames(const std::shared_ptr<FlxGraphic>& graphic,
+                                                                  const std::string& key) const {
+    if (!graphic) return nullptr;
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = cache_.find(graphic->key);
+    if (it == cache_.end() || it->second.graphic != graphic) return nullptr;
+    auto frames = it->second.frames.find(key);
+    return frames == it->second.frames.end() ? nullptr : frames->second;
+}
+
+std::shared_ptr<FlxFramesCollection> FlxBitmapFrontEnd::addFrames(
+    const std::shared_ptr<FlxGraphic>& graphic, const std::string& key,
+    std::shared_ptr<FlxFramesCollection> frames) {
+    if (!graphic || !frames || frames->parent != graphic) return frames;
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = cache_.find(graphic->key);
+    if (it == cache_.end() || it->second.graphic != graphic || graphic->isDestroyed()) return frames;
+    return it->second.frames.try_emplace(key, std::move(frames)).first->second;
 }
 
 bool FlxBitmapFrontEnd::checkCache(const std::string& key) const {
@@ -46,7 +67,7 @@ void FlxBitmapFrontEnd::removeByKey(const std::string& key) {
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = cache_.find(key);
         if (it == cache_.end()) return;
-        removed = std::move(it->second);
+        removed = std::move(it->second.graphic);
         cache_.erase(it);
     }
     removed->destroy();
@@ -58,7 +79,7 @@ void FlxBitmapFrontEnd::remove(const std::shared_ptr<FlxGraphic>& graphic) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         auto it = cache_.find(graphic->key);
-        if (it == cache_.end() || it->second != graphic) return;  // not this graphic's entry
+        if (it == cache_.end() || it->second.graphic != graphic) return;  // not this graphic's entry
         key = it->first;
     }
     removeByKey(key);
@@ -69,8 +90,8 @@ void FlxBitmapFrontEnd::clearCache() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         for (auto it = cache_.begin(); it != cache_.end();) {
-            if (!it->second->persist) {
-                removed.push_back(std::move(it->second));
+            if (!it->second.graphic->persist) {
+                removed.push_back(std::move(it->second.graphic));
                 it = cache_.erase(it);
             } else {
                 ++it;
@@ -100,12 +121,12 @@ std::shared_ptr<FlxGraphic> FlxBitmapFrontEnd::create(int width, int height, uin
 }
 
 void FlxBitmapFrontEnd::reset() {
-    std::map<std::string, std::shared_ptr<FlxGraphic>> all;
+    std::map<std::string, Entry> all;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         all.swap(cache_);
     }
-    for (auto& [key, graphic] : all) graphic->destroy();
+    for (auto& [key, entry] : all) entry.graphic->destroy();
 }
 
 std::size_t FlxBitmapFrontEnd::size() const {

@@ -6,10 +6,14 @@
 #include <mutex>
 #include <string>
 
+class FlxFramesCollection;
 class FlxGraphic;
 
 // The graphics cache (FlxG::bitmap), keyed by string. Safe to use from a loading thread: the
 // map is guarded; decoding happens outside the lock.
+//
+// Frames cut from a cached graphic (its atlases) are kept with it, so every sprite showing the same
+// atlas shares one frame set; they leave the cache together with their graphic.
 class FlxBitmapFrontEnd {
 public:
     // `persist` given to graphics added from now on.
@@ -30,6 +34,17 @@ public:
     // A solid graphic, cached under a key made of its size and colour (or the given key).
     std::shared_ptr<FlxGraphic> create(int width, int height, uint32_t argb, bool unique = false,
                                        const std::string& key = "");
+    // The frames kept under `key` for this graphic; nullptr when there are none or the graphic is
+    // not the one cached under its key.
+    std::shared_ptr<FlxFramesCollection> getFrames(const std::shared_ptr<FlxGraphic>& graphic,
+                                                   const std::string& key) const;
+    // Keeps `frames` (cut from `graphic`) under `key` while the graphic stays cached, and returns
+    // what is kept: frames kept first win. A graphic that is not cached keeps nothing, and its
+    // frames are returned as they are.
+    std::shared_ptr<FlxFramesCollection> addFrames(const std::shared_ptr<FlxGraphic>& graphic,
+                                                   const std::string& key,
+                                                   std::shared_ptr<FlxFramesCollection> frames);
+
     // Drops everything, persist or not (shutdown).
     void reset();
 
@@ -37,6 +52,10 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::map<std::string, std::shared_ptr<FlxGraphic>> cache_;
+    struct Entry {
+        std::shared_ptr<FlxGraphic> graphic;
+        std::map<std::string, std::shared_ptr<FlxFramesCollection>, std::less<>> frames;
+    };
+    std::map<std::string, Entry> cache_;
     int uniqueCounter_ = 0;
 };

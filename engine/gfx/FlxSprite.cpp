@@ -38,14 +38,21 @@ void FlxSprite::setGraphic(std::shared_ptr<FlxGraphic> graphic) {
 FlxSprite& FlxSprite::loadGraphic(std::shared_ptr<FlxGraphic> graphic, bool animated, int fw, int fh) {
     if (!graphic) return *this;
     if (!animated) {
-        setFrames(FlxFramesCollection::fromGrid(graphic, 0, 0));
-        return *this;
+        fw = 0;
+        fh = 0;
+    } else {
+        // The engine's defaults: square cells as tall as the graphic, never wider than it.
+        if (fw <= 0) fw = std::min(graphic->height, graphic->width);
+        if (fh <= 0) fh = std::min(fw, graphic->height);
+        fw = std::min(fw, graphic->width);
+        fh = std::min(fh, graphic->height);
     }
-    // The engine's defaults: square cells as tall as the graphic, never wider than it.
-    if (fw <= 0) fw = std::min(graphic->height, graphic->width);
-    if (fh <= 0) fh = std::min(fw, graphic->height);
-    setFrames(
-        FlxFramesCollection::fromGrid(graphic, std::min(fw, graphic->width), std::min(fh, graphic->height)));
+    // Every sprite cutting a cached graphic the same way shares one frame set.
+    const std::string key = "grid:" + std::to_string(fw) + "x" + std::to_string(fh);
+    auto frames = FlxG::bitmap.getFrames(graphic, key);
+    if (!frames)
+        frames = FlxG::bitmap.addFrames(graphic, key, FlxFramesCollection::fromGrid(graphic, fw, fh));
+    setFrames(std::move(frames));
     return *this;
 }
 
@@ -205,7 +212,7 @@ FlxRect boxBounds(const FlxMatrix& m, int w, int h) {
 }  // namespace
 
 FlxMatrix FlxSprite::drawMatrix(const FlxCamera& camera, const FlxFrame& frame) const {
-    if (&frame == placedFrame_) return scrolled(placed_, camera);
+    if (placed_ && &frame == placed_->frame) return scrolled(placed_->matrix, camera);
     const double rad = toRadians(angle);
     return scrolled(placement(&frame, std::cos(rad), std::sin(rad)), camera);
 }
@@ -281,8 +288,9 @@ ColorTransform FlxSprite::colorTransform() const {
 }
 
 void FlxSprite::drawComplex(FlxCamera& camera, const FlxFrame& f) {
-    camera.drawPixels(f, drawMatrix(camera, f), &f == placedFrame_ ? placedTransform_ : colorTransform(),
-                      blend, antialiasing, shader);
+    camera.drawPixels(f, drawMatrix(camera, f),
+                      placed_ && &f == placed_->frame ? placed_->transform : colorTransform(), blend,
+                      antialiasing, shader);
 }
 
 void FlxSprite::draw() {
@@ -303,14 +311,16 @@ void FlxSprite::draw() {
         sn = std::sin(rad);
     }
     const BoxSpan span = boxSpan(placement(nullptr, cs, sn));
-    placed_ = placement(f, cs, sn);
-    placedTransform_ = colorTransform();
-    placedFrame_ = f;
+    const Placed placed{f, placement(f, cs, sn), colorTransform()};
+    struct Unplace {
+        const Placed*& placed;
+        ~Unplace() { placed = nullptr; }
+    } unplace{placed_};
+    placed_ = &placed;
     for (auto& camera : getCameras()) {
         if (!camera || !camera->visible || !camera->exists || !spanOnScreen(span, *camera)) continue;
         drawComplex(*camera, *f);
     }
-    placedFrame_ = nullptr;
 }
 
 void FlxSprite::prefetch() const {

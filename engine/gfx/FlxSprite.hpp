@@ -137,8 +137,12 @@ protected:
 
 private:
     // While draw() runs: the frame it draws, that frame's placement and the colour transform,
-    // worked out once for all cameras.
-    const FlxFrame* placedFrame_ = nullptr;
-    FlxMatrix placed_;
-    ColorTransform placedTransform_;
+    // worked out once for all cameras. They live on draw()'s stack: a chart keeps tens of
+    // thousands of sprites that are not drawing.
+    struct Placed {
+        const FlxFrame* frame = nullptr;
+        FlxMatrix matrix;
+        ColorTransform transform;
+    };
+    const Placed* placed_ = nullptr;
 };

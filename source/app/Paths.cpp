@@ -23,7 +23,7 @@ namespace {
 std::mutex cacheMutex;
 
 bool fileOnDisk(const std::string& path) {
-    return !path.empty() && FileSystem::exists(path) && !FileSystem::isDirectory(path);
+    return !path.empty() && FileSystem::isFile(path);
 }
 
 // The content path of the file an asset id names. A plain id is its own path under the game's
@@ -294,21 +294,31 @@ std::shared_ptr<FlxAtlasFrames> Paths::atlas(std::string_view key, const std::op
     auto graphic = addCustomGraphic(key);
     if (!graphic) graphic = image(key, library);
 
+    // The description's file: the mod's when it has one, else the game's.
     std::string source = sparrow ? modsXml(key) : modsTxt(key);
-    std::optional<std::string> description;
+    std::string file;
     if (fileOnDisk(source)) {
-        description = FileSystem::getContent(source);
+        file = source;
     } else {
         source = getPath(join({"images/", key, ext}), AssetType::TEXT, library);
-        std::string file = contentPathOfId(source);
-        if (!file.empty()) description = FileSystem::getContent(file);
+        file = contentPathOfId(source);
     }
+    // One parse per description and image while the image stays cached: every sprite of that
+    // atlas (a chart's notes, a menu's letters) shares its frames.
+    const std::string framesKey = join({ext, ":", file});
+    if (!file.empty()) {
+        if (auto kept = std::dynamic_pointer_cast<FlxAtlasFrames>(FlxG::bitmap.getFrames(graphic, framesKey)))
+            return kept;
+    }
+    auto description = file.empty() ? std::nullopt : FileSystem::getContent(file);
     if (!description) {
         Log::trace(source + ": no atlas description; using an empty atlas");
         return std::make_shared<FlxAtlasFrames>(graphic);
     }
-    return sparrow ? FlxAtlasFrames::parseSparrow(graphic, *description, source)
-                   : FlxAtlasFrames::parseSpriteSheetPacker(graphic, *description, source);
+    auto parsed = sparrow ? FlxAtlasFrames::parseSparrow(graphic, *description, source)
+                          : FlxAtlasFrames::parseSpriteSheetPacker(graphic, *description, source);
+    auto kept = std::dynamic_pointer_cast<FlxAtlasFrames>(FlxG::bitmap.addFrames(graphic, framesKey, parsed));
+    return kept ? kept : parsed;
 }
 
 std::shared_ptr<FlxAtlasFrames> Paths::getSparrowAtlas(std::string_view key,

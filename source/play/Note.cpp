@@ -1,13 +1,16 @@
 #include "play/Note.hpp"
 
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "app/ClientPrefs.hpp"
 #include "app/Paths.hpp"
 #include "app/PlayStateStatics.hpp"
 #include "characters/ColorSwap.hpp"
+#include "core/FlxG.hpp"
 #include "gfx/FlxAtlasFrames.hpp"
+#include "gfx/FlxBitmapFrontEnd.hpp"
 #include "gfx/FlxGraphic.hpp"
 #include "gfx/FlxSpriteMembers.hpp"
 #include "reflect/ClassBuilder.hpp"
@@ -41,6 +44,79 @@ std::optional<std::string> chartSplashSkin() {
     return skin;
 }
 
+// The one copy of a note type or skin name that notes point to; kept for the run, as the values
+// a chart and its scripts use are few.
+const std::optional<std::string>* interned(const std::optional<std::string>& value) {
+    static std::set<std::optional<std::string>> values;
+    return &*values.insert(value).first;
+}
+
+// The neutral colour shift every note starts with, one for all the notes alive.
+std::weak_ptr<ColorSwap>& neutralSlot() {
+    static std::weak_ptr<ColorSwap> slot;
+    return slot;
+}
+
+std::shared_ptr<ColorSwap> neutralColorSwap() {
+    auto swap = neutralSlot().lock();
+    if (!swap) {
+        swap = std::make_shared<ColorSwap>();
+        neutralSlot() = swap;
+    }
+    return swap;
+}
+
+bool isShared(const std::shared_ptr<ColorSwap>& swap) {
+    return swap && swap == neutralSlot().lock();
+}
+
+// What the notes of one skin share while any of them is alive: the atlas the first one got and
+// the animations it added to it, for heads and for hold pieces. The mod folder and level that
+// chose the atlas are part of the key; a graphic that left the bitmap cache ends the sharing.
+struct SkinShare {
+    std::string atlas;
+    std::string modFolder;
+    std::optional<std::string> level;
+    std::weak_ptr<FlxAtlasFrames> frames;
+    std::shared_ptr<const FlxAnimationSet> animations[2];
+};
+
+std::vector<SkinShare>& skinShares() {
+    static std::vector<SkinShare> shares;
+    return shares;
+}
+
+bool stillCached(const FlxFramesCollection& frames) {
+    const auto& graphic = frames.parent;
+    return graphic && !graphic->isDestroyed() && FlxG::bitmap.get(graphic->key) == graphic;
+}
+
+// The atlas of a skin, shared with the notes of that skin alive now.
+std::shared_ptr<FlxAtlasFrames> skinAtlas(const std::string& atlas) {
+    auto& shares = skinShares();
+    for (auto& share : shares) {
+        if (share.atlas != atlas || share.modFolder != Paths::currentModDirectory ||
+            share.level != Paths::currentLevel)
+            continue;
+        if (auto frames = share.frames.lock(); frames && stillCached(*frames)) return frames;
+    }
+    auto frames = Paths::getSparrowAtlas(atlas);
+    // The skins of the notes alive: a few at most.
+    std::erase_if(shares, [](const SkinShare& share) { return share.frames.expired(); });
+    std::erase_if(shares, [&](const SkinShare& share) {
+        return share.atlas == atlas && share.modFolder == Paths::currentModDirectory &&
+               share.level == Paths::currentLevel;
+    });
+    shares.push_back({atlas, Paths::currentModDirectory, Paths::currentLevel, frames, {}});
+    return frames;
+}
+
+SkinShare* shareOf(const std::shared_ptr<FlxFramesCollection>& frames) {
+    for (auto& share : skinShares())
+        if (frames && share.frames.lock() == frames) return &share;
+    return nullptr;
+}
+
 }  // namespace
 
 std::string Note::colorOf(int lane) {
@@ -49,7 +125,10 @@ std::string Note::colorOf(int lane) {
 }
 
 Note::Note(double strumTime_, int noteData_, std::shared_ptr<Note> prevNote, bool sustainNote, bool inEditor_)
-    : FlxSprite(0, 0), prevNote_(std::move(prevNote)) {
+    : FlxSprite(0, 0),
+      prevNote_(std::move(prevNote)),
+      noteType_(interned(std::nullopt)),
+      texture_(interned(std::nullopt)) {
     isSustainNote = sustainNote;
     inEditor = inEditor_;
 
@@ -63,7 +142,7 @@ Note::Note(double strumTime_, int noteData_, std::shared_ptr<Note> prevNote, boo
     noteData = noteData_;
     if (noteData > -1) {
         set_texture("");
-        colorSwap = std::make_shared<ColorSwap>();
+        colorSwap = neutralColorSwap();
         shader = colorSwap->shader;
         x += swagWidth * (noteData % 4);
         if (!isSustainNote) animation.play(colorOf(noteData % 4) + "Scroll");
@@ -104,14 +183,24 @@ Note::~Note() {
     while (p && p.use_count() == 1) p = std::move(p->prevNote_);
 }
 
+const std::shared_ptr<ColorSwap>& Note::ownColorSwap() {
+    if (isShared(colorSwap)) {
+        const bool drawnWithIt = shader == colorSwap->shader;
+        colorSwap = std::make_shared<ColorSwap>();
+        if (drawnWithIt) shader = colorSwap->shader;
+    }
+    return colorSwap;
+}
+
 void Note::set_noteType(const std::optional<std::string>& value) {
     noteSplashTexture = chartSplashSkin();
-    if (colorSwap) {
+    // The shared one is neutral already.
+    if (colorSwap && !isShared(colorSwap)) {
         colorSwap->set_hue(0);
         colorSwap->set_saturation(0);
         colorSwap->set_brightness(0);
     }
-    if (noteData > -1 && value != noteType_) {
+    if (noteData > -1 && value != *noteType_) {
         const std::string name = value.value_or("");
         if (name == "Hurt Note") {
             ignoreNote = mustPress;
@@ -124,7 +213,7 @@ void Note::set_noteType(const std::optional<std::string>& value) {
         } else if (name == "Wretched Note") {
             reloadNote("HURT");
         }
-        noteType_ = value;
+        noteType_ = interned(value);
     }
     if (colorSwap) {
         noteSplashHue = colorSwap->hue();
@@ -134,8 +223,8 @@ void Note::set_noteType(const std::optional<std::string>& value) {
 }
 
 void Note::set_texture(const std::string& value) {
-    if (texture_ != value) reloadNote("", value);
-    texture_ = value;
+    if (*texture_ != value) reloadNote("", value);
+    texture_ = interned(value);
 }
 
 void Note::reloadNote(const std::string& prefix, const std::string& texture, const std::string& suffix) {
@@ -172,7 +261,7 @@ void Note::reloadNote(const std::string& prefix, const std::string& texture, con
         loadPixelNoteAnims();
         antialiasing = false;
     } else {
-        setFrames(Paths::getSparrowAtlas(player == 0 ? skin : altSkin));
+        setFrames(skinAtlas(player == 0 ? skin : altSkin));
         loadNoteAnims();
         antialiasing = ClientPrefs::globalAntialiasing;
     }
@@ -187,6 +276,20 @@ void Note::reloadNote(const std::string& prefix, const std::string& texture, con
 }
 
 void Note::loadNoteAnims() {
+    // Notes of one skin add the same animations to the same frames: the first note's are shared.
+    SkinShare* share = animation.getNameList().empty() ? shareOf(frames()) : nullptr;
+    auto* shared = share ? &share->animations[isSustainNote ? 1 : 0] : nullptr;
+    if (shared && *shared) {
+        animation.useAnimations(*shared);
+    } else {
+        addNoteAnims();
+        if (shared) *shared = animation.shareAnimations();
+    }
+    setGraphicSize(std::trunc(width * ATLAS_SCALE));
+    updateHitbox();
+}
+
+void Note::addNoteAnims() {
     animation.addByPrefix("greenScroll", "green0");
     animation.addByPrefix("redScroll", "red0");
     animation.addByPrefix("blueScroll", "blue0");
@@ -201,8 +304,6 @@ void Note::loadNoteAnims() {
         animation.addByPrefix("redhold", "red hold piece");
         animation.addByPrefix("bluehold", "blue hold piece");
     }
-    setGraphicSize(std::trunc(width * ATLAS_SCALE));
-    updateHitbox();
 }
 
 void Note::loadPixelNoteAnims() {
@@ -262,7 +363,7 @@ void Note::registerMembers() {
             .field("eventName", &Note::eventName)
             .field("eventVal1", &Note::eventVal1)
             .field("eventVal2", &Note::eventVal2)
-            .property("colorSwap", [](Note& n) { return Value::object(n.colorSwap); })
+            .property("colorSwap", [](Note& n) { return Value::object(n.ownColorSwap()); })
             .field("inEditor", &Note::inEditor)
             .field("earlyHitMult", &Note::earlyHitMult)
             .field("noteSplashDisabled", &Note::noteSplashDisabled)

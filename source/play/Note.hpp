@@ -36,15 +36,16 @@ public:
     bool ignoreNote = false;
     bool hitByOpponent = false;
     bool noteWasHit = false;
-    double sustainLength = 0;  // ms
     bool isSustainNote = false;
+    double sustainLength = 0;  // ms
     std::string eventName;
     std::string eventVal1;
     std::string eventVal2;
+    // The colour shift drawn with. Notes that keep the neutral one share it (a chart holds tens of
+    // thousands of notes); ownColorSwap() gives the note its own first, as scripts get it.
     std::shared_ptr<ColorSwap> colorSwap;
-    bool inEditor = false;
+    const std::shared_ptr<ColorSwap>& ownColorSwap();
     double earlyHitMult = 0.5;
-    bool noteSplashDisabled = false;
     std::optional<std::string> noteSplashTexture;
     double noteSplashHue = 0;
     double noteSplashSat = 0;
@@ -57,6 +58,8 @@ public:
     bool copyY = true;
     bool copyAngle = true;
     bool copyAlpha = true;
+    bool inEditor = false;
+    bool noteSplashDisabled = false;
     double hitHealth = 0.023;
     double missHealth = 0.0475;
     bool noAnimation = false;
@@ -67,8 +70,8 @@ public:
     Note* prevNote() const { return prevNote_ ? prevNote_.get() : const_cast<Note*>(this); }
     const std::shared_ptr<Note>& prevNoteShared() const { return prevNote_; }
 
-    const std::optional<std::string>& noteType() const { return noteType_; }
-    const std::optional<std::string>& texture() const { return texture_; }
+    const std::optional<std::string>& noteType() const { return *noteType_; }
+    const std::optional<std::string>& texture() const { return *texture_; }
     void set_noteType(const std::optional<std::string>& value);
     void set_texture(const std::string& value);
 
@@ -86,7 +89,10 @@ public:
     static std::string colorOf(int lane);
 
 private:
+    void addNoteAnims();
+
     std::shared_ptr<Note> prevNote_;
-    std::optional<std::string> noteType_;
-    std::optional<std::string> texture_;
+    // A chart's notes name a handful of types and skins: each value is kept once (see Note.cpp).
+    const std::optional<std::string>* noteType_;
+    const std::optional<std::string>* texture_;
 };

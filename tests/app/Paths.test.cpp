@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 #include "audio/SoundData.hpp"
@@ -166,6 +167,53 @@ TEST_F(PathsTest, AtlasImageAndDescriptionOverrideIndependently) {
     auto missing = Paths::getSparrowAtlas("none");
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->numFrames(), 0);
+}
+
+// An atlas is parsed once and shared while its image stays cached; a mod description appearing
+// or going is seen at the next call; an image let go takes its atlas with it, and the new image
+// is cut by what was parsed before.
+TEST_F(PathsTest, AnAtlasIsSharedWhileItsImageStaysCached) {
+    const std::string oneFrame = R"(<TextureAtlas><SubTexture name="a0000" x="0" y="0" width="1" height="1"/>
+        </TextureAtlas>)";
+    const std::string twoFrames = R"(<TextureAtlas><SubTexture name="a0000" x="0" y="0" width="1" height="1"/>
+        <SubTexture name="a0001" x="0" y="0" width="1" height="1"/></TextureAtlas>)";
+    writePng("assets/images/keptAtlas.png", 4);
+    write("assets/images/keptAtlas.xml", oneFrame);
+    writePng("mods/images/keptModAtlas.png", 2);
+    write("assets/images/keptModAtlas.xml", oneFrame);
+    const std::string source = "assets/images/keptAtlas.xml";
+    const int parsedBefore = FlxAtlasFrames::timesParsed(source);
+
+    auto first = Paths::getSparrowAtlas("keptAtlas");
+    ASSERT_TRUE(first && first->parent);
+    EXPECT_EQ(Paths::getSparrowAtlas("keptAtlas"), first);
+    EXPECT_EQ(FlxAtlasFrames::timesParsed(source), parsedBefore + 1);
+
+    write("mods/images/keptAtlas.xml", twoFrames);
+    auto modded = Paths::getSparrowAtlas("keptAtlas");
+    EXPECT_EQ(modded->numFrames(), 2) << "the mod's description, at once";
+    EXPECT_EQ(modded->parent, first->parent);
+    removeFolder("mods/images/keptAtlas.xml");
+    EXPECT_EQ(Paths::getSparrowAtlas("keptAtlas"), first) << "the game's again";
+
+    FlxG::bitmap.clearCache();
+    EXPECT_TRUE(first->parent->isDestroyed());
+    auto again = Paths::getSparrowAtlas("keptAtlas");
+    ASSERT_TRUE(again && again->parent);
+    EXPECT_NE(again, first);
+    EXPECT_FALSE(again->parent->isDestroyed());
+    EXPECT_EQ(again->numFrames(), 1);
+    EXPECT_EQ(again->getByIndex(0)->parent, again->parent);
+    EXPECT_EQ(FlxAtlasFrames::timesParsed(source), parsedBefore + 1) << "cut by the parse kept";
+
+    // A mod image stays through the screens' clearing and goes with the release of mod images.
+    auto mod = Paths::getSparrowAtlas("keptModAtlas");
+    FlxG::bitmap.clearCache();
+    EXPECT_EQ(Paths::getSparrowAtlas("keptModAtlas"), mod);
+    Paths::destroyLoadedImages(true);
+    auto released = Paths::getSparrowAtlas("keptModAtlas");
+    EXPECT_NE(released, mod);
+    EXPECT_EQ(released->parent->width, 2);
 }
 
 TEST_F(PathsTest, ModImagesStayCachedByKeyUntilReleased) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -233,4 +235,72 @@ TEST(SafePath, WritesStayInsideTheTrees) {
     EXPECT_EQ(readFile(tree.dir.path() / "secret.txt"), "secret");
     EXPECT_EQ(readFile(tree.dir.path() / "real/assets/data/new.txt"), "written");
     EXPECT_EQ(readFile(tree.dir.path() / "real/mods/mod1/new/deeper/new.txt"), "written");
+}
+
+// Answers are kept between lookups; whatever changes the trees behind the program's back (a mod
+// unpacked, a file deleted, a folder swapped for a link out, the game's folder moved) is seen by
+// the very next lookup, exactly as a first lookup would see it.
+TEST(SafePath, TheNextLookupSeesEveryChangeToTheTrees) {
+    struct Case {
+        const char* what;
+        std::string path;
+        std::function<void(const fs::path& game, const fs::path& tmp)> change;
+        std::optional<std::string> before, after;  // the content read; nothing: missing or refused
+    };
+    const std::vector<Case> cases = {
+        {"file made in a watched folder", "mods/mod1/data/new.txt",
+         [](const fs::path& game, const fs::path&) {
+             std::ofstream(game / "mods/mod1/data/new.txt") << "new";
+         },
+         std::nullopt, "new"},
+        {"file made in a new folder", "mods/mod2/data/y.txt",
+         [](const fs::path& game, const fs::path&) {
+             fs::create_directories(game / "mods/mod2/data");
+             std::ofstream(game / "mods/mod2/data/y.txt") << "y";
+         },
+         std::nullopt, "y"},
+        {"file removed", "assets/data/x.txt",
+         [](const fs::path& game, const fs::path&) { fs::remove(game / "assets/data/x.txt"); }, "asset",
+         std::nullopt},
+        {"file renamed", "assets/data/x.txt",
+         [](const fs::path& game, const fs::path&) {
+             fs::rename(game / "assets/data/x.txt", game / "assets/data/z.txt");
+         },
+         "asset", std::nullopt},
+        {"folder swapped for a link out", "mods/mod1/data/x.txt",
+         [](const fs::path& game, const fs::path& tmp) {
+             fs::remove_all(game / "mods/mod1/data");
+             fs::create_directory_symlink(tmp / "outside/data", game / "mods/mod1/data");
+         },
+         "mod", std::nullopt},
+        {"link in swapped for a link out", "mods/link-in/x.json",
+         [](const fs::path& game, const fs::path& tmp) {
+             fs::remove(game / "mods/link-in");
+             fs::create_directory_symlink(tmp / "outside/data", game / "mods/link-in");
+         },
+         std::nullopt, std::nullopt},
+        {"mods folder appears", "mods/mod1/data/x.txt",
+         [](const fs::path& game, const fs::path&) {
+             fs::rename(game / "mods", game / "mods-away");
+             // Looked up while it is away, then back.
+             EXPECT_FALSE(FileSystem::exists("mods/mod1/data/x.txt"));
+             fs::rename(game / "mods-away", game / "mods");
+         },
+         "mod", "mod"},
+        {"game folder moved", "assets/data/x.txt",
+         [](const fs::path&, const fs::path& tmp) { fs::rename(tmp / "real", tmp / "moved"); }, "asset",
+         std::nullopt},
+    };
+    for (const auto& c : cases) {
+        CraftedTree tree;
+        const fs::path game = tree.dir.path() / "real";
+        EXPECT_EQ(FileSystem::getContent(c.path), c.before) << c.what;
+        // Twice, so the second answer comes from what was kept.
+        EXPECT_EQ(FileSystem::exists(c.path), c.before.has_value()) << c.what;
+        c.change(game, tree.dir.path());
+        EXPECT_EQ(FileSystem::exists(c.path), c.after.has_value()) << c.what;
+        EXPECT_EQ(FileSystem::getContent(c.path), c.after) << c.what;
+        auto real = FileSystem::resolve(c.path);
+        if (real) EXPECT_TRUE(SafePath::insideRoots(*real)) << c.what;
+    }
 }

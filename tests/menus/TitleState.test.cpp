@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <set>
 
 #include "MenusFixture.hpp"
 #include "app/Alphabet.hpp"
@@ -6,6 +7,7 @@
 #include "audio/OggTone.hpp"
 #include "display/DisplayObjectContainer.hpp"
 #include "game/FlxGame.hpp"
+#include "gfx/FlxAtlasFrames.hpp"
 #include "gfx/FlxCamera.hpp"
 #include "video/MP4Handler.hpp"
 
@@ -174,3 +176,40 @@ TEST_F(TitleStateTest, FlashesOnlyWithFlashingLightsOn) {
 }
 
 }  // namespace
+
+// On the game's own content the intro spells dozens of lines, and free play lists its songs in
+// the same letters: all of them are cut from one parse of the letter atlas, and the letters on a
+// screen share one frame set.
+TEST_F(TitleStateTest, EveryLetterIsCutFromOneParseOfTheLetterAtlas) {
+    FileSystem::setBaseDir(VSQ_RUNTIME_DIR);
+    Assets::reset();
+    ASSERT_TRUE(Assets::init());
+    const std::string source = "assets/images/alphabet.xml";
+    const int before = FlxAtlasFrames::timesParsed(source);
+    auto letterFrames = [](const auto& members) {
+        std::set<std::shared_ptr<FlxFramesCollection>> sets;
+        for (const auto& member : members)
+            if (auto line = std::dynamic_pointer_cast<Alphabet>(member))
+                for (const auto& letter : line->lettersArray) sets.insert(letter->frames());
+        return sets;
+    };
+
+    auto state = open(std::make_shared<TitleState>());
+    run(0.1);
+    int lines = 0;
+    for (int beat = 0; beat < 16; ++beat) {
+        state->beatHit();
+        const auto sets = letterFrames(state->textGroup->members);
+        EXPECT_LE(sets.size(), 1u) << "beat " << beat + 1;
+        for (const auto& frames : sets) EXPECT_GT(frames->numFrames(), 0);
+        lines += static_cast<int>(state->textGroup->length());
+    }
+    EXPECT_GT(lines, 20);
+
+    // A new screen after the images were let go: new frames, no new parse.
+    auto freeplay = enter(std::make_shared<FreeplayState>());
+    EXPECT_EQ(letterFrames(freeplay->grpSongs->members).size(), 1u);
+    const int parses = FlxAtlasFrames::timesParsed(source);
+    EXPECT_GE(parses, 1);
+    EXPECT_LE(parses - before, 1);
+}

@@ -7,6 +7,7 @@
 #include "characters/BackgroundDancer.hpp"
 #include "characters/Boyfriend.hpp"
 #include "characters/Character.hpp"
+#include "characters/ColorSwap.hpp"
 #include "characters/DialogueBox.hpp"
 #include "editors/chart/ChartingState.hpp"
 #include "gfx/FlxCamera.hpp"
@@ -548,6 +549,44 @@ TEST_F(PlayStateTest, ScriptsReachEveryNoteFieldByNameAndItsSetters) {
     EXPECT_TRUE(note->hitCausesMiss);
     EXPECT_EQ(note->noteSplashTexture, std::optional<std::string>("HURTnoteSplashes"));
     EXPECT_EQ(Reflect::getProperty(note, "prevNote").getObject().get(), note.get());
+}
+
+// A chart's notes share their skin's atlas, the animations added to it and the neutral colour
+// shift, yet each plays on its own, and a script that recolours one note recolours only it.
+TEST_F(PlayStateTest, NotesOfOneSkinShareTheirAtlasYetPlayAndColourOnTheirOwn) {
+    useGameContent();
+    auto entries =
+        Json::Value::array({Json::Value::array({1000, 0, 0}), Json::Value::array({1200, 0, 0}),
+                            Json::Value::array({1400, 1, 375}), Json::Value::array({1600, 2, 375})});
+    auto state = play(chart(
+        "Shared", Json::Value::array({section(true, entries), section(true, Json::Value::array())}), 100, 1));
+    std::vector<std::shared_ptr<Note>> heads, pieces;
+    for (auto& n : state->unspawnNotes) (n->isSustainNote ? pieces : heads).push_back(n);
+    ASSERT_EQ(heads.size(), 4u);
+    ASSERT_GE(pieces.size(), 4u);
+    for (const auto& n : state->unspawnNotes) {
+        ASSERT_TRUE(n->frames());
+        EXPECT_EQ(n->frames(), heads[0]->frames());
+        EXPECT_GT(n->frames()->numFrames(), 0);
+        EXPECT_EQ(n->animation.getNameList().size(), n->isSustainNote ? 12u : 4u);
+        EXPECT_EQ(n->colorSwap, heads[0]->colorSwap);
+    }
+    // Each note plays its own animation: the lane's arrow, the hold's last piece, the piece.
+    EXPECT_EQ(heads[0]->animation.name(), "purpleScroll");
+    EXPECT_EQ(heads[2]->animation.name(), "blueScroll");
+    EXPECT_EQ(heads[3]->animation.name(), "greenScroll");
+    EXPECT_NE(heads[0]->animation.curAnim(), heads[1]->animation.curAnim());
+    EXPECT_EQ(pieces.back()->animation.name(), "greenholdend");
+    EXPECT_EQ(pieces[pieces.size() - 2]->animation.name(), "greenhold");
+    heads[0]->animation.curAnim()->frameRate = 5;
+    EXPECT_EQ(heads[1]->animation.getByName("purpleScroll")->frameRate, 30);
+
+    ASSERT_TRUE(Reflect::setProperty(heads[0], "colorSwap.hue", 0.5).isOk());
+    EXPECT_EQ(heads[0]->colorSwap->hue(), 0.5);
+    EXPECT_EQ(heads[0]->shader, heads[0]->colorSwap->shader);
+    EXPECT_EQ(heads[1]->colorSwap->hue(), 0);
+    EXPECT_NE(heads[1]->shader, heads[0]->shader);
+    EXPECT_EQ(Reflect::getProperty(heads[1], "colorSwap.hue").toNumber(), 0);
 }
 
 TEST_F(PlayStateTest, ASongWithoutAnInstrumentalKeepsItsClockRunning) {
