@@ -26,6 +26,7 @@
 #include "input/FlxKeyboard.hpp"
 #include "input/FlxMouse.hpp"
 #include "save/FlxSave.hpp"
+#include "ui/NoticeBar.hpp"
 #include "tween/FlxTimer.hpp"
 
 namespace {
@@ -67,6 +68,8 @@ void TitleState::create() {
         save.bind(ClientPrefs::SAVE_NAME, ClientPrefs::SAVE_COMPANY);
     ClientPrefs::loadPrefs();
     Highscore::load();
+    // A save set aside at start-up is told once, here where the player first looks.
+    for (const std::string& note : FlxSave::takeBindNotes()) NoticeBar::post(note);
 
     if (const Json::Value* completed = save.getObject("weekCompleted")) {
         StoryMenuState::weekCompleted.clear();

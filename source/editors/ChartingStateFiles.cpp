@@ -4,11 +4,13 @@
 #include "Song.hpp"
 #include "assets/AssetType.hpp"
 #include "assets/FileSystem.hpp"
+#include "core/Json.hpp"
 #include "core/Log.hpp"
 #include "editors/ChartEditorChart.hpp"
 #include "editors/ChartingState.hpp"
 #include "editors/EditorFileDialog.hpp"
 #include "save/FlxSave.hpp"
+#include "ui/NoticeBar.hpp"
 
 void ChartingState::saveLevel() {
     files_->save(ChartEditorChart::chartText(*_song, sectionsAtOpen_),
@@ -21,8 +23,27 @@ void ChartingState::saveEvents() {
 
 void ChartingState::autosaveSong() {
     FlxSave& save = ClientPrefs::mainSave();
-    save.set("autosave", ChartEditorChart::autosaveText(*_song, sectionsAtOpen_));
-    if (!save.flush()) files_->showMessage("Could not write the autosave");
+    std::string text = ChartEditorChart::autosaveText(*_song, sectionsAtOpen_);
+    // "Load Autosave" reads it with the chart reader: a longer one would be written but refused.
+    if (text.size() > Json::MAX_TEXT_BYTES) {
+        NoticeBar::post("The chart is too large for the autosave; the previous autosave is unchanged");
+        Log::trace("autosave: " + std::to_string(text.size()) + " bytes, more than the chart reader takes");
+        return;
+    }
+    std::optional<Json::Value> previous;
+    if (const Json::Value* stored = save.get("autosave")) previous = *stored;
+    save.set("autosave", std::move(text));
+    if (save.flush()) return;
+    // A record too large to store would fail every later flush too (preferences, scores): the
+    // previous autosave goes back into it.
+    if (save.lastFlushTooLarge()) {
+        if (previous)
+            save.set("autosave", std::move(*previous));
+        else
+            save.remove("autosave");
+    }
+    // The editor is often leaving (ESC, ENTER): the bar outlives its screen.
+    NoticeBar::post("Could not write the autosave: " + save.lastError());
 }
 
 void ChartingState::loadJson(const std::string& song) {

@@ -8,6 +8,8 @@
 #include "display/DisplayObjectContainer.hpp"
 #include "game/FlxGame.hpp"
 #include "gfx/FlxCamera.hpp"
+#include "save/FlxSave.hpp"
+#include "ui/NoticeBar.hpp"
 
 using namespace menutest;
 
@@ -173,3 +175,24 @@ TEST_F(TitleStateTest, FlashesOnlyWithFlashingLightsOn) {
 }
 
 }  // namespace
+
+// A save that could not be read is set aside at start-up; the title tells the player once.
+TEST_F(TitleStateTest, ASaveSetAsideAtStartIsToldOnceOnTheTitle) {
+    FlxSave::setBaseDir(dir.path() / "save");
+    dir.write("save/quillhound/stompin.json", "{\"downScroll\": tru");
+    ClientPrefs::mainSave() = FlxSave();
+    NoticeBar::clear();
+    title();
+    ASSERT_EQ(NoticeBar::history().size(), 1u);
+    const std::string& note = NoticeBar::history()[0];
+    EXPECT_EQ(note.rfind("The save stompin.json could not be read; it was kept as stompin.json.corrupt-", 0), 0u)
+        << note;
+    EXPECT_TRUE(note.ends_with("; it starts empty")) << note;
+    // Coming back to the title says nothing more.
+    open(std::make_shared<TitleState>());
+    run(0.1);
+    EXPECT_EQ(NoticeBar::history().size(), 1u);
+    NoticeBar::clear();
+    ClientPrefs::mainSave() = FlxSave();
+    FlxSave::setBaseDir(std::nullopt);
+}
