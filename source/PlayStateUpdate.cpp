@@ -226,6 +226,10 @@ void PlayState::updateSongClock(double elapsed) {
             Conductor::lastSongPos = Conductor::songPosition;
         }
     }
+    if (endsOnTheClock_ && !paused && Conductor::songPosition >= songLength) {
+        endsOnTheClock_ = false;
+        finishSong();
+    }
     if (updateTime) {
         const double t = std::max(0.0, Conductor::songPosition - ClientPrefs::noteOffset);
         // An instrumental of no length leaves the bar empty rather than dividing by zero.
