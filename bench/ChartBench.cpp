@@ -8,11 +8,11 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "Conductor.hpp"
-#include "Song.hpp"
 #include "assets/FileSystem.hpp"
 #include "core/Json.hpp"
 #include "core/Log.hpp"
+#include "songdata/Conductor.hpp"
+#include "songdata/Song.hpp"
 
 namespace {
 constexpr int NOTE_COUNT = 10000;

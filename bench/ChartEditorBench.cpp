@@ -13,23 +13,23 @@
 #include <memory>
 #include <vector>
 
-#include "ApplicationMain.hpp"
-#include "Conductor.hpp"
 #include "FrameStats.hpp"
-#include "Paths.hpp"
-#include "PlayState.hpp"
-#include "Song.hpp"
+#include "app/Paths.hpp"
 #include "assets/Assets.hpp"
 #include "assets/FileSystem.hpp"
 #include "core/FlxG.hpp"
 #include "core/Log.hpp"
-#include "editors/ChartWaveform.hpp"
-#include "editors/ChartingState.hpp"
+#include "editors/chart/ChartWaveform.hpp"
+#include "editors/chart/ChartingState.hpp"
 #include "harness/Harness.hpp"
 #include "harness/ScriptedInput.hpp"
 #include "input/FlxKey.hpp"
 #include "platform/InputEvent.hpp"
+#include "play/PlayState.hpp"
 #include "save/FlxSave.hpp"
+#include "songdata/Conductor.hpp"
+#include "songdata/Song.hpp"
+#include "startup/ApplicationMain.hpp"
 #include "ui/FlxUICheckBox.hpp"
 
 namespace {

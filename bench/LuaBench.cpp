@@ -8,19 +8,19 @@
 #include <fstream>
 #include <memory>
 
-#include "ApplicationMain.hpp"
-#include "Boyfriend.hpp"
-#include "ClientPrefs.hpp"
-#include "Conductor.hpp"
-#include "PlayState.hpp"
-#include "PlayerSettings.hpp"
-#include "Song.hpp"
-#include "StompinLua.hpp"
+#include "app/ClientPrefs.hpp"
 #include "assets/Assets.hpp"
 #include "assets/FileSystem.hpp"
+#include "characters/Boyfriend.hpp"
+#include "controls/PlayerSettings.hpp"
 #include "core/Log.hpp"
 #include "harness/Harness.hpp"
+#include "lua/StompinLua.hpp"
+#include "play/PlayState.hpp"
 #include "reflect/ClassBuilder.hpp"
+#include "songdata/Conductor.hpp"
+#include "songdata/Song.hpp"
+#include "startup/ApplicationMain.hpp"
 
 namespace {
 

@@ -13,16 +13,8 @@
 #include <memory>
 #include <thread>
 
-#include "ApplicationMain.hpp"
-#include "ClientPrefs.hpp"
-#include "FlxTransitionableState.hpp"
-#include "MainMenuState.hpp"
-#include "ManifestResources.hpp"
-#include "Paths.hpp"
-#include "PlayState.hpp"
-#include "PreloadState.hpp"
-#include "StoryMenuState.hpp"
-#include "TitleState.hpp"
+#include "app/ClientPrefs.hpp"
+#include "app/Paths.hpp"
 #include "assets/Assets.hpp"
 #include "assets/FileSystem.hpp"
 #include "audio/AudioMixer.hpp"
@@ -30,7 +22,15 @@
 #include "harness/Harness.hpp"
 #include "harness/ScriptedInput.hpp"
 #include "input/FlxKey.hpp"
+#include "menus/MainMenuState.hpp"
+#include "menus/StoryMenuState.hpp"
+#include "menus/TitleState.hpp"
+#include "play/PlayState.hpp"
 #include "save/FlxSave.hpp"
+#include "screens/FlxTransitionableState.hpp"
+#include "startup/ApplicationMain.hpp"
+#include "startup/ManifestResources.hpp"
+#include "startup/PreloadState.hpp"
 
 namespace {
 using Clock = std::chrono::steady_clock;

@@ -19,23 +19,23 @@
 #include <thread>
 #include <vector>
 
-#include "ApplicationMain.hpp"
-#include "ClientPrefs.hpp"
-#include "Conductor.hpp"
 #include "FrameStats.hpp"
-#include "Note.hpp"
-#include "Paths.hpp"
-#include "PlayState.hpp"
-#include "PlayerSettings.hpp"
-#include "Song.hpp"
+#include "app/ClientPrefs.hpp"
+#include "app/Paths.hpp"
 #include "assets/Assets.hpp"
 #include "assets/FileSystem.hpp"
 #include "audio/FlxSound.hpp"
 #include "audio/FlxSoundFrontEnd.hpp"
+#include "controls/PlayerSettings.hpp"
 #include "core/FlxG.hpp"
 #include "core/Log.hpp"
 #include "harness/Harness.hpp"
+#include "play/Note.hpp"
+#include "play/PlayState.hpp"
 #include "reflect/Reflect.hpp"
+#include "songdata/Conductor.hpp"
+#include "songdata/Song.hpp"
+#include "startup/ApplicationMain.hpp"
 
 namespace {
 

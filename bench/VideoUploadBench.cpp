@@ -11,7 +11,7 @@
 #include "display/BitmapData.hpp"
 #include "harness/Harness.hpp"
 #include "video/FakeVlcPlayer.hpp"
-#include "vlc/VlcBitmap.hpp"
+#include "video/VlcBitmap.hpp"
 
 namespace {
 

@@ -36,3 +36,18 @@ function(vsq_test name)
     PROPERTIES ENVIRONMENT "SDL_AUDIODRIVER=dummy"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# game_module(<folder> [DEPS game_x ...] [LIBS ...])
+# Builds the .cpp files directly in source/<folder> into game_<folder> ("/" becomes "_").
+# Includes name the folder ("play/PlayState.hpp"); tests/layering keeps the folders in order.
+function(game_module folder)
+  cmake_parse_arguments(M "" "" "DEPS;LIBS" ${ARGN})
+  string(REPLACE "/" "_" name ${folder})
+  file(GLOB srcs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/source/${folder}/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX ".*/source/startup/Main\\.cpp$")
+  add_library(game_${name} STATIC ${srcs})
+  target_include_directories(game_${name} PUBLIC ${PROJECT_SOURCE_DIR}/source)
+  target_compile_options(game_${name} PRIVATE ${VSQ_WARNINGS})
+  target_link_libraries(game_${name} PUBLIC engine_game ${M_DEPS} ${M_LIBS})
+  set_property(GLOBAL APPEND PROPERTY VSQ_GAME_MODULES game_${name})
+endfunction()

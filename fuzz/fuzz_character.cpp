@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "Character.hpp"
 #include "FuzzTree.hpp"
+#include "characters/Character.hpp"
 
 namespace {
 void writeBuiltInAtlases() {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "Conductor.hpp"
 #include "FuzzTree.hpp"
-#include "Section.hpp"
-#include "Song.hpp"
-#include "StageData.hpp"
+#include "songdata/Conductor.hpp"
+#include "songdata/Section.hpp"
+#include "songdata/Song.hpp"
+#include "songdata/StageData.hpp"
 
 namespace {
 const std::vector<std::string> LEGACY_TYPES = {"", "Alt Animation", "Hey!", "Hurt Note"};

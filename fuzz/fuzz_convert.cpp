@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/Log.hpp"
-#include "llua/Convert.hpp"
+#include "lua/Convert.hpp"
 #include "reflect/Value.hpp"
 
 extern "C" {

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "DialogueBoxNimbus.hpp"
 #include "FuzzTree.hpp"
+#include "characters/DialogueBoxNimbus.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzTree::init();

@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "CoolUtil.hpp"
-#include "DialogueBox.hpp"
 #include "FuzzTree.hpp"
+#include "app/CoolUtil.hpp"
+#include "characters/DialogueBox.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzTree::init();

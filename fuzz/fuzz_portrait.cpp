@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
-#include "DialogueBoxNimbus.hpp"
 #include "FuzzTree.hpp"
+#include "characters/DialogueBoxNimbus.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzTree::init();

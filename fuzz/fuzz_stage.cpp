@@ -4,8 +4,8 @@
 #include <string>
 
 #include "FuzzTree.hpp"
-#include "Song.hpp"
-#include "StageData.hpp"
+#include "songdata/Song.hpp"
+#include "songdata/StageData.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzTree::init();

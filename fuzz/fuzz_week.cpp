@@ -4,9 +4,9 @@
 #include <string>
 
 #include "FuzzTree.hpp"
-#include "Song.hpp"
-#include "WeekData.hpp"
 #include "reflect/Reflect.hpp"
+#include "songdata/Song.hpp"
+#include "songdata/WeekData.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzTree::init();

@@ -39,14 +39,13 @@ const unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '
 // allocate that much.
 bool pngChunksFit(const std::vector<unsigned char>& file) {
     std::size_t at = sizeof PNG_SIGNATURE;
-    constexpr std::size_t FRAME = 12;  // length, type, CRC
-    while (at + FRAME <= file.size()) {
+    constexpr std::size_t HEADER = 8;  // length, type; the CRC follows the data
+    while (at + HEADER <= file.size()) {
         const std::size_t length = (std::size_t{file[at]} << 24) | (std::size_t{file[at + 1]} << 16) |
                                    (std::size_t{file[at + 2]} << 8) | file[at + 3];
-        if (length > file.size() - at - FRAME) return false;
-        const bool end = std::memcmp(&file[at + 4], "IEND", 4) == 0;
-        at += FRAME + length;
-        if (end) break;
+        if (length > file.size() - at - HEADER) return false;
+        if (std::memcmp(&file[at + 4], "IEND", 4) == 0) break;
+        at += HEADER + length + 4;
     }
     return true;
 }

@@ -1,11 +1,11 @@
 #include "editors/EditorScreens.hpp"
 
-#include "MenuRoutes.hpp"
-#include "MusicBeatState.hpp"
-#include "Paths.hpp"
+#include "app/MenuRoutes.hpp"
+#include "app/Paths.hpp"
 #include "audio/FlxSoundFrontEnd.hpp"
 #include "core/FlxG.hpp"
 #include "input/FlxMouse.hpp"
+#include "screens/MusicBeatState.hpp"
 
 std::shared_ptr<FlxState> EditorScreens::editorMenu() {
     if (editorMenuFactory)

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
-#include "TitleState.hpp"
 #include "audio/FlxSoundFrontEnd.hpp"
 #include "core/FlxG.hpp"
 #include "input/FlxKey.hpp"
 #include "input/FlxKeyboard.hpp"
+#include "menus/TitleState.hpp"
 #include "platform/Platform.hpp"
 #include "ui/FlxUI.hpp"
 #include "ui/FlxUIInputText.hpp"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "DialogueBoxNimbus.hpp"
-#include "Paths.hpp"
+#include "app/Paths.hpp"
+#include "characters/DialogueBoxNimbus.hpp"
 #include "core/FlxG.hpp"
 #include "gfx/FlxAtlasFrames.hpp"
 

@@ -1,11 +1,11 @@
-#include "BGSprite.hpp"
+#include "characters/BGSprite.hpp"
 
 #include <gtest/gtest.h>
 
-#include "BackgroundDancer.hpp"
-#include "BackgroundGirls.hpp"
 #include "CharacterFixtures.hpp"
-#include "ClientPrefs.hpp"
+#include "app/ClientPrefs.hpp"
+#include "characters/BackgroundDancer.hpp"
+#include "characters/BackgroundGirls.hpp"
 #include "reflect/Reflect.hpp"
 
 namespace {

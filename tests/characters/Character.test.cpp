@@ -1,15 +1,15 @@
-#include "Character.hpp"
+#include "characters/Character.hpp"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <thread>
 
-#include "Boyfriend.hpp"
 #include "CharacterFixtures.hpp"
-#include "ClientPrefs.hpp"
-#include "Conductor.hpp"
+#include "app/ClientPrefs.hpp"
+#include "characters/Boyfriend.hpp"
 #include "reflect/Reflect.hpp"
+#include "songdata/Conductor.hpp"
 
 namespace {
 // One animation entry of a character file.

@@ -1,8 +1,8 @@
 // The character file as the editor writes it, and the reader's refusals that the editor relies on.
 #include <gtest/gtest.h>
 
-#include "Character.hpp"
 #include "CharacterFixtures.hpp"
+#include "characters/Character.hpp"
 
 TEST(CharacterFile, TheEditorWritesTheTenKeysInItsOrderThenTheFilesOwnRootKeys) {
     auto root = Json::parse(R"({"mod_note": "keep me", "image": "characters/x", "healthicon": "x",

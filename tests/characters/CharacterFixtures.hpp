@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "Paths.hpp"
+#include "app/Paths.hpp"
 #include "assets/Assets.hpp"
 #include "assets/FileSystem.hpp"
 #include "core/FlxG.hpp"

@@ -3,12 +3,12 @@
 
 #include <filesystem>
 
-#include "Boyfriend.hpp"
-#include "Character.hpp"
-#include "ClientPrefs.hpp"
-#include "Paths.hpp"
+#include "app/ClientPrefs.hpp"
+#include "app/Paths.hpp"
 #include "assets/Assets.hpp"
 #include "assets/FileSystem.hpp"
+#include "characters/Boyfriend.hpp"
+#include "characters/Character.hpp"
 #include "core/FlxG.hpp"
 #include "core/FlxState.hpp"
 #include "gfx/FlxBitmapFrontEnd.hpp"

@@ -1,9 +1,9 @@
-#include "HealthIcon.hpp"
+#include "characters/HealthIcon.hpp"
 
 #include <gtest/gtest.h>
 
 #include "CharacterFixtures.hpp"
-#include "ClientPrefs.hpp"
+#include "app/ClientPrefs.hpp"
 #include "gfx/FlxGraphic.hpp"
 #include "reflect/Reflect.hpp"
 

@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "BGSprite.hpp"
-#include "BackgroundDancer.hpp"
-#include "BackgroundGirls.hpp"
-#include "Boyfriend.hpp"
-#include "Character.hpp"
-#include "ClientPrefs.hpp"
-#include "Paths.hpp"
+#include "app/ClientPrefs.hpp"
+#include "app/Paths.hpp"
 #include "assets/Assets.hpp"
 #include "assets/FileSystem.hpp"
+#include "characters/BGSprite.hpp"
+#include "characters/BackgroundDancer.hpp"
+#include "characters/BackgroundGirls.hpp"
+#include "characters/Boyfriend.hpp"
+#include "characters/Character.hpp"
 #include "core/FlxG.hpp"
 #include "core/FlxState.hpp"
 #include "gfx/FlxBitmapFrontEnd.hpp"

@@ -1,4 +1,4 @@
-#include "Controls.hpp"
+#include "controls/Controls.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "ClientPrefs.hpp"
-#include "ControlsMembers.hpp"
+#include "app/ClientPrefs.hpp"
+#include "controls/ControlsMembers.hpp"
 #include "core/Log.hpp"
 #include "harness/ScriptedInput.hpp"
 #include "input/FlxGamepadInputID.hpp"

@@ -1,4 +1,4 @@
-#include "InputFormatter.hpp"
+#include "controls/InputFormatter.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "PlayerSettings.hpp"
+#include "controls/PlayerSettings.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "ClientPrefs.hpp"
-#include "ControlsMembers.hpp"
+#include "app/ClientPrefs.hpp"
+#include "controls/ControlsMembers.hpp"
 #include "core/FlxG.hpp"
 #include "core/Log.hpp"
 #include "harness/ScriptedInput.hpp"

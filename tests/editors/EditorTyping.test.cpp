@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "TitleState.hpp"
 #include "audio/FlxSoundFrontEnd.hpp"
 #include "harness/WidgetHarness.hpp"
 #include "input/FlxKey.hpp"
+#include "menus/TitleState.hpp"
 #include "platform/Platform.hpp"
 #include "ui/FlxUIInputText.hpp"
 

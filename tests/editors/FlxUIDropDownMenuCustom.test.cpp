@@ -1,4 +1,4 @@
-#include "FlxUIDropDownMenuCustom.hpp"
+#include "editors/FlxUIDropDownMenuCustom.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "FlxUIDropDownHeader.hpp"
+#include "editors/FlxUIDropDownHeader.hpp"
 #include "harness/WidgetHarness.hpp"
 #include "input/FlxKey.hpp"
 #include "ui/FlxUI.hpp"

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "FlxUIDropDownHeader.hpp"
-#include "FlxUIDropDownMenuCustom.hpp"
 #include "assets/FileSystem.hpp"
 #include "core/FlxG.hpp"
+#include "editors/FlxUIDropDownHeader.hpp"
+#include "editors/FlxUIDropDownMenuCustom.hpp"
 #include "gfx/FlxBitmapFrontEnd.hpp"
 #include "gfx/FlxCamera.hpp"
 #include "harness/Harness.hpp"

@@ -9,20 +9,20 @@
 #include <memory>
 #include <string>
 
-#include "ApplicationMain.hpp"
-#include "DialogueBoxNimbus.hpp"
-#include "Main.hpp"
-#include "ManifestResources.hpp"
-#include "TitleState.hpp"
+#include "characters/DialogueBoxNimbus.hpp"
 #include "core/FlxG.hpp"
 #include "core/FlxState.hpp"
-#include "editors/DialogueCharacterEditorState.hpp"
-#include "editors/DialogueEditorState.hpp"
 #include "editors/EditorScreens.hpp"
-#include "editors/MenuCharacterEditorState.hpp"
-#include "editors/WeekEditorState.hpp"
+#include "editors/content/DialogueCharacterEditorState.hpp"
+#include "editors/content/DialogueEditorState.hpp"
+#include "editors/content/MenuCharacterEditorState.hpp"
+#include "editors/content/WeekEditorState.hpp"
 #include "game/FlxGame.hpp"
+#include "menus/TitleState.hpp"
 #include "platform/WindowAttributes.hpp"
+#include "startup/ApplicationMain.hpp"
+#include "startup/Main.hpp"
+#include "startup/ManifestResources.hpp"
 
 namespace {
 class DialogueBoxScreen : public FlxState {

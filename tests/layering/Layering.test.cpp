@@ -1,9 +1,11 @@
 // The engine knows nothing of the game: no file under engine/ may include a header that lives
 // under source/ (or anything that is not an engine header or a system header). Inside the engine
 // the modules are layered, lowest first; a module includes only itself and the layers below it,
-// never a peer of its own layer, and its build target links only those.
+// never a peer of its own layer, and its build target links only those. The game's folders under
+// source/ are layered the same way, with a short list of named exceptions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -42,6 +44,56 @@ std::optional<std::string> moduleOf(const std::string& header, const fs::path& i
     }
     return std::nullopt;
 }
+
+const fs::path GAME = fs::path(VSQ_SOURCE_DIR) / "source";
+
+// Game folder to layer, lowest first. Peers (same layer) never include each other.
+const std::map<std::string, int> GAME_LAYERS = {
+    {"controls", 0},     // actions, bindings, players
+    {"app", 1},          // paths and mod folders, preferences, scores, presence, utilities, widgets
+    {"songdata", 2},     // music clock, charts, stages, weeks
+    {"characters", 3},   // characters, icons, stage props, shaders, dialogue boxes
+    {"screens", 3},      // beat-aware screen and overlay, fade, loading step
+    {"video", 4},        // libvlc bitmap and player, the cut-scene front ends
+    {"play", 5},         // the play screen and its overlays, achievements
+    {"lua", 6},          // the play screen's script host (reaches the play screen; the play
+                         // screen calls it only through play/PlayScriptHost.hpp)
+    {"menus", 6},        // title, main, story, free play, options, credits; reached from below
+                         // through app/MenuRoutes.hpp
+    {"editors", 7},      // what the editors share
+    {"editors/chart", 8},
+    {"editors/content", 8},
+    {"startup", 9},      // start-up and the routes' implementation: knows every screen
+};
+
+// Includes that point up or sideways, each with the reason it stays. The header in each is
+// header-only where it is used, except the video one, whose targets link both ways.
+struct UpwardInclude {
+    std::string file;    // under source/
+    std::string header;  // as included
+    std::string why;
+};
+const std::vector<UpwardInclude> GAME_EXCEPTIONS = {
+    {"controls/Controls.cpp", "app/ClientPrefs.hpp",
+     "the action set reads the preferences' key-bind table, which the preferences save"},
+    {"app/ClientPrefs.cpp", "play/Achievements.hpp",
+     "the unlocked achievements are saved with the preferences, in one flush"},
+    {"app/DiscordClient.cpp", "menus/MainMenuState.hpp",
+     "the presence shows the engine version that the main menu owns"},
+    {"screens/MusicBeatState.cpp", "video/FlxVideo.hpp",
+     "every screen pauses and resumes the playing video with the window's focus"},
+    {"menus/MainMenuState.cpp", "startup/ApplicationMain.hpp",
+     "the version line reads the application's data, which start-up sets"},
+};
+// Target links that point up, each the link of an exception above.
+const std::vector<std::pair<std::string, std::string>> GAME_LINK_EXCEPTIONS = {{"screens", "video"}};
+
+bool gameMayUse(const std::string& folder, const std::string& used) {
+    return folder == used || GAME_LAYERS.at(used) < GAME_LAYERS.at(folder);
+}
+
+// The game folder of a file or include under source/ ("editors/chart" for a chart editor file).
+std::string gameFolderOf(const fs::path& relative) { return relative.parent_path().generic_string(); }
 
 bool isSourceFile(const fs::path& p) {
     auto ext = p.extension();
@@ -122,4 +174,97 @@ TEST(Layering, EngineTargetsLinkOnlyTheLayersBelowThem) {
             EXPECT_TRUE(mayUse(module, used)) << "engine_" << module << " links engine_" << used;
         }
     }
+}
+
+TEST(Layering, GameFoldersIncludeOnlyTheLayersBelowThem) {
+    const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    std::vector<std::string> offences;
+    std::vector<std::string> usedExceptions;
+    for (auto& entry : fs::recursive_directory_iterator(GAME)) {
+        if (entry.is_directory()) {
+            const std::string folder = entry.path().lexically_relative(GAME).generic_string();
+            // A new folder needs its place in the layers first.
+            if (!GAME_LAYERS.count(folder)) ADD_FAILURE() << "source/" << folder << " has no layer";
+            continue;
+        }
+        if (!isSourceFile(entry.path())) continue;
+        const fs::path relative = entry.path().lexically_relative(GAME);
+        const std::string folder = gameFolderOf(relative);
+        if (folder.empty()) {
+            ADD_FAILURE() << "source/" << relative.generic_string() << " is in no folder";
+            continue;
+        }
+        if (!GAME_LAYERS.count(folder)) continue;  // reported with its folder
+        std::ifstream in(entry.path());
+        std::string line;
+        int lineNo = 0;
+        while (std::getline(in, line)) {
+            ++lineNo;
+            std::smatch m;
+            if (!std::regex_search(line, m, include)) continue;
+            const std::string header = m[1];
+            if (!fs::exists(GAME / header)) continue;  // engine, test or system header
+            const std::string used = gameFolderOf(fs::path(header));
+            if (!GAME_LAYERS.count(used) || gameMayUse(folder, used)) continue;
+            bool named = false;
+            for (const auto& e : GAME_EXCEPTIONS)
+                if (e.file == relative.generic_string() && e.header == header) named = true;
+            if (named)
+                usedExceptions.push_back(relative.generic_string() + " " + header);
+            else
+                offences.push_back("source/" + relative.generic_string() + ":" + std::to_string(lineNo) + ": " +
+                                   folder + " includes " + header);
+        }
+    }
+    for (auto& o : offences) ADD_FAILURE() << o;
+    // An exception nobody needs any more goes from the table.
+    for (const auto& e : GAME_EXCEPTIONS) {
+        const std::string key = e.file + " " + e.header;
+        EXPECT_NE(std::find(usedExceptions.begin(), usedExceptions.end(), key), usedExceptions.end())
+            << "unused exception: " << key;
+    }
+}
+
+TEST(Layering, GameTargetsLinkOnlyTheLayersBelowThem) {
+    // game_module(<folder> DEPS ...) and target_link_libraries(game_<x> ...): who links whom.
+    const std::regex module(R"re(game_module\(\s*([a-z/]+)([^)]*)\))re");
+    const std::regex link(R"re(target_link_libraries\(\s*game_([a-z_]+)([^)]*)\))re");
+    const std::regex dependency(R"re(\bgame_([a-z_]+)\b)re");
+    auto folderOfTarget = [](std::string name) {
+        for (const auto& [folder, layer] : GAME_LAYERS) {
+            std::string target = folder;
+            std::replace(target.begin(), target.end(), '/', '_');
+            if (target == name) return folder;
+        }
+        return std::string();
+    };
+    int modules = 0;
+    for (const auto& [folder, layer] : GAME_LAYERS) {
+        std::ifstream in(GAME / folder / "CMakeLists.txt");
+        ASSERT_TRUE(in) << "source/" << folder << "/CMakeLists.txt";
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string build = text.str();
+        std::vector<std::pair<std::string, std::string>> links;  // linker folder, linked text
+        for (std::sregex_iterator it(build.begin(), build.end(), module), end; it != end; ++it) {
+            EXPECT_EQ((*it)[1].str(), folder) << "source/" << folder << "/CMakeLists.txt builds another folder";
+            links.emplace_back(folder, (*it)[2].str());
+            ++modules;
+        }
+        for (std::sregex_iterator it(build.begin(), build.end(), link), end; it != end; ++it) {
+            const std::string linker = folderOfTarget((*it)[1]);
+            ASSERT_FALSE(linker.empty()) << "game_" << (*it)[1] << " has no layer";
+            links.emplace_back(linker, (*it)[2].str());
+        }
+        for (const auto& [linker, deps] : links) {
+            for (std::sregex_iterator it(deps.begin(), deps.end(), dependency), end; it != end; ++it) {
+                const std::string used = folderOfTarget((*it)[1]);
+                ASSERT_FALSE(used.empty()) << "game_" << linker << " links game_" << (*it)[1] << ", which has no layer";
+                const bool named = std::find(GAME_LINK_EXCEPTIONS.begin(), GAME_LINK_EXCEPTIONS.end(),
+                                             std::make_pair(linker, used)) != GAME_LINK_EXCEPTIONS.end();
+                EXPECT_TRUE(gameMayUse(linker, used) || named) << "game_" << linker << " links game_" << used;
+            }
+        }
+    }
+    EXPECT_EQ(modules, static_cast<int>(GAME_LAYERS.size())) << "every folder is one library";
 }

@@ -1,10 +1,10 @@
 // Values between the game and Lua, and the call protocol of the game functions, on bare states.
-#include "llua/Convert.hpp"
+#include "lua/Convert.hpp"
 
 #include <gtest/gtest.h>
 
-#include "llua/LuaSandbox.hpp"
-#include "llua/Lua_helper.hpp"
+#include "lua/LuaSandbox.hpp"
+#include "lua/Lua_helper.hpp"
 
 extern "C" {
 #include <lauxlib.h>

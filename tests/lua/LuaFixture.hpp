@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "Boyfriend.hpp"
-#include "HealthIcon.hpp"
-#include "ModchartSprite.hpp"
-#include "Note.hpp"
-#include "StompinLua.hpp"
-#include "StrumNote.hpp"
+#include "characters/Boyfriend.hpp"
+#include "characters/HealthIcon.hpp"
 #include "gfx/FlxCamera.hpp"
 #include "gfx/FlxSpriteGroup.hpp"
 #include "gfx/FlxText.hpp"
 #include "input/FlxKey.hpp"
 #include "input/FlxKeyboard.hpp"
-#include "llua/Convert.hpp"
+#include "lua/Convert.hpp"
+#include "lua/ModchartSprite.hpp"
+#include "lua/StompinLua.hpp"
+#include "play/Note.hpp"
 #include "play/PlayFixture.hpp"
+#include "play/StrumNote.hpp"
 #include "reflect/ClassBuilder.hpp"
 
 extern "C" {

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Boyfriend.hpp"
-#include "StompinLua.hpp"
+#include "LuaFixture.hpp"
+#include "characters/Boyfriend.hpp"
 #include "gfx/FlxCamera.hpp"
 #include "gfx/FlxText.hpp"
-#include "LuaFixture.hpp"
+#include "lua/StompinLua.hpp"
 
 TEST_F(PlayFixture, PictureOfASongScriptsDebugLinesAndTweens) {
     if (!Harness::displayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";

@@ -1,6 +1,6 @@
 // The host's tag utilities and name tables, and the on-screen script text.
-#include "DebugLuaText.hpp"
 #include "LuaFixture.hpp"
+#include "play/DebugLuaText.hpp"
 
 namespace {
 

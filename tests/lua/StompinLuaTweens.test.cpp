@@ -1,6 +1,6 @@
 // Tagged tweens and timers from scripts, and their completion hooks in every script.
-#include "HealthIcon.hpp"
 #include "LuaFixture.hpp"
+#include "characters/HealthIcon.hpp"
 
 namespace {
 

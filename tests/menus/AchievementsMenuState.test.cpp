@@ -1,7 +1,7 @@
-#include "Alphabet.hpp"
-#include "AttachedAchievement.hpp"
 #include "MenusFixture.hpp"
+#include "app/Alphabet.hpp"
 #include "gfx/FlxText.hpp"
+#include "menus/AttachedAchievement.hpp"
 
 using namespace menutest;
 

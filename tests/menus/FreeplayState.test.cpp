@@ -1,8 +1,8 @@
-#include "Alphabet.hpp"
 #include "MenusFixture.hpp"
-#include "ResetScoreSubState.hpp"
-#include "Song.hpp"
+#include "app/Alphabet.hpp"
 #include "gfx/FlxText.hpp"
+#include "menus/ResetScoreSubState.hpp"
+#include "songdata/Song.hpp"
 
 using namespace menutest;
 

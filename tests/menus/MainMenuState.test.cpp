@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "AchievementObject.hpp"
 #include "MenusFixture.hpp"
 #include "gfx/FlxText.hpp"
+#include "play/AchievementObject.hpp"
 
 using namespace menutest;
 

@@ -1,4 +1,4 @@
-#include "MenuCharacter.hpp"
+#include "menus/MenuCharacter.hpp"
 
 #include "MenusFixture.hpp"
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "MenusFixture.hpp"
-#include "ResetScoreSubState.hpp"
+#include "menus/ResetScoreSubState.hpp"
 
 using namespace menutest;
 

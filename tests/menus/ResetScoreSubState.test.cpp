@@ -1,8 +1,8 @@
-#include "ResetScoreSubState.hpp"
+#include "menus/ResetScoreSubState.hpp"
 
-#include "Alphabet.hpp"
-#include "HealthIcon.hpp"
 #include "MenusFixture.hpp"
+#include "app/Alphabet.hpp"
+#include "characters/HealthIcon.hpp"
 
 using namespace menutest;
 

@@ -1,7 +1,7 @@
-#include "MenuItem.hpp"
 #include "MenusFixture.hpp"
-#include "ResetScoreSubState.hpp"
-#include "Song.hpp"
+#include "menus/MenuItem.hpp"
+#include "menus/ResetScoreSubState.hpp"
+#include "songdata/Song.hpp"
 
 using namespace menutest;
 

@@ -1,8 +1,7 @@
 #include <algorithm>
 
-#include "Alphabet.hpp"
-#include "MP4Handler.hpp"
 #include "MenusFixture.hpp"
+#include "app/Alphabet.hpp"
 #include "audio/FlxSound.hpp"
 #include "audio/OggTone.hpp"
 #include "display/DisplayObjectContainer.hpp"
@@ -10,6 +9,7 @@
 #include "gfx/FlxCamera.hpp"
 #include "save/FlxSave.hpp"
 #include "ui/NoticeBar.hpp"
+#include "video/MP4Handler.hpp"
 
 using namespace menutest;
 

@@ -1,9 +1,9 @@
 // The countdown's ticks and the camera's aim per section.
 #include <cmath>
 
-#include "Boyfriend.hpp"
-#include "Character.hpp"
 #include "PlayFixture.hpp"
+#include "characters/Boyfriend.hpp"
+#include "characters/Character.hpp"
 #include "core/FlxPoint.hpp"
 #include "gfx/FlxCamera.hpp"
 

@@ -1,10 +1,10 @@
 // Chart events with their values, malformed ones included, and the firing of due events.
 #include <cmath>
 
-#include "Boyfriend.hpp"
-#include "Character.hpp"
-#include "HealthIcon.hpp"
 #include "PlayFixture.hpp"
+#include "characters/Boyfriend.hpp"
+#include "characters/Character.hpp"
+#include "characters/HealthIcon.hpp"
 #include "core/FlxObject.hpp"
 #include "gfx/FlxCamera.hpp"
 #include "ui/FlxBar.hpp"

@@ -2,21 +2,21 @@
 // the menu, the pause overlay's choices, death and retry, and the pop-ups of one song's end.
 #include <cmath>
 
-#include "Achievements.hpp"
-#include "AchievementObject.hpp"
-#include "Boyfriend.hpp"
-#include "GameOverSubstate.hpp"
-#include "Highscore.hpp"
-#include "Note.hpp"
-#include "PauseSubState.hpp"
 #include "PlayFixture.hpp"
-#include "StoryProgress.hpp"
-#include "WeekData.hpp"
+#include "app/Highscore.hpp"
+#include "app/StoryProgress.hpp"
 #include "audio/FlxSound.hpp"
 #include "audio/FlxSoundFrontEnd.hpp"
 #include "audio/OggTone.hpp"
+#include "characters/Boyfriend.hpp"
 #include "gfx/FlxText.hpp"
 #include "input/FlxKey.hpp"
+#include "play/AchievementObject.hpp"
+#include "play/Achievements.hpp"
+#include "play/GameOverSubstate.hpp"
+#include "play/Note.hpp"
+#include "play/PauseSubState.hpp"
+#include "songdata/WeekData.hpp"
 #include "ui/NoticeBar.hpp"
 
 namespace {

@@ -2,13 +2,13 @@
 // the rating update: each answer a script can give, against each of them.
 #include <cmath>
 
-#include "Achievements.hpp"
-#include "Boyfriend.hpp"
-#include "GameOverSubstate.hpp"
-#include "PauseSubState.hpp"
 #include "PlayFixture.hpp"
-#include "StompinLua.hpp"
-#include "llua/Convert.hpp"
+#include "characters/Boyfriend.hpp"
+#include "lua/Convert.hpp"
+#include "lua/StompinLua.hpp"
+#include "play/Achievements.hpp"
+#include "play/GameOverSubstate.hpp"
+#include "play/PauseSubState.hpp"
 
 extern "C" {
 #include <lua.h>

@@ -2,12 +2,12 @@
 // combo digits and the hurt notes, driven by presses at song times.
 #include <cmath>
 
-#include "Boyfriend.hpp"
-#include "Character.hpp"
-#include "Note.hpp"
 #include "PlayFixture.hpp"
+#include "characters/Boyfriend.hpp"
+#include "characters/Character.hpp"
 #include "gfx/FlxText.hpp"
 #include "input/FlxKey.hpp"
+#include "play/Note.hpp"
 
 namespace {
 

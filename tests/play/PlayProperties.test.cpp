@@ -1,11 +1,11 @@
 // The names scripts see on the play screen: every entry of the table by its kind and type, the
 // loose conversions of writes, refusals, and the statics of the class "PlayState".
-#include "BGSprite.hpp"
-#include "Boyfriend.hpp"
-#include "Character.hpp"
-#include "Note.hpp"
 #include "PlayFixture.hpp"
+#include "characters/BGSprite.hpp"
+#include "characters/Boyfriend.hpp"
+#include "characters/Character.hpp"
 #include "gfx/FlxCamera.hpp"
+#include "play/Note.hpp"
 #include "reflect/ClassInfo.hpp"
 #include "reflect/Reflect.hpp"
 #include "reflect/Registry.hpp"

@@ -2,14 +2,14 @@
 // a few checks that the scene, the notes and the HUD are drawn.
 #include <filesystem>
 
-#include "Boyfriend.hpp"
-#include "GameOverSubstate.hpp"
-#include "PauseSubState.hpp"
-#include "input/FlxKey.hpp"
-#include "Note.hpp"
 #include "PlayFixture.hpp"
-#include "StrumNote.hpp"
+#include "characters/Boyfriend.hpp"
 #include "gfx/FlxCamera.hpp"
+#include "input/FlxKey.hpp"
+#include "play/GameOverSubstate.hpp"
+#include "play/Note.hpp"
+#include "play/PauseSubState.hpp"
+#include "play/StrumNote.hpp"
 #include "ui/FlxBar.hpp"
 
 TEST_F(PlayFixture, MidSongPictureOfTheStageStage) {

@@ -4,13 +4,13 @@
 #include <map>
 #include <set>
 
-#include "Boyfriend.hpp"
-#include "Character.hpp"
-#include "Note.hpp"
 #include "PlayFixture.hpp"
 #include "audio/FlxSound.hpp"
 #include "audio/FlxSoundFrontEnd.hpp"
+#include "characters/Boyfriend.hpp"
+#include "characters/Character.hpp"
 #include "input/FlxKey.hpp"
+#include "play/Note.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Conductor.hpp"
+#include "songdata/Conductor.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Song.hpp"
 #include "core/Log.hpp"
 #include "reflect/Reflect.hpp"
+#include "songdata/Song.hpp"
 
 namespace {
 // Read during static initialisation, before any test touches the clock.

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "ClientPrefs.hpp"
-#include "Paths.hpp"
-#include "PlayStateStatics.hpp"
-#include "StageData.hpp"
-#include "WeekData.hpp"
+#include "app/ClientPrefs.hpp"
+#include "app/Paths.hpp"
+#include "app/PlayStateStatics.hpp"
 #include "assets/Assets.hpp"
 #include "assets/FileSystem.hpp"
 #include "core/FlxG.hpp"
 #include "core/Log.hpp"
 #include "gfx/FlxBitmapFrontEnd.hpp"
+#include "songdata/StageData.hpp"
+#include "songdata/WeekData.hpp"
 #include "support/TempDir.hpp"
 
 // A temp game folder holding `assets` and `mods` trees, made the game's folder for the test,

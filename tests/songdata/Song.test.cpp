@@ -1,4 +1,4 @@
-#include "Song.hpp"
+#include "songdata/Song.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 
 #include "ContentTree.hpp"
-#include "StageData.hpp"
 #include "reflect/Reflect.hpp"
+#include "songdata/StageData.hpp"
 
 namespace {
 std::string chartNamed(const std::string& name) {

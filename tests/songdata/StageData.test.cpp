@@ -1,10 +1,10 @@
-#include "StageData.hpp"
+#include "songdata/StageData.hpp"
 
 #include <gtest/gtest.h>
 
 #include "ContentTree.hpp"
-#include "Song.hpp"
 #include "reflect/Reflect.hpp"
+#include "songdata/Song.hpp"
 
 namespace {
 class StageDataTest : public ContentTree {};

@@ -1,9 +1,9 @@
-#include "WeekData.hpp"
+#include "songdata/WeekData.hpp"
 
 #include <gtest/gtest.h>
 
 #include "ContentTree.hpp"
-#include "editors/WeekEditorState.hpp"
+#include "editors/content/WeekEditorState.hpp"
 #include "reflect/Reflect.hpp"
 
 namespace {

@@ -3,12 +3,12 @@
 // One reset of the game's class-wide state between tests (header only: only tests that link
 // the game include it).
 
-#include "Achievements.hpp"
-#include "ClientPrefs.hpp"
-#include "Conductor.hpp"
-#include "FlxTransitionableState.hpp"
-#include "PlayStateStatics.hpp"
-#include "StoryProgress.hpp"
+#include "app/ClientPrefs.hpp"
+#include "app/PlayStateStatics.hpp"
+#include "app/StoryProgress.hpp"
+#include "play/Achievements.hpp"
+#include "screens/FlxTransitionableState.hpp"
+#include "songdata/Conductor.hpp"
 
 inline void resetGameStatics() {
     // Taken on the first call, before any test changed the table.

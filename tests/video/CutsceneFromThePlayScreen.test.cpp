@@ -6,19 +6,19 @@
 #include <filesystem>
 
 #include "FakeVlcPlayer.hpp"
-#include "FlxTransitionableState.hpp"
-#include "FlxVideo.hpp"
-#include "MusicBeatState.hpp"
-#include "Paths.hpp"
 #include "VideoTestSupport.hpp"
+#include "app/Paths.hpp"
 #include "core/FlxG.hpp"
 #include "display/DisplayObjectContainer.hpp"
 #include "game/FlxGame.hpp"
 #include "gfx/FlxCamera.hpp"
 #include "gfx/FlxCameraFrontEnd.hpp"
 #include "gfx/FlxSprite.hpp"
+#include "screens/FlxTransitionableState.hpp"
+#include "screens/MusicBeatState.hpp"
 #include "support/TempDir.hpp"
-#include "vlc/VlcBitmap.hpp"
+#include "video/FlxVideo.hpp"
+#include "video/VlcBitmap.hpp"
 
 namespace {
 

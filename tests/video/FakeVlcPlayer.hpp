@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "vlc/VlcBitmap.hpp"
-#include "vlc/VlcNativePlayer.hpp"
+#include "video/VlcBitmap.hpp"
+#include "video/VlcNativePlayer.hpp"
 
 // A native player without libvlc: the test drives the event slots and "decodes" frames through
 // the real frame callbacks, and reads back what the bitmap asked of the player.

@@ -1,12 +1,12 @@
-#include "vlc/FileLocation.hpp"
+#include "video/FileLocation.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "FlxVideo.hpp"
-#include "MP4Handler.hpp"
 #include "support/TempDir.hpp"
+#include "video/FlxVideo.hpp"
+#include "video/MP4Handler.hpp"
 
 namespace {
 

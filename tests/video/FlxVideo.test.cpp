@@ -1,16 +1,16 @@
-#include "FlxVideo.hpp"
+#include "video/FlxVideo.hpp"
 
 #include <gtest/gtest.h>
 
 #include "FakeVlcPlayer.hpp"
-#include "FlxTransitionableState.hpp"
-#include "MusicBeatState.hpp"
 #include "VideoTestSupport.hpp"
 #include "audio/FlxSoundFrontEnd.hpp"
 #include "core/FlxG.hpp"
 #include "display/Stage.hpp"
 #include "game/FlxGame.hpp"
-#include "vlc/VlcBitmap.hpp"
+#include "screens/FlxTransitionableState.hpp"
+#include "screens/MusicBeatState.hpp"
+#include "video/VlcBitmap.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "MP4Handler.hpp"
+#include "video/MP4Handler.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "game/FlxGame.hpp"
 #include "gfx/FlxGraphic.hpp"
 #include "gfx/FlxSprite.hpp"
-#include "vlc/VlcBitmap.hpp"
+#include "video/VlcBitmap.hpp"
 
 namespace {
 

@@ -10,16 +10,16 @@
 #include <lua.hpp>
 #include <thread>
 
-#include "FlxTransitionableState.hpp"
-#include "FlxVideo.hpp"
-#include "MP4Handler.hpp"
-#include "MusicBeatState.hpp"
 #include "VideoTestSupport.hpp"
 #include "core/FlxG.hpp"
 #include "display/DisplayObjectContainer.hpp"
 #include "game/FlxGame.hpp"
+#include "screens/FlxTransitionableState.hpp"
+#include "screens/MusicBeatState.hpp"
 #include "support/TempDir.hpp"
-#include "vlc/VlcBitmap.hpp"
+#include "video/FlxVideo.hpp"
+#include "video/MP4Handler.hpp"
+#include "video/VlcBitmap.hpp"
 
 namespace {
 

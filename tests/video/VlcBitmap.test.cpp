@@ -1,4 +1,4 @@
-#include "vlc/VlcBitmap.hpp"
+#include "video/VlcBitmap.hpp"
 
 #include <gtest/gtest.h>
 

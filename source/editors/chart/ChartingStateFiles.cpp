@@ -1,0 +1,113 @@
+#include "app/ClientPrefs.hpp"
+#include "app/Paths.hpp"
+#include "assets/AssetType.hpp"
+#include "assets/FileSystem.hpp"
+#include "core/Json.hpp"
+#include "core/Log.hpp"
+#include "editors/EditorFileDialog.hpp"
+#include "editors/chart/ChartEditorChart.hpp"
+#include "editors/chart/ChartingState.hpp"
+#include "play/PlayState.hpp"
+#include "save/FlxSave.hpp"
+#include "songdata/Song.hpp"
+#include "ui/NoticeBar.hpp"
+
+void ChartingState::saveLevel() {
+    files_->save(ChartEditorChart::chartText(*_song, sectionsAtOpen_),
+                 ChartEditorChart::saveName(_song->song()), "chart.json");
+}
+
+void ChartingState::saveEvents() {
+    files_->save(ChartEditorChart::eventsText(*_song, sectionsAtOpen_), "events.json", "events.json");
+}
+
+void ChartingState::autosaveSong() {
+    FlxSave& save = ClientPrefs::mainSave();
+    std::string text = ChartEditorChart::autosaveText(*_song, sectionsAtOpen_);
+    // "Load Autosave" reads it with the chart reader: a longer one would be written but refused.
+    if (text.size() > Json::MAX_TEXT_BYTES) {
+        NoticeBar::post("The chart is too large for the autosave; the previous autosave is unchanged");
+        Log::trace("autosave: " + std::to_string(text.size()) + " bytes, more than the chart reader takes");
+        return;
+    }
+    std::optional<Json::Value> previous;
+    if (const Json::Value* stored = save.get("autosave")) previous = *stored;
+    save.set("autosave", std::move(text));
+    if (save.flush()) return;
+    // A record too large to store would fail every later flush too (preferences, scores): the
+    // previous autosave goes back into it.
+    if (save.lastFlushTooLarge()) {
+        if (previous)
+            save.set("autosave", std::move(*previous));
+        else
+            save.remove("autosave");
+    }
+    // The editor is often leaving (ESC, ENTER): the bar outlives its screen.
+    NoticeBar::post("Could not write the autosave: " + save.lastError());
+}
+
+void ChartingState::loadJson(const std::string& song) {
+    auto folder = ChartEditorChart::songFolder(song);
+    if (!folder) {
+        files_->showMessage("Cannot load \"" + song + "\": the name must stay inside data/");
+        return;
+    }
+    auto loaded = Song::loadFromJson(*folder, *folder);
+    if (!loaded) {
+        files_->showMessage("No readable chart data/" + *folder + "/" + *folder + ".json; nothing changed");
+        return;
+    }
+    // The chart on screen is kept in the autosave before it is replaced.
+    autosaveSong();
+    restartMessage_ = "Reloaded " + *folder + ".json; the chart it replaced is in the autosave";
+    Log::trace(restartMessage_);
+    PlayState::SONG = loaded;
+    MusicBeatState::resetState();
+}
+
+void ChartingState::loadAutosave() {
+    auto text = ClientPrefs::mainSave().getString("autosave");
+    auto loaded = text ? Song::parseJSONshit(*text) : nullptr;
+    if (!loaded) {
+        files_->showMessage(text ? "The autosave cannot be read; nothing changed"
+                                 : "There is no autosave yet");
+        return;
+    }
+    const std::string replaced = ChartEditorChart::autosaveText(*_song, sectionsAtOpen_);
+    ClientPrefs::mainSave().set("autosave", replaced);
+    // The chart on screen becomes the autosave, so loading twice toggles between the two.
+    ClientPrefs::mainSave().flush();
+    restartMessage_ = "Loaded the autosave of \"" + loaded->song() + "\"; the chart it replaced is the autosave now";
+    Log::trace(restartMessage_);
+    PlayState::SONG = loaded;
+    MusicBeatState::resetState();
+}
+
+void ChartingState::loadEvents() {
+    auto folder = ChartEditorChart::songFolder(_song->song());
+    if (!folder) {
+        files_->showMessage("Cannot load events of \"" + _song->song() +
+                            "\": the name must stay inside data/");
+        return;
+    }
+    const std::string key = "data/" + *folder + "/events.json";
+    if (!Paths::fileExists(key, AssetType::TEXT) && !FileSystem::exists(Paths::modFolders(key))) {
+        files_->showMessage("No events file " + key + "; the events stay as they were");
+        return;
+    }
+    // Read and checked before any event of the chart goes.
+    auto events = Song::loadFromJson("events", *folder);
+    if (!events) {
+        files_->showMessage("The events file " + key + " cannot be read; the events stay as they were");
+        return;
+    }
+    ChartEditorChart::clearEvents(*_song);
+    curSelectedNote = {};
+    const int taken = ChartEditorChart::mergeEvents(*_song, *events);
+    files_->showMessage("Loaded " + std::to_string(taken) + " events from " + key);
+    changeSection(curSection);
+}
+
+const std::string& ChartingState::fileMessage() const {
+    return files_->message();
+}

@@ -1,0 +1,64 @@
+#include "play/NoteSplash.hpp"
+
+#include "app/ClientPrefs.hpp"
+#include "app/Paths.hpp"
+#include "app/PlayStateStatics.hpp"
+#include "characters/ColorSwap.hpp"
+#include "core/FlxG.hpp"
+#include "core/FlxRandom.hpp"
+#include "gfx/FlxAtlasFrames.hpp"
+#include "play/Note.hpp"
+#include "songdata/Song.hpp"
+
+namespace {
+constexpr double SPLASH_FPS = 24;
+constexpr double SPLASH_ALPHA = 0.6;
+}  // namespace
+
+std::string NoteSplash::defaultSkin() {
+    if (PlayStateStatics::SONG) {
+        std::string skin = PlayStateStatics::SONG->splashSkin();
+        if (!skin.empty()) return skin;
+    }
+    return "noteSplashes";
+}
+
+NoteSplash::NoteSplash(double x_, double y_, int note) : FlxSprite(x_, y_) {
+    loadAnims(defaultSkin());
+    colorSwap = std::make_shared<ColorSwap>();
+    shader = colorSwap->shader;
+    setupNoteSplash(x_, y_, note);
+    antialiasing = ClientPrefs::globalAntialiasing;
+}
+
+void NoteSplash::setupNoteSplash(double x_, double y_, int note, std::optional<std::string> texture,
+                                 double hueColor, double satColor, double brtColor) {
+    setPosition(x_ - Note::swagWidth * 0.95, y_ - Note::swagWidth);
+    alpha = SPLASH_ALPHA;
+    if (!texture) texture = defaultSkin();
+    if (textureLoaded != texture) loadAnims(*texture);
+    colorSwap->set_hue(hueColor);
+    colorSwap->set_saturation(satColor);
+    colorSwap->set_brightness(brtColor);
+    offset.set(10, 10);
+    const int variant = FlxG::random.integer(1, 2);
+    animation.play("note" + std::to_string(note) + "-" + std::to_string(variant), true);
+    if (animation.curAnim()) animation.curAnim()->frameRate = SPLASH_FPS + FlxG::random.integer(-2, 2);
+}
+
+void NoteSplash::loadAnims(const std::string& skin) {
+    setFrames(Paths::getSparrowAtlas(skin));
+    for (int i = 1; i <= 2; ++i) {
+        const std::string n = std::to_string(i);
+        animation.addByPrefix("note1-" + n, "note splash blue " + n, SPLASH_FPS, false);
+        animation.addByPrefix("note2-" + n, "note splash green " + n, SPLASH_FPS, false);
+        animation.addByPrefix("note0-" + n, "note splash purple " + n, SPLASH_FPS, false);
+        animation.addByPrefix("note3-" + n, "note splash red " + n, SPLASH_FPS, false);
+    }
+    textureLoaded = skin;
+}
+
+void NoteSplash::update(double elapsed) {
+    if (animation.curAnim() && animation.curAnim()->finished) kill();
+    FlxSprite::update(elapsed);
+}

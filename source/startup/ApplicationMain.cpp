@@ -1,0 +1,166 @@
+#include "startup/ApplicationMain.hpp"
+
+#include <exception>
+#include <stdexcept>
+
+#include "app/Alphabet.hpp"
+#include "app/ClientPrefs.hpp"
+#include "app/ClientPrefsMembers.hpp"
+#include "app/DiscordClient.hpp"
+#include "app/MenuRoutes.hpp"
+#include "app/Paths.hpp"
+#include "audio/FlxSoundFrontEnd.hpp"
+#include "characters/BGSprite.hpp"
+#include "characters/BackgroundDancer.hpp"
+#include "characters/BackgroundGirls.hpp"
+#include "characters/Boyfriend.hpp"
+#include "characters/Character.hpp"
+#include "characters/ColorSwap.hpp"
+#include "characters/DialogueBox.hpp"
+#include "characters/DialogueBoxNimbus.hpp"
+#include "characters/HealthIcon.hpp"
+#include "characters/WiggleEffect.hpp"
+#include "controls/ControlsMembers.hpp"
+#include "core/FlxG.hpp"
+#include "core/Log.hpp"
+#include "core/MainThreadQueue.hpp"
+#include "editors/chart/ChartingState.hpp"
+#include "editors/chart/EditorPlayState.hpp"
+#include "game/FlxGame.hpp"
+#include "input/FlxActionSetMembers.hpp"
+#include "lua/StompinLua.hpp"
+#include "menus/AchievementsMenuState.hpp"
+#include "menus/FlashingState.hpp"
+#include "menus/FreeplayState.hpp"
+#include "menus/MainMenuState.hpp"
+#include "menus/OutdatedState.hpp"
+#include "menus/StoryMenuState.hpp"
+#include "menus/TitleState.hpp"
+#include "platform/Platform.hpp"
+#include "play/AchievementObject.hpp"
+#include "play/Achievements.hpp"
+#include "play/GameOverSubstate.hpp"
+#include "play/JesterPause.hpp"
+#include "play/Note.hpp"
+#include "play/PlayState.hpp"
+#include "screens/CustomFadeTransition.hpp"
+#include "screens/MusicBeatState.hpp"
+#include "screens/MusicBeatSubstate.hpp"
+#include "songdata/Conductor.hpp"
+#include "songdata/Song.hpp"
+#include "songdata/StageData.hpp"
+#include "songdata/WeekData.hpp"
+#include "startup/Main.hpp"
+#include "startup/ManifestResources.hpp"
+#include "tween/FlxTimer.hpp"
+#include "tween/FlxTween.hpp"
+
+int ApplicationMain::main(int argc, char** argv) {
+    const auto args = WindowAttributes::argumentsFrom(argc, argv);
+    const int code = guard([&] { return create(args); });
+    // The title screen started presence; the application's exit ends it, however it exits.
+    DiscordClient::shutdown();
+    return code;
+}
+
+int ApplicationMain::guard(const std::function<int()>& body) {
+    std::string message;
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        message = e.what();
+    } catch (...) {
+        message = "null";
+    }
+    Log::trace(message);
+    if (showError)
+        showError("Error", message);
+    else
+        Platform::showMessageBox("Error", message);
+    return FATAL_EXIT_CODE;
+}
+
+WindowAttributes ApplicationMain::windowAttributes(const std::vector<std::string>& args) {
+    // The defaults of WindowAttributes are the game's record: 1280 x 720, resizable, titled,
+    // hardware context with depth and stencil, no antialiasing, no vertical sync.
+    WindowAttributes attributes;
+    attributes.applyArguments(args);
+    return attributes;
+}
+
+int ApplicationMain::create(const std::vector<std::string>& args) {
+    ManifestResources::init();
+    ManifestResources::loadLibraries();
+
+    meta = {{"build", "8"},
+            {"company", "Tamsinvale"},
+            {"file", "VsQuelmor"},
+            {"name", "Midweek Groove Stompin' Vs Quelmor"},
+            {"packageName", "com.tamsinvale.vsquelmor"},
+            {"version", "0.2.7"}};
+
+    const WindowAttributes attributes = windowAttributes(args);
+    registerClasses();
+    // A finished or left song returns to the menu it came from; the outdated notice to the hub.
+    PlayState::exitState = [] {
+        return PlayStateStatics::isStoryMode ? MenuRoutes::storyMenu() : MenuRoutes::freeplay();
+    };
+    OutdatedState::mainMenuFactory = [] { return MenuRoutes::mainMenu(); };
+
+    Main root;
+    root.setupGame(attributes.width, attributes.height);
+    FlxGame::BootOptions options;
+    options.attributes = attributes;
+    if (!root.game()->boot(options)) throw std::runtime_error("The window could not be opened.");
+    // Everything on the stage learns the size the window really got (full screen included).
+    Window& window = root.game()->window();
+    root.game()->notifyResize(window.drawableWidth(), window.drawableHeight());
+    return root.game()->run();
+}
+
+void ApplicationMain::registerClasses() {
+    static const bool registered = [] {
+        FlxGame::registerState<TitleState>();
+        FlxGame::registerState<FlashingState>();
+        FlxGame::registerState<OutdatedState>();
+        FlxGame::registerState<PlayState>();
+        JesterPause::playStateFactory = [] { return std::make_shared<PlayState>(); };
+        FlxGame::registerState<ChartingState>();
+        EditorPlayState::registerMembers();
+        FlxGame::registerState<MainMenuState>();
+        FlxGame::registerState<StoryMenuState>();
+        FlxGame::registerState<FreeplayState>();
+        FlxGame::registerState<AchievementsMenuState>();
+        MusicBeatState::registerMembers();
+        MusicBeatSubstate::registerMembers();
+        CustomFadeTransition::registerMembers();
+        Character::registerMembers();
+        Boyfriend::registerMembers();
+        HealthIcon::registerMembers();
+        BGSprite::registerMembers();
+        BackgroundDancer::registerMembers();
+        BackgroundGirls::registerMembers();
+        WiggleEffect::registerMembers();
+        ColorSwap::registerMembers();
+        Note::registerMembers();
+        Alphabet::registerMembers();
+        DialogueBox::registerMembers();
+        DialogueCharacter::registerMembers();
+        DialogueBoxNimbus::registerMembers();
+        Conductor::registerMembers();
+        Paths::registerMembers();
+        Song::registerMembers();
+        StageData::registerMembers();
+        WeekData::registerMembers();
+        GameOverSubstate::registerMembers();
+        Achievements::registerMembers();
+        AchievementObject::registerMembers();
+        PlayState::registerMembers();
+        registerClientPrefsMembers();
+        registerFlxActionSetMembers();  // the engine class Controls derives from
+        registerControlsMembers();
+        StompinLua::install();
+        return true;
+    }();
+    (void)registered;
+}

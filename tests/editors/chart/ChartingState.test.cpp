@@ -1,0 +1,909 @@
+#include "editors/chart/ChartingState.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+
+#include "app/ClientPrefs.hpp"
+#include "app/Paths.hpp"
+#include "assets/Assets.hpp"
+#include "assets/FileSystem.hpp"
+#include "audio/FlxSound.hpp"
+#include "audio/FlxSoundFrontEnd.hpp"
+#include "characters/HealthIcon.hpp"
+#include "core/FlxG.hpp"
+#include "core/DurableFile.hpp"
+#include "core/Log.hpp"
+#include "core/MainThreadQueue.hpp"
+#include "editors/FlxUIDropDownMenuCustom.hpp"
+#include "editors/chart/AttachedFlxText.hpp"
+#include "editors/chart/ChartEditorChart.hpp"
+#include "editors/chart/ChartEditorTabs.hpp"
+#include "gfx/FlxBitmapFrontEnd.hpp"
+#include "gfx/FlxCamera.hpp"
+#include "gfx/FlxSprite.hpp"
+#include "gfx/FlxText.hpp"
+#include "harness/Harness.hpp"
+#include "harness/ScriptedInput.hpp"
+#include "input/FlxKey.hpp"
+#include "platform/FileChooser.hpp"
+#include "platform/InputEvent.hpp"
+#include "play/Note.hpp"
+#include "play/PlayState.hpp"
+#include "save/FlxSave.hpp"
+#include "screens/CustomFadeTransition.hpp"
+#include "screens/FlxTransitionableState.hpp"
+#include "songdata/Conductor.hpp"
+#include "songdata/Song.hpp"
+#include "startup/ApplicationMain.hpp"
+#include "support/CrashAtEachStep.hpp"
+#include "support/GameStatics.hpp"
+#include "support/TempDir.hpp"
+#include "tween/FlxTimer.hpp"
+#include "tween/FlxTween.hpp"
+#include "ui/FlxUI.hpp"
+#include "ui/FlxUICheckBox.hpp"
+#include "ui/FlxUIInputText.hpp"
+#include "ui/FlxUINumericStepper.hpp"
+#include "ui/FlxUITabMenu.hpp"
+#include "ui/FlxUIText.hpp"
+#include "ui/NoticeBar.hpp"
+
+namespace {
+
+// Answers every save with a file in the test's folder.
+class SavingChooser : public FileChooser {
+public:
+    std::filesystem::path folder;
+    std::vector<std::string> asked;
+    void saveFile(const std::string& suggestedName, Done done) override {
+        asked.push_back(suggestedName);
+        FileChooserResult result;
+        result.kind = FileChooserResult::Kind::Chosen;
+        result.path = (folder / suggestedName).string();
+        MainThreadQueue::post([done, result] { done(result); });
+    }
+    void openFile(const std::vector<FileFilter>&, Done done) override {
+        FileChooserResult result;
+        result.kind = FileChooserResult::Kind::Cancelled;
+        MainThreadQueue::post([done, result] { done(result); });
+    }
+    std::string name() const override { return "saving"; }
+};
+
+// A chart of `sections` sections at 100 BPM (150 ms steps), all on the player's side.
+std::shared_ptr<SongFile> fixtureChart(int sections, const std::string& name = "Fixture Song") {
+    Json::Value song = Json::Value::object();
+    song["song"] = name;
+    song["bpm"] = 100;
+    song["speed"] = 1;
+    song["needsVoices"] = false;
+    song["player1"] = "bf";
+    song["player2"] = "dad";
+    song["notes"] = Json::Value::array();
+    for (int i = 0; i < sections; ++i) {
+        Json::Value section = Json::Value::object();
+        section["sectionNotes"] = Json::Value::array();
+        section["lengthInSteps"] = 16;
+        section["mustHitSection"] = true;
+        song["notes"].push_back(section);
+    }
+    return std::make_shared<SongFile>(song);
+}
+
+class ChartingStateTest : public ::testing::Test {
+protected:
+    static constexpr double FRAME = 1.0 / 60.0;
+
+    void SetUp() override {
+        previousBase_ = FileSystem::baseDir();
+        FileSystem::setBaseDir(VSQ_RUNTIME_DIR);
+        Assets::reset();
+        ASSERT_TRUE(Assets::init());
+        Paths::currentModDirectory = "";
+        Paths::setCurrentLevel("shared");
+        FlxSave::setBaseDir(dir_.path() / "save");
+        ApplicationMain::registerClasses();
+        resetGameStatics();
+        ChartingState::curSection = 0;
+        ChartingState::lastSong.clear();
+        ChartingState::testPlayFactory = nullptr;
+        ChartingState::playFactory = [] { return std::make_shared<FlxState>(); };
+        CustomFadeTransition::finishCallback = nullptr;
+        ScriptedInput::clearDevices();
+        ClientPrefs::mainSave() = FlxSave();
+        chooser_ = std::make_shared<SavingChooser>();
+        chooser_->folder = dir_.path();
+        FileChooser::setOverride(chooser_);
+    }
+
+    void TearDown() override {
+        state.reset();
+        harness_.reset();
+        while (MainThreadQueue::drain() > 0) {
+        }
+        FileChooser::setOverride(nullptr);
+        FlxTween::globalManager.clear();
+        FlxTimer::globalManager.clear();
+        ScriptedInput::clearDevices();
+        ChartingState::testPlayFactory = nullptr;
+        ChartingState::playFactory = nullptr;
+        resetGameStatics();
+        FlxG::bitmap.reset();
+        Paths::destroyLoadedImages(true);
+        Assets::reset();
+        ClientPrefs::mainSave() = FlxSave();
+        FileSystem::setBaseDir(previousBase_);
+    }
+
+    // Boots the game on a new editor (no fade), on PlayState::SONG as it is.
+    void open() {
+        Harness::Options options;
+        options.width = 1280;
+        options.height = 720;
+        options.pullAudio = true;
+        harness_ = std::make_unique<Harness>(options);
+        FlxTransitionableState::skipNextTransOut = true;
+        state = std::make_shared<ChartingState>();
+        ASSERT_TRUE(harness_->boot(state));
+        frame();
+    }
+    void frame(int n = 1) { harness_->step(n, FRAME); }
+
+    // Sends the pointer to where the main camera shows the world point.
+    void moveTo(double worldX, double worldY) {
+        mouseX_ = static_cast<int>(worldX - FlxG::camera->scroll.x);
+        mouseY_ = static_cast<int>(worldY - FlxG::camera->scroll.y);
+        ScriptedInput::sendMouseMove(mouseX_, mouseY_);
+    }
+    void button(bool down) { ScriptedInput::sendMouseButton(down, mouseX_, mouseY_); }
+    // Hovers a frame, then clicks, as a hand does.
+    void clickAt(double worldX, double worldY) {
+        moveTo(worldX, worldY);
+        frame();
+        button(true);
+        frame();
+        button(false);
+        frame();
+    }
+    void key(int code, bool down) { ScriptedInput::sendKey(code, down); }
+    void tap(int code) { harness_->tapKey(code, FRAME); }
+    void wheel(int steps) {
+        InputEvent e;
+        e.type = InputEvent::Type::MouseWheel;
+        e.y = steps;
+        ScriptedInput::send(e);
+        frame();
+    }
+    // World centre of the grid cell of `lane` (-1: events) `step` steps into the shown section.
+    static double cellX(int lane) { return 40 + 40 * lane + 20; }
+    static double cellY(double step) { return 40 * step + 20; }
+
+    Json::Value& notesOf(int section) { return state->_song->json()["notes"][section]["sectionNotes"]; }
+
+    TempDir dir_;
+    std::shared_ptr<SavingChooser> chooser_;
+    std::unique_ptr<Harness> harness_;
+    std::shared_ptr<ChartingState> state;
+    std::filesystem::path previousBase_;
+    int mouseX_ = 0;
+    int mouseY_ = 0;
+};
+
+}  // namespace
+
+TEST_F(ChartingStateTest, OpeningKeepsTheChartAndAddsASectionOnlyToAnEmptyOne) {
+    PlayState::SONG = fixtureChart(3);
+    open();
+    EXPECT_EQ(state->_song, PlayState::SONG) << "the chart is edited in place";
+    EXPECT_EQ(state->_song->sectionCount(), 3u);
+    EXPECT_EQ(state->UI_box->selectedTabId(), "Charting");
+    EXPECT_EQ(state->UI_box->numTabs(), 5);
+    harness_.reset();
+
+    PlayState::SONG = fixtureChart(0);
+    open();
+    EXPECT_EQ(state->_song->sectionCount(), 1u);
+    harness_.reset();
+
+    // No chart: a new one, kept out of PlayState::SONG until the editor leaves.
+    PlayState::SONG = nullptr;
+    open();
+    EXPECT_EQ(state->_song->song(), "Test");
+    EXPECT_EQ(state->_song->sectionCount(), 1u);
+    EXPECT_EQ(PlayState::SONG, nullptr);
+    EXPECT_EQ(state->fileMessage(), "");
+}
+
+TEST_F(ChartingStateTest, NotesStandAtTheirTimeOnTheGridAtEveryZoom) {
+    PlayState::SONG = fixtureChart(3);
+    // 150 ms steps: 4 steps into section 0, and the first step of section 1 (2400 ms).
+    PlayState::SONG->json()["notes"][0]["sectionNotes"] =
+        *Json::parse(R"([[600, 1, 0], [1000, 5, 0, 2], [1100, 2, 0, ""], [300, 3, 0, "Mystery"],
+                                  [0, -1, "Hey!", "bf", "0.6"], [1500, 0, 10]])");
+    (*PlayState::SONG).json()["notes"][1]["sectionNotes"] = *Json::parse("[[2400, 1, 0]]");
+    (*PlayState::SONG).json()["notes"][1]["mustHitSection"] = false;
+    open();
+
+    struct Case {
+        int zoomIndex;
+        double noteY;
+        double nextY;
+    };
+    for (const Case& c : {Case{1, 160, 640}, Case{2, 320, 1280}}) {
+        state->curZoom = c.zoomIndex;
+        state->updateZoom();
+        auto& notes = state->curRenderedNotes->members;
+        ASSERT_EQ(notes.size(), 6u);
+        EXPECT_DOUBLE_EQ(notes[0]->y, c.noteY) << "zoom index " << c.zoomIndex;
+        EXPECT_DOUBLE_EQ(notes[0]->x, 80);
+        ASSERT_EQ(state->nextRenderedNotes->members.size(), 1u);
+        EXPECT_DOUBLE_EQ(state->nextRenderedNotes->members[0]->y, c.nextY);
+        // The next section's side differs: its lane 1 moves to the other half.
+        EXPECT_DOUBLE_EQ(state->nextRenderedNotes->members[0]->x, 80 + 160);
+        EXPECT_DOUBLE_EQ(state->nextRenderedNotes->members[0]->alpha, 0.6);
+    }
+    EXPECT_EQ(state->zoomTxt->text(), "Zoom: 2x");
+    EXPECT_EQ(state->gridHeight(), 2560);
+
+    // Shown entries are normalised in the chart itself.
+    EXPECT_EQ(Json::stringify(notesOf(0)[1]), R"([1000,5,0,"Alt Animation"])");
+    EXPECT_EQ(Json::stringify(notesOf(0)[2]), R"([1100,2,0])");
+    std::vector<std::string> labels;
+    for (const auto& label : state->curRenderedNoteType->members) labels.push_back(label->text());
+    EXPECT_EQ(labels, (std::vector<std::string>{"2", "?", "Event: Hey! (0 ms)\nValue 1: bf\nValue 2: 0.6"}));
+    // A short sustain still shows a tail of half a cell plus half a step: 30 at zoom 0.5, where
+    // its own length would give 1 pixel.
+    state->curZoom = 0;
+    state->updateZoom();
+    ASSERT_EQ(state->curRenderedSustains->members.size(), 1u);
+    EXPECT_EQ(state->curRenderedSustains->members[0]->height, 20 + 10);
+}
+
+TEST_F(ChartingStateTest, TheLargestZoomDrawsTheGridInTiles) {
+    PlayState::SONG = fixtureChart(2);
+    open();
+    state->curZoom = static_cast<int>(ChartingState::zoomList.size()) - 1;
+    state->updateZoom();
+    EXPECT_EQ(state->gridHeight(), 30720);
+    double grid = 0, cover = 0, bars = 0;
+    for (const auto& sprite : state->gridLayer->members) {
+        EXPECT_LE(sprite->frameHeight, ChartingState::GRID_TILE_HEIGHT);
+        if (sprite->frameWidth == 360) (sprite->alpha < 1 ? cover : grid) += sprite->height;
+        if (sprite->frameWidth == 2) bars += sprite->height;
+    }
+    EXPECT_DOUBLE_EQ(grid, 30720);
+    EXPECT_DOUBLE_EQ(cover, 15360);
+    EXPECT_DOUBLE_EQ(bars, 2 * 30720);
+}
+
+TEST_F(ChartingStateTest, APointerThatMovesAndPressesInOneFrameAddsWhereItPressed) {
+    PlayState::SONG = fixtureChart(2);
+    open();
+    moveTo(cellX(0), cellY(0));
+    frame();
+    // A jump to another row and the press arrive together, as from a tablet or a fast hand.
+    moveTo(cellX(3), cellY(9));
+    button(true);
+    frame();
+    button(false);
+    frame();
+    ASSERT_EQ(notesOf(0).size(), 1u);
+    EXPECT_EQ(Json::stringify(notesOf(0)[0]), Json::stringify(Json::Value::array({9 * Conductor::stepCrochet, 3, 0})));
+}
+
+TEST_F(ChartingStateTest, ClicksAddSelectAndDeleteEntries) {
+    PlayState::SONG = fixtureChart(2);
+    open();
+    const double step = Conductor::stepCrochet;  // 150 ms
+
+    // A click on an empty cell adds a plain note and selects it.
+    clickAt(cellX(2), cellY(4));
+    ASSERT_EQ(notesOf(0).size(), 1u);
+    EXPECT_EQ(Json::stringify(notesOf(0)[0]), Json::stringify(Json::Value::array({4 * step, 2, 0})));
+    EXPECT_EQ(state->curSelectedNote.index, 0u);
+
+    // With Control: the same direction on the other side as well; the first one is selected.
+    key(FlxKey::CONTROL, true);
+    clickAt(cellX(1), cellY(8));
+    key(FlxKey::CONTROL, false);
+    frame();
+    ASSERT_EQ(notesOf(0).size(), 3u);
+    EXPECT_EQ(Json::stringify(notesOf(0)[1]), Json::stringify(Json::Value::array({8 * step, 1, 0})));
+    EXPECT_EQ(Json::stringify(notesOf(0)[2]), Json::stringify(Json::Value::array({8 * step, 5, 0})));
+    EXPECT_EQ(state->curSelectedNote.index, 1u);
+
+    // The event column gives a single event, even with Control.
+    key(FlxKey::CONTROL, true);
+    clickAt(cellX(-1), cellY(2));
+    key(FlxKey::CONTROL, false);
+    frame();
+    ASSERT_EQ(notesOf(0).size(), 4u);
+    EXPECT_EQ(Json::stringify(notesOf(0)[3]),
+              Json::stringify(Json::Value::array({2 * step, -1, "", "", ""})));
+
+    // Control-click on a note selects it; E and Q lengthen and shorten it, never below 0.
+    key(FlxKey::CONTROL, true);
+    clickAt(cellX(2), cellY(4));
+    key(FlxKey::CONTROL, false);
+    frame();
+    EXPECT_EQ(state->curSelectedNote.index, 0u);
+    tap(FlxKey::E);
+    EXPECT_DOUBLE_EQ(notesOf(0)[0][2].get<double>(), step);
+    notesOf(0)[0][2] = 100;
+    tap(FlxKey::Q);
+    EXPECT_DOUBLE_EQ(notesOf(0)[0][2].get<double>(), 0);
+
+    // A plain click on it deletes it and the selection goes with it.
+    clickAt(cellX(2), cellY(4));
+    ASSERT_EQ(notesOf(0).size(), 3u);
+    EXPECT_EQ(state->selectedEntry(), nullptr);
+    // The twin on lane 5 (drawn on the right half) is deleted by its own click.
+    clickAt(cellX(5), cellY(8));
+    ASSERT_EQ(notesOf(0).size(), 2u);
+    EXPECT_EQ(Json::stringify(notesOf(0)[0]), Json::stringify(Json::Value::array({8 * step, 1, 0})));
+}
+
+TEST_F(ChartingStateTest, KeysMoveTheClockSectionsZoomAndTabs) {
+    PlayState::SONG = fixtureChart(4);
+    open();
+    ASSERT_DOUBLE_EQ(Conductor::stepCrochet, 150);
+
+    state->setInstTime(3000);
+    frame();
+    wheel(1);
+    EXPECT_NEAR(state->instTime(), 3000 - 60, 1e-6) << "a wheel step moves back 0.4 of a step";
+    EXPECT_FALSE(state->instPlaying());
+
+    struct Hold {
+        int modifier;
+        double moved;
+    };
+    // One second of S at 60 frames per second.
+    for (const Hold& h : {Hold{FlxKey::CONTROL, 175}, Hold{FlxKey::SHIFT, 2800}, Hold{0, 700}}) {
+        state->setInstTime(1000);
+        frame();
+        if (h.modifier) key(h.modifier, true);
+        key(FlxKey::S, true);
+        frame(60);
+        key(FlxKey::S, false);
+        if (h.modifier) key(h.modifier, false);
+        frame();
+        EXPECT_NEAR(state->instTime(), 1000 + h.moved, 1e-6) << h.modifier;
+    }
+
+    struct Nav {
+        int key;
+        bool shift;
+        int from;
+        int to;
+    };
+    const Nav navs[] = {{FlxKey::LEFT, false, 0, 3}, {FlxKey::D, false, 1, 2},    {FlxKey::A, false, 2, 1},
+                        {FlxKey::RIGHT, true, 3, 0}, {FlxKey::RIGHT, true, 0, 0}, {FlxKey::LEFT, true, 1, 0}};
+    for (const Nav& n : navs) {
+        state->changeSection(n.from);
+        frame();
+        if (n.shift) key(FlxKey::SHIFT, true);
+        tap(n.key);
+        if (n.shift) key(FlxKey::SHIFT, false);
+        frame();
+        EXPECT_EQ(ChartingState::curSection, n.to) << n.key << " from " << n.from;
+        EXPECT_NEAR(state->instTime(), state->sectionStartTime(), 1e-6) << "the music moves with the section";
+    }
+
+    tap(FlxKey::Z);
+    EXPECT_EQ(state->zoomTxt->text(), "Zoom: 0.5x");
+    tap(FlxKey::Z);
+    EXPECT_EQ(state->curZoom, 0);
+    tap(FlxKey::X);
+    EXPECT_EQ(state->zoomTxt->text(), "Zoom: 1x");
+
+    // Tabs in name order: Charting 0, Events 1, Note 2, Section 3, Song 4.
+    struct Tab {
+        const char* from;
+        bool shift;
+        const char* to;
+    };
+    const Tab tabs[] = {{"Charting", false, "Events"},  {"Note", false, "Charting"},
+                        {"Section", false, "Charting"}, {"Song", false, "Charting"},
+                        {"Note", true, "Events"},       {"Charting", true, "Note"},
+                        {"Song", true, "Section"}};
+    for (const Tab& t : tabs) {
+        state->UI_box->setSelectedTabId(t.from);
+        if (t.shift) key(FlxKey::SHIFT, true);
+        tap(FlxKey::TAB);
+        if (t.shift) key(FlxKey::SHIFT, false);
+        frame();
+        EXPECT_EQ(state->UI_box->selectedTabId(), t.to) << t.from << (t.shift ? " shift" : "");
+    }
+}
+
+TEST_F(ChartingStateTest, ATitleFieldWithTheFocusKeepsTheKeysFromActing) {
+    PlayState::SONG = fixtureChart(2);
+    open();
+    state->setInstTime(1000);
+    state->UI_songTitle->setHasFocus(true);
+    frame();
+    key(FlxKey::S, true);
+    frame(30);
+    key(FlxKey::S, false);
+    frame();
+    EXPECT_DOUBLE_EQ(state->instTime(), 1000);
+    EXPECT_TRUE(FlxG::sound.volumeUpKeys.empty());
+    EXPECT_TRUE(FlxG::sound.muteKeys.empty());
+    // A click on the grid still edits.
+    clickAt(cellX(0), cellY(1));
+    EXPECT_EQ(notesOf(0).size(), 1u);
+    // Enter only takes the focus away; then the keys and volume keys work again.
+    state->UI_songTitle->setHasFocus(true);
+    frame();
+    tap(FlxKey::ENTER);
+    EXPECT_FALSE(state->UI_songTitle->hasFocus());
+    EXPECT_EQ(FlxG::game->state(), state.get()) << "Enter did not leave the editor";
+    frame();
+    EXPECT_FALSE(FlxG::sound.volumeUpKeys.empty());
+}
+
+TEST_F(ChartingStateTest, ASongWithoutInstrumentalPlaysSilentlyForTheChartsLength) {
+    PlayState::SONG = fixtureChart(2, "No Such Song");
+    open();
+    EXPECT_DOUBLE_EQ(state->instLength(), 4800);
+    tap(FlxKey::SPACE);
+    EXPECT_TRUE(state->instPlaying());
+    const double before = state->instTime();
+    frame(30);
+    EXPECT_NEAR(state->instTime() - before, 500, 1e-6);
+    tap(FlxKey::SPACE);
+    EXPECT_FALSE(state->instPlaying());
+    // Playing on past the last section: the chart does not grow.
+    state->setInstTime(4300);
+    tap(FlxKey::SPACE);
+    frame(60);
+    EXPECT_EQ(state->_song->sectionCount(), 2u);
+}
+
+TEST_F(ChartingStateTest, LeavingAutosavesAndHandsTheChartOn) {
+    PlayState::SONG = nullptr;
+    double testPlayStart = -1;
+    ChartingState::testPlayFactory = [&](double start) {
+        testPlayStart = start;
+        return std::make_shared<FlxState>();
+    };
+    open();
+    state->changeSection(0);
+    clickAt(cellX(3), cellY(2));
+    tap(FlxKey::ESCAPE);
+    // Test play reads PlayState::SONG: it must be the chart on screen, also a new one.
+    EXPECT_NE(PlayState::SONG, nullptr);
+    EXPECT_EQ(testPlayStart, 0);
+    auto autosave = ClientPrefs::mainSave().getString("autosave");
+    ASSERT_TRUE(autosave);
+    EXPECT_EQ(autosave->find('\n'), std::string::npos);
+    auto reread = Song::parseJSONshit(*autosave);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(Json::stringify(reread->json()["notes"][0]["sectionNotes"]), R"([[200,3,0]])");
+    // Flushed: a fresh slot reads it back.
+    FlxSave fresh;
+    ASSERT_TRUE(fresh.bind("stompin", "quillhound"));
+    EXPECT_EQ(fresh.getString("autosave"), autosave);
+}
+
+TEST_F(ChartingStateTest, LoadAutosaveBringsBackTheChartAndKeepsTheOneItReplaced) {
+    PlayState::SONG = fixtureChart(1);
+    open();
+    state->loadAutosave();
+    EXPECT_EQ(state->fileMessage(), "There is no autosave yet");
+    EXPECT_EQ(state->_song->song(), "Fixture Song");
+
+    ClientPrefs::mainSave().set("autosave", "{not json");
+    state->loadAutosave();
+    EXPECT_EQ(state->fileMessage(), "The autosave cannot be read; nothing changed");
+
+    auto saved = fixtureChart(2, "Foo");
+    saved->setValidScore(false);
+    ClientPrefs::mainSave().set("autosave", R"({"song":)" + Json::stringify(saved->json()) + "}");
+    state->loadAutosave();
+    frame(60);  // the fade-out, then the new screen
+    auto* now = dynamic_cast<ChartingState*>(FlxG::game->state());
+    ASSERT_NE(now, nullptr);
+    ASSERT_NE(now, state.get()) << "the editor restarted";
+    EXPECT_EQ(now->_song->song(), "Foo");
+    EXPECT_TRUE(now->_song->validScore());
+    EXPECT_EQ(now->fileMessage(), "Loaded the autosave of \"Foo\"; the chart it replaced is the autosave now");
+    auto replaced = Song::parseJSONshit(*ClientPrefs::mainSave().getString("autosave"));
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(replaced->song(), "Fixture Song");
+}
+
+TEST_F(ChartingStateTest, FileOperationsRefuseWhatTheyCannotDoAndSay) {
+    PlayState::SONG = fixtureChart(1, "../../etc");
+    open();
+    state->loadJson(state->_song->song());
+    EXPECT_EQ(state->fileMessage(), "Cannot load \"../../etc\": the name must stay inside data/");
+    state->_song->setSong("No Such Song");
+    notesOf(0) = *Json::parse(R"([[10, -1, "Keep", "", ""]])");
+    state->loadEvents();
+    EXPECT_EQ(state->fileMessage(),
+              "No events file data/no-such-song/events.json; the events stay as they were");
+    state->loadJson("No Such Song");
+    EXPECT_EQ(state->fileMessage(), "No readable chart data/no-such-song/no-such-song.json; nothing changed");
+    EXPECT_EQ(Json::stringify(notesOf(0)), R"([[10,-1,"Keep","",""]])");
+    EXPECT_EQ(FlxG::game->state(), state.get());
+}
+
+TEST_F(ChartingStateTest, SaveHandsTheChartTextToTheSaveDialog) {
+    PlayState::SONG = fixtureChart(2, "Tutorial Remix");
+    open();
+    state->addSection();
+    notesOf(0) = *Json::parse(R"([[10, -1, "Hey!", "bf", ""], [300, 1, 0]])");
+    state->saveLevel();
+    frame(2);
+    state->saveEvents();
+    frame(2);
+    ASSERT_EQ(chooser_->asked, (std::vector<std::string>{"tutorial-remix.json", "events.json"}));
+    auto chart = Song::parseJSONshit(readFile(dir_.path() / "tutorial-remix.json"));
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(chart->sectionCount(), 2u)
+        << "the chart's own sections are written, the unused one it grew is not";
+    auto events = Song::parseJSONshit(readFile(dir_.path() / "events.json"));
+    ASSERT_TRUE(events);
+    EXPECT_EQ(Json::stringify(events->json()["notes"][0]["sectionNotes"]), R"([[10,-1,"Hey!","bf",""]])");
+}
+
+namespace {
+
+// What a widget does when the user changes it: its own callback, then its event to the screen.
+void change(const std::shared_ptr<FlxUINumericStepper>& stepper, double value) {
+    stepper->setValue(value);
+    FlxUI::event(FlxUINumericStepper::CHANGE_EVENT, stepper.get(), stepper->value());
+}
+void click(const std::shared_ptr<FlxUICheckBox>& box) {
+    box->setChecked(!box->checked());
+    if (box->callback) box->callback();
+    FlxUI::event(FlxUICheckBox::CLICK_EVENT, box.get(), box->checked());
+}
+void type(const std::shared_ptr<FlxUIInputText>& field, const std::string& text) {
+    field->setText(text);
+    FlxUI::event(FlxUIInputText::CHANGE_EVENT, field.get(), text);
+}
+void choose(const std::shared_ptr<FlxUIDropDownMenuCustom>& list, int index) {
+    list->setSelectedId(std::to_string(index));
+    if (list->callback) list->callback(std::to_string(index));
+}
+
+TEST_F(ChartingStateTest, TheTabsShowTheChartAndTheirCatalogues) {
+    PlayState::SONG = fixtureChart(2);
+    PlayState::SONG->json()["stage"] = "stage";
+    PlayState::SONG->json()["player3"] = "gf";
+    open();
+    ChartSongTab& song = *state->songTab;
+    EXPECT_DOUBLE_EQ(song.bpm->value(), 100);
+    EXPECT_DOUBLE_EQ(song.speed->value(), 1);
+    EXPECT_FALSE(song.voices->checked());
+    EXPECT_EQ(song.boyfriend->selectedLabel(), "bf");
+    EXPECT_EQ(song.opponent->selectedLabel(), "dad");
+    EXPECT_EQ(song.girlfriend->selectedLabel(), "gf");
+    EXPECT_EQ(state->stageDropDown->selectedLabel(), "stage");
+    EXPECT_DOUBLE_EQ(state->stepperLength->value(), 16);
+    EXPECT_TRUE(state->check_mustHitSection->checked());
+    EXPECT_DOUBLE_EQ(state->stepperSusLength->stepSize, 75) << "half a step of the chart's tempo";
+    EXPECT_DOUBLE_EQ(state->stepperSusLength->max, 150 * 32);
+    EXPECT_EQ(state->noteTypeMap.at("Hurt Note"), 4);
+    EXPECT_EQ(state->eventStuff.size(), 13u);
+    EXPECT_EQ(state->descText->text(), "Nothing. Yep, that's right.");
+    EXPECT_DOUBLE_EQ(state->metronomeStepper->value(), 100);
+    // Every field blocks the keys while typing, every list while open.
+    EXPECT_EQ(state->blockPressWhileTypingOn.size(), 6u);
+    EXPECT_EQ(state->blockPressWhileScrolling.size(), 6u);
+
+    // Another section shows its values; its own tempo whatever "changeBPM" holds.
+    state->_song->json()["notes"][1]["lengthInSteps"] = 12;
+    state->_song->json()["notes"][1]["mustHitSection"] = false;
+    state->_song->json()["notes"][1]["bpm"] = 90;
+    state->changeSection(1);
+    EXPECT_DOUBLE_EQ(state->stepperLength->value(), 12);
+    EXPECT_FALSE(state->check_mustHitSection->checked());
+    EXPECT_DOUBLE_EQ(state->stepperSectionBPM->value(), 90);
+}
+
+TEST_F(ChartingStateTest, WidgetEventsChangeTheChartThroughOneTable) {
+    PlayState::SONG = fixtureChart(3);
+    open();
+    ChartSongTab& song = *state->songTab;
+
+    // The tempo: the clock at once, the chart in the next frame.
+    change(song.bpm, 120);
+    EXPECT_DOUBLE_EQ(Conductor::stepCrochet, 125);
+    EXPECT_DOUBLE_EQ(state->_song->bpm(), 100);
+    frame();
+    EXPECT_DOUBLE_EQ(state->_song->bpm(), 120);
+
+    change(song.speed, 2.5);
+    EXPECT_DOUBLE_EQ(state->_song->speed(), 2.5);
+    change(state->stepperLength, 12);
+    EXPECT_EQ(Json::stringify(state->_song->json()["notes"][0]["lengthInSteps"]), "12");
+    change(state->stepperSectionBPM, 90);
+    EXPECT_DOUBLE_EQ(state->_song->json()["notes"][0]["bpm"].get<double>(), 90);
+
+    // Section boxes: "Must hit section" redraws and swaps the icons, the others only write.
+    const std::string leftBefore = state->leftIcon->getCharacter();
+    click(state->check_mustHitSection);
+    EXPECT_FALSE(state->_song->json()["notes"][0]["mustHitSection"].get<bool>());
+    EXPECT_NE(state->leftIcon->getCharacter(), leftBefore);
+    click(state->check_altAnim);
+    EXPECT_TRUE(state->_song->json()["notes"][0]["altAnim"].get<bool>());
+    click(state->check_changeBPM);
+    EXPECT_TRUE(state->_song->json()["notes"][0]["changeBPM"].get<bool>());
+    EXPECT_DOUBLE_EQ(state->stepperSectionBPM->value(), 90) << "the tempo stepper is not touched";
+    click(song.voices);
+    EXPECT_TRUE(state->_song->needsVoices());
+
+    type(state->noteSplashesInputText, "sparkles");
+    EXPECT_EQ(state->_song->json()["splashSkin"], "sparkles");
+    type(state->noteSkinInputText, "shiny");
+    EXPECT_FALSE(state->_song->json().contains("arrowSkin")) << "only Change Notes takes the texture";
+    type(state->UI_songTitle, "Renamed");
+    EXPECT_EQ(state->_song->song(), "Fixture Song") << "the title is taken by the frame, not the event";
+
+    // The selected entry: notes take a sustain, events their values; the other kind is left alone.
+    notesOf(0) = *Json::parse(R"([[300, 1, 0], [600, -1, "Hey!", "", ""]])");
+    state->curSelectedNote = {0, 1};
+    change(state->stepperSusLength, 300);
+    EXPECT_DOUBLE_EQ(state->stepperSusLength->value(), 0) << "an event takes no sustain";
+    type(state->value1InputText, "bf");
+    type(state->value2InputText, "0.5");
+    EXPECT_EQ(Json::stringify(notesOf(0)[1]), R"([600,-1,"Hey!","bf","0.5"])");
+    state->curSelectedNote = {0, 0};
+    change(state->stepperSusLength, 300);
+    type(state->value1InputText, "gf");
+    EXPECT_EQ(Json::stringify(notesOf(0)[0]), "[300,1,300]");
+    state->curSelectedNote = {};
+    change(state->stepperSusLength, 150);
+    EXPECT_DOUBLE_EQ(state->stepperSusLength->value(), 0) << "nothing selected";
+}
+
+TEST_F(ChartingStateTest, TheTimeFieldMovesAnEntryOnlyByAWholeNumberAndIntoItsSection) {
+    PlayState::SONG = fixtureChart(3);
+    open();
+    notesOf(0) = *Json::parse(R"([[300, 1, 0], [600, 2, 0]])");
+    state->curSelectedNote = {0, 0};
+    for (const char* halfTyped : {"", "-", "1e", "12abc", "abc"}) {
+        type(state->strumTimeInputText, halfTyped);
+        EXPECT_EQ(Json::stringify(notesOf(0)[0]), "[300,1,0]") << halfTyped;
+    }
+    type(state->strumTimeInputText, "1234.5");
+    EXPECT_EQ(Json::stringify(notesOf(0)[0]), "[1234.5,1,0]");
+    // Past the section's 2400 ms the entry moves into the section that holds its time.
+    type(state->strumTimeInputText, "5000");
+    EXPECT_EQ(notesOf(0).size(), 1u);
+    ASSERT_EQ(notesOf(2).size(), 1u);
+    EXPECT_EQ(Json::stringify(notesOf(2)[0]), "[5000,1,0]");
+    EXPECT_EQ(state->selectedEntry(), &notesOf(2)[0]) << "the selection follows it";
+}
+
+TEST_F(ChartingStateTest, SectionButtonsCopyPasteSwapAndClear) {
+    PlayState::SONG = fixtureChart(7);
+    open();
+    ChartSectionTab& tab = *state->sectionTab;
+    notesOf(2) = *Json::parse(R"([[4900, 1, 0, "Hurt Note"], [5000, 6, 150], [5100, -1, "Hey!", "bf", ""]])");
+
+    state->changeSection(2);
+    tab.copySection();
+    state->changeSection(5);
+    tab.pasteSection();
+    // 3 sections of 16 steps of 150 ms later; the redraw drops the null type again.
+    EXPECT_EQ(Json::stringify(notesOf(5)),
+              R"([[12100,1,0,"Hurt Note"],[12200,6,150],[12300,-1,"Hey!","bf",""]])");
+
+    state->changeSection(2);
+    tab.clearSection();
+    EXPECT_TRUE(notesOf(2).empty());
+    tab.pasteSection();
+    EXPECT_EQ(notesOf(2).size(), 3u) << "the copy outlives a clear";
+
+    tab.swapSection();
+    EXPECT_EQ(notesOf(2)[0][1], 5);
+    EXPECT_EQ(notesOf(2)[1][1], 2);
+    EXPECT_EQ(notesOf(2)[2][1], -1);
+    tab.swapSection();
+    EXPECT_EQ(notesOf(2)[0][1], 1);
+
+    struct CopyLast {
+        int from;
+        int n;
+        int target;
+        size_t added;
+    };
+    // n 1 in section 3 copies section 2; n 4 in section 2 reaches section 4 from section 0; n 0
+    // doubles the section once; a count past the chart does nothing.
+    for (const CopyLast& c : {CopyLast{3, 1, 3, 3}, CopyLast{2, 4, 4, 0}, CopyLast{6, 0, 6, 0}, CopyLast{1, 9, 1, 0}}) {
+        state->changeSection(c.from);
+        const size_t before = notesOf(c.target).size();
+        tab.countStepper->setValue(c.n);
+        tab.copyLastSection();
+        EXPECT_EQ(notesOf(c.target).size(), before + c.added) << c.from << " " << c.n;
+    }
+    EXPECT_DOUBLE_EQ(notesOf(3)[0][0].get<double>(), 4900 + 2400);
+    notesOf(6) = *Json::parse(R"([[14500, 0, 0]])");
+    state->changeSection(6);
+    tab.countStepper->setValue(0);
+    tab.copyLastSection();
+    EXPECT_EQ(notesOf(6).size(), 2u);
+}
+
+TEST_F(ChartingStateTest, SongNoteAndEventListsChangeWhatTheyName) {
+    PlayState::SONG = fixtureChart(2);
+    open();
+    ChartSongTab& song = *state->songTab;
+    ASSERT_GE(song.characters.size(), 3u);
+    choose(song.girlfriend, 2);
+    EXPECT_EQ(state->_song->json()["player3"], song.characters[2]);
+    choose(song.opponent, 0);
+    EXPECT_EQ(state->_song->player2(), song.characters[0]);
+    choose(state->stageDropDown, static_cast<int>(song.stages.size()) - 1);
+    EXPECT_EQ(state->_song->json()["stage"], song.stages.back());
+
+    notesOf(0) = *Json::parse(R"([[300, 1, 0], [600, -1, "", "", ""]])");
+    state->curSelectedNote = {0, 0};
+    choose(state->noteTypeDropDown, 4);
+    EXPECT_EQ(Json::stringify(notesOf(0)[0]), R"([300,1,0,"Hurt Note"])");
+    choose(state->eventDropDown, 1);
+    EXPECT_EQ(Json::stringify(notesOf(0)[0]), R"([300,1,0,"Hurt Note"])") << "a note has no event name";
+    EXPECT_EQ(state->descText->text().substr(0, 14), "Plays the \"Hey");
+    choose(state->noteTypeDropDown, 0);
+    EXPECT_EQ(Json::stringify(notesOf(0)[0]), "[300,1,0]") << "the plain type is dropped by the redraw";
+    EXPECT_EQ(state->currentType, 0);
+
+    state->curSelectedNote = {0, 1};
+    choose(state->eventDropDown, 12);
+    EXPECT_EQ(notesOf(0)[1][2], "Change Character");
+    choose(state->noteTypeDropDown, 3);
+    EXPECT_EQ(notesOf(0)[1][2], "Change Character") << "an event has no note type";
+    EXPECT_EQ(state->currentType, 3) << "new notes take the type chosen";
+
+    // Clear notes leaves the events, Clear events the notes.
+    ChartEditorChart::clearNotes(*state->_song);
+    EXPECT_EQ(Json::stringify(notesOf(0)), R"([[600,-1,"Change Character","",""]])");
+    notesOf(0).push_back(*Json::parse("[10, 2, 0]"));
+    state->clearEvents();
+    EXPECT_EQ(Json::stringify(notesOf(0)), "[[10,2,0]]");
+
+    // Reload Audio reads the title field, not the chart.
+    state->UI_songTitle->setText("My Song");
+    state->reloadAudio();
+    EXPECT_EQ(state->currentSongName, "my-song");
+}
+
+TEST_F(ChartingStateTest, MuteAndVolumeStepperShareTheInstrumentalsVolume) {
+    PlayState::SONG = fixtureChart(1);
+    open();
+    EXPECT_DOUBLE_EQ(state->instVolume->value(), 0.6);
+    click(state->check_mute_inst);
+    EXPECT_DOUBLE_EQ(state->instVolumeLevel(), 0);
+    change(state->instVolume, 0.5);
+    EXPECT_DOUBLE_EQ(state->instVolumeLevel(), 0.5) << "the stepper makes it heard again";
+    click(state->check_mute_inst);
+    EXPECT_DOUBLE_EQ(state->instVolumeLevel(), 1) << "unmuting sets full volume";
+    EXPECT_DOUBLE_EQ(state->instVolume->value(), 0.5) << "the stepper keeps showing its value";
+    change(state->voicesVolume, 0.3);
+    EXPECT_DOUBLE_EQ(state->vocals->volume(), 0.3);
+    click(state->chartingTab->muteVocals);
+    EXPECT_DOUBLE_EQ(state->vocals->volume(), 0);
+}
+
+}  // namespace
+
+namespace {
+std::set<std::string> leftoversIn(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.ends_with(".tmp") || name.ends_with(".part")) names.insert(name);
+    }
+    return names;
+}
+}  // namespace
+
+// The autosave and the two file saves, each killed before each of its disk steps in turn: the
+// next start finds the old version or the new one and no temporary file.
+TEST_F(ChartingStateTest, ACrashAtAnyStepOfTheAutosaveOrAChartSaveLeavesTheOldOrTheNew) {
+    PlayState::SONG = fixtureChart(2, "Crash Song");
+    open();
+    DurableFile::setUnfinishedList(dir_.path() / "save" / "unfinished-writes.txt");
+    auto drained = [](std::function<void()> write) {
+        return [write] {
+            write();
+            while (MainThreadQueue::drain() > 0) {
+            }
+        };
+    };
+    struct Kind {
+        const char* name;
+        std::function<void()> write;
+        std::filesystem::path file;
+    };
+    const Kind kinds[] = {
+        {"autosave", [&] { state->autosaveSong(); }, dir_.path() / "save" / "quillhound" / "stompin.json"},
+        {"chart", drained([&] { state->saveLevel(); }), dir_.path() / "crash-song.json"},
+        {"events", drained([&] { state->saveEvents(); }), dir_.path() / "events.json"},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        notesOf(0) = *Json::parse(R"([[150, 1, 0], [300, -1, "Hey!", "bf", ""]])");
+        kind.write();
+        const std::string before = readFile(kind.file);
+        ASSERT_FALSE(before.empty());
+        notesOf(0) = *Json::parse(R"([[450, 2, 0], [600, -1, "Hey!", "gf", ""]])");
+        const auto steps = CrashAtEachStep::stepsOf(kind.write);
+        ASSERT_GE(steps.size(), 8u);
+        std::set<std::string> seen;
+        for (size_t n = 1; n <= steps.size(); ++n) {
+            SCOPED_TRACE("killed before step " + std::to_string(n) + " (" + steps[n - 1] + ")");
+            std::ofstream(kind.file, std::ios::binary | std::ios::trunc) << before;
+            ASSERT_TRUE(CrashAtEachStep::diesBeforeStep(static_cast<int>(n), kind.write));
+            // The next start: the slot bound, the unfinished writes cleared.
+            FlxSave next;
+            ASSERT_TRUE(next.bind("stompin", "quillhound"));
+            DurableFile::removeLeftovers();
+            EXPECT_EQ(leftoversIn(dir_.path()), std::set<std::string>{});
+            EXPECT_TRUE(FlxSave::takeBindNotes().empty());
+            seen.insert(readFile(kind.file));
+            if (n == 1) EXPECT_EQ(readFile(kind.file), before);
+        }
+        std::ofstream(kind.file, std::ios::binary | std::ios::trunc) << before;
+        kind.write();
+        const std::string after = readFile(kind.file);
+        EXPECT_NE(after, before);
+        EXPECT_EQ(seen, (std::set<std::string>{before, after}));
+    }
+    DurableFile::setUnfinishedList({});
+}
+
+// A save beyond what the text reader takes from content files still reads back; an autosave the
+// chart reader would refuse is not written, the previous one stays and the player is told.
+TEST_F(ChartingStateTest, ALargeChartsAutosaveReadsBackAndOneTooLargeIsRefused) {
+    PlayState::SONG = fixtureChart(4, "Big Song");
+    open();
+    ClientPrefs::mainSave().set("downScroll", true);
+    // Notes with a type name: every quote is escaped once more inside the autosave text.
+    Json::Value notes = Json::Value::array();
+    const std::size_t perNote = std::string(R"([100000,1,0,"Hurt Note"],)").size();
+    for (std::size_t i = 0; i < Json::MAX_TEXT_BYTES * 15 / 16 / perNote; ++i)
+        notes.push_back(Json::Value::array({100000 + static_cast<int>(i % 1000), 1, 0, "Hurt Note"}));
+    notesOf(3) = notes;
+    state->autosaveSong();
+    const auto file = dir_.path() / "save" / "quillhound" / "stompin.json";
+    EXPECT_GT(std::filesystem::file_size(file), Json::MAX_TEXT_BYTES);
+    {
+        FlxSave next;
+        ASSERT_TRUE(next.bind("stompin", "quillhound"));
+        EXPECT_EQ(next.getBool("downScroll"), true);
+        auto autosave = next.getString("autosave");
+        ASSERT_TRUE(autosave);
+        auto chart = Song::parseJSONshit(*autosave);
+        ASSERT_TRUE(chart);
+        EXPECT_EQ(chart->json()["notes"][3]["sectionNotes"].size(), notes.size());
+        EXPECT_TRUE(FlxSave::takeBindNotes().empty());
+    }
+    const std::string previous = *ClientPrefs::mainSave().getString("autosave");
+
+    NoticeBar::clear();
+    notesOf(2) = Json::Value::array({Json::Value::array({0, 1, 0, std::string(Json::MAX_TEXT_BYTES, 'x')})});
+    state->autosaveSong();
+    EXPECT_EQ(NoticeBar::lines(),
+              (std::vector<std::string>{
+                  "The chart is too large for the autosave; the previous autosave is unchanged"}));
+    EXPECT_EQ(ClientPrefs::mainSave().getString("autosave"), previous);
+    // The save itself still takes the player's other records.
+    ClientPrefs::mainSave().set("downScroll", false);
+    EXPECT_TRUE(ClientPrefs::mainSave().flush());
+    FlxSave next;
+    ASSERT_TRUE(next.bind("stompin", "quillhound"));
+    EXPECT_EQ(next.getBool("downScroll"), false);
+    EXPECT_EQ(next.getString("autosave"), previous);
+    NoticeBar::clear();
+}
