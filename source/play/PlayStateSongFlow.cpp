@@ -184,7 +184,7 @@ void PlayState::startSong() {
         vocals->pause();
     }
     // Without music that plays (none found, none decoded) nothing would end the song: it ends on
-    // the song clock once the last note is over and its late hit window has passed.
+    // the song clock once the last note's late hit window has passed and no note is left.
     const double musicLength = musicLoaded && FlxG::sound.music ? FlxG::sound.music->length() : 0;
     endsOnTheClock_ = musicLength <= 0;
     songLength = endsOnTheClock_ ? lastNoteEnd() + Conductor::safeZoneOffset : musicLength;

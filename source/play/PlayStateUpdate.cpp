@@ -223,7 +223,9 @@ void PlayState::updateSongClock(double elapsed) {
             Conductor::lastSongPos = Conductor::songPosition;
         }
     }
-    if (endsOnTheClock_ && !paused && Conductor::songPosition >= songLength) {
+    // The last note is over once the clock has passed it and it has been hit, missed or has left.
+    if (endsOnTheClock_ && !paused && Conductor::songPosition >= songLength && unspawnNotes.empty() &&
+        notes->countLiving() <= 0) {
         endsOnTheClock_ = false;
         finishSong();
     }

@@ -353,7 +353,7 @@ TEST_F(FlowTest, ARefusedChartIsNamedOnTheScreenAndTheTutorialPlaysInstead) {
 }
 
 // Fields of the wrong types leave a song with no name, so no instrumental: its clock still shows
-// the time left, and it ends once its last note and that note's sustain are over.
+// the time left, and it ends once its last note and that note's sustain are over and gone.
 TEST_F(FlowTest, ASongWithoutPlayableMusicEndsAfterItsLastNoteAndItsSustain) {
     // A tap at 1 s, and at 2 s a note held for 600 ms.
     const Json::Value notes =
@@ -371,12 +371,19 @@ TEST_F(FlowTest, ASongWithoutPlayableMusicEndsAfterItsLastNoteAndItsSustain) {
     harness_->runUntil([&] { return Conductor::songPosition >= 500; }, 60 * 2);
     EXPECT_EQ(state->timeTxt->text(), "0:02");
     double endedAt = -1;
+    int notesLeft = -1;
     ASSERT_TRUE(harness_->runUntil(
         [&] {
-            if (state->endingSong && endedAt < 0) endedAt = Conductor::songPosition;
+            if (state->endingSong && endedAt < 0) {
+                endedAt = Conductor::songPosition;
+                notesLeft = static_cast<int>(state->unspawnNotes.size()) + state->notes->countLiving();
+            }
             return FlxG::state() != state.get();
         },
         60 * 10));
     EXPECT_GE(endedAt, end);
-    EXPECT_LT(endedAt, end + 1000.0 / 60 + 1e-6) << "within the frame that passed the end";
+    EXPECT_EQ(notesLeft, 0) << "the last notes are missed before the song ends";
+    // Nobody pressed: the held note's pieces leave the screen soon after its end.
+    EXPECT_LT(endedAt, end + 1000);
+    EXPECT_EQ(state->songMisses, 2);
 }
