@@ -23,4 +23,7 @@ seed character "$root"/assets/characters/*.json
 seed portrait "$root"/assets/images/dialogue/*.json
 seed dialogue "$root"/assets/data/*/dialogue.json
 seed dialoguetext "$root"/assets/data/*/*Dialogue.txt "$root"/assets/data/*.txt
+# The game's pictures are large and slow to decode: the image target starts from small hand-made ones.
+seed image
+seed script "$root"/assets/stages/*.lua "$root"/assets/data/*/*.lua
 echo "$out"

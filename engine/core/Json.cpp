@@ -32,10 +32,17 @@ Position positionOf(std::string_view text, std::size_t offset) {
     return p;
 }
 
+thread_local std::string lastFailure;
+
+void report(std::string_view source, std::string what) {
+    Log::trace(std::string(source) + ": " + what + "; using default");
+    lastFailure = std::move(what);
+}
+
 void reportAt(std::string_view source, std::string_view what, std::string_view text, std::size_t offset) {
     Position p = positionOf(text, offset);
-    Log::trace(std::string(source) + ": " + std::string(what) + " at line " + std::to_string(p.line) +
-               ", column " + std::to_string(p.column) + "; using default");
+    report(source,
+           std::string(what) + " at line " + std::to_string(p.line) + ", column " + std::to_string(p.column));
 }
 
 // Offset of the first bracket that opens level MAX_DEPTH + 1, if any. Brackets inside strings do
@@ -281,10 +288,10 @@ private:
 
 }  // namespace
 
-std::optional<Value> parse(std::string_view text, std::string_view sourceName) {
-    if (text.size() > MAX_TEXT_BYTES) {
-        Log::trace(std::string(sourceName) + ": text of " + std::to_string(text.size()) +
-                   " bytes is larger than " + std::to_string(MAX_TEXT_BYTES) + "; using default");
+std::optional<Value> parse(std::string_view text, std::string_view sourceName, std::size_t maxBytes) {
+    if (text.size() > maxBytes) {
+        report(sourceName, "text of " + std::to_string(text.size()) + " bytes is larger than " +
+                               std::to_string(maxBytes));
         return std::nullopt;
     }
     if (auto at = tooDeepAt(text)) {
@@ -299,9 +306,13 @@ std::optional<Value> parse(std::string_view text, std::string_view sourceName) {
         std::size_t offset = builder.errorAt.value_or(0) > 0 ? *builder.errorAt - 1 : 0;
         reportAt(sourceName, reasonOf(builder.error), text, offset);
     } catch (const std::exception& e) {
-        Log::trace(std::string(sourceName) + ": " + e.what() + "; using default");
+        report(sourceName, e.what());
     }
     return std::nullopt;
+}
+
+const std::string& lastError() {
+    return lastFailure;
 }
 
 std::string stringify(const Value& value, std::string_view indent) {

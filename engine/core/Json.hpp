@@ -17,12 +17,17 @@ using Value = nlohmann::ordered_json;
 
 // Deeper nesting than this is refused: the printers recurse once per level.
 inline constexpr std::size_t MAX_DEPTH = 64;
-// Larger texts are refused; no record of the game comes near this (16 MiB).
+// Larger texts from content files are refused; no record of the game comes near this (16 MiB).
+// The game's own save is read with its own, larger cap.
 inline constexpr std::size_t MAX_TEXT_BYTES = 16u * 1024u * 1024u;
 
-// Parses a whole text. On malformed input logs
+// Parses a whole text of at most `maxBytes`. On malformed input logs
 // "<sourceName>: <what> at line L, column C; using default" and returns nothing.
-std::optional<Value> parse(std::string_view text, std::string_view sourceName = "json");
+std::optional<Value> parse(std::string_view text, std::string_view sourceName = "json",
+                           std::size_t maxBytes = MAX_TEXT_BYTES);
+// What the last parse on this thread that failed found wrong ("<what> at line L, column C"), for
+// messages that name the reason; kept until the next failure.
+const std::string& lastError();
 
 // Prints a value. An empty indent gives the compact form (no blanks or line breaks); any other
 // indent (the editors use "\t") gives one member or element per line, a blank after each colon

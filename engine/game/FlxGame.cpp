@@ -35,6 +35,7 @@
 #include "tween/FlxTween.hpp"
 #include "tween/FlxTweenManager.hpp"
 #include "ui/FlxSoundTray.hpp"
+#include "ui/NoticeBar.hpp"
 
 namespace {
 
@@ -138,6 +139,7 @@ FlxGame::~FlxGame() {
     FlxG::bitmap.reset();
     fps_.reset();
     soundTray_.reset();
+    notices_.reset();
     renderer_.reset();
     window_.close();
     if (FlxG::game == this) FlxG::game = nullptr;
@@ -184,7 +186,10 @@ bool FlxGame::boot(const BootOptions& options) {
         }
     }
     if (!options.fpsFont.empty()) fps_->setFont(options.fpsFont);
-    if (window_.hasGL()) soundTray_ = std::make_unique<FlxSoundTray>();
+    if (window_.hasGL()) {
+        soundTray_ = std::make_unique<FlxSoundTray>();
+        notices_ = std::make_unique<NoticeBar>();
+    }
     registerEngineMembers();
     FlxG::game = this;
     if (window_.hasGL())
@@ -321,6 +326,7 @@ void FlxGame::updateServices(double elapsed) {
     FlxTween::globalManager.update(elapsed);
     FlxTimer::globalManager.update(elapsed);
     if (soundTray_) soundTray_->update(elapsed);
+    NoticeBar::update(elapsed);
 }
 
 void FlxGame::handleVolumeKeys() {
@@ -439,6 +445,7 @@ void FlxGame::drawFrame() {
         }
         // The display list over the cameras, the volume display over everything of the game.
         stage_->render(RenderContext{renderer_.get(), 0, 0});
+        if (notices_) notices_->draw(*renderer_, viewport.x, viewport.y, viewport.scale);
         if (soundTray_) soundTray_->draw(*renderer_, viewport.x, viewport.y, viewport.scale);
         fps_->frameDrawn(now());
         fps_->draw(*renderer_);

@@ -15,6 +15,7 @@ class FlxState;
 class FlxSoundTray;
 class Renderer;
 class FpsCounter;
+class NoticeBar;
 class Stage;
 class DisplayObjectContainer;
 
@@ -139,6 +140,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<FpsCounter> fps_;
     std::unique_ptr<FlxSoundTray> soundTray_;
+    std::unique_ptr<NoticeBar> notices_;
     std::shared_ptr<Stage> stage_;
     std::shared_ptr<DisplayObjectContainer> display_;  // the volume display (only with a renderer)
     Clock clock_;

@@ -2,16 +2,22 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
 
 #include "core/Log.hpp"
 #include "gfx/Renderer.hpp"
 
-// The decoder lives in this file only; nothing else in the engine decodes images.
+// The decoder lives in this file only; nothing else in the engine decodes images. The game's
+// pictures are PNG files (BMP is kept for the asset libraries). Left out on purpose: TGA, which has
+// no signature, so stray bytes (a broken ".png" in a mod) decoded as one of whatever size its
+// header said; and JPEG, whose Huffman tables this stb_image (2.27) writes past when a table
+// counts more than 256 codes.
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_ONLY_BMP
-#define STBI_ONLY_TGA
 #include <stb_image.h>
 
 namespace {
@@ -26,6 +32,74 @@ void writeArgb(uint8_t* p, uint32_t argb) {
 // Larger than any texture a GL 3.3 driver is required to take; such a file is surely broken.
 constexpr int MAX_SIDE = 16384;
 
+const unsigned char PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+// Whether every chunk of a PNG fits in the file. The decoder sizes its buffer from a chunk's
+// stated length before it reads the chunk, so a few bytes claiming a 2 GiB chunk would have it
+// allocate that much.
+bool pngChunksFit(const std::vector<unsigned char>& file) {
+    std::size_t at = sizeof PNG_SIGNATURE;
+    constexpr std::size_t HEADER = 8;  // length, type; the CRC follows the data
+    while (at + HEADER <= file.size()) {
+        const std::size_t length = (std::size_t{file[at]} << 24) | (std::size_t{file[at + 1]} << 16) |
+                                   (std::size_t{file[at + 2]} << 8) | file[at + 3];
+        if (length > file.size() - at - HEADER) return false;
+        if (std::memcmp(&file[at + 4], "IEND", 4) == 0) break;
+        at += HEADER + length + 4;
+    }
+    return true;
+}
+
+struct Decoded {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+// The pixels of an image file as RGBA rows; nothing (logged) when the file cannot be read, is no
+// picture the decoder takes, or is of a size no texture can have. The size from the header is
+// checked first, so a picture too large is refused before its pixels are allocated.
+std::optional<Decoded> decodeFile(const std::string& path) {
+    std::vector<unsigned char> file;
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (in) file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (!in && !in.eof()) file.clear();
+    }
+    if (file.empty() || file.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        Log::trace(path + ": cannot read the image (no data)");
+        return std::nullopt;
+    }
+    const int size = static_cast<int>(file.size());
+    if (file.size() >= sizeof PNG_SIGNATURE && std::memcmp(file.data(), PNG_SIGNATURE, sizeof PNG_SIGNATURE) == 0 &&
+        !pngChunksFit(file)) {
+        Log::trace(path + ": cannot read the image (a chunk runs past the end of the file)");
+        return std::nullopt;
+    }
+    Decoded out;
+    int channels = 0;
+    auto unusable = [&] {
+        Log::trace(path + ": image size " + std::to_string(out.width) + "x" + std::to_string(out.height) +
+                   " is not usable");
+        return std::nullopt;
+    };
+    if (stbi_info_from_memory(file.data(), size, &out.width, &out.height, &channels) &&
+        (out.width <= 0 || out.height <= 0 || out.width > MAX_SIDE || out.height > MAX_SIDE))
+        return unusable();
+    stbi_uc* data = stbi_load_from_memory(file.data(), size, &out.width, &out.height, &channels, 4);
+    if (!data) {
+        Log::trace(path + ": cannot read the image (" + std::string(stbi_failure_reason()) + ")");
+        return std::nullopt;
+    }
+    if (out.width <= 0 || out.height <= 0 || out.width > MAX_SIDE || out.height > MAX_SIDE) {
+        stbi_image_free(data);
+        return unusable();
+    }
+    out.rgba.assign(data, data + static_cast<size_t>(out.width) * out.height * 4);
+    stbi_image_free(data);
+    return out;
+}
+
 }  // namespace
 
 FlxGraphic::FlxGraphic(int w, int h, std::vector<uint8_t> rgba, std::string key_)
@@ -36,20 +110,10 @@ FlxGraphic::~FlxGraphic() {
 }
 
 std::shared_ptr<FlxGraphic> FlxGraphic::fromFile(const std::string& path, const std::string& key) {
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
-    if (!data) {
-        Log::trace(path + ": cannot read the image (" + std::string(stbi_failure_reason()) + ")");
-        return nullptr;
-    }
-    if (w <= 0 || h <= 0 || w > MAX_SIDE || h > MAX_SIDE) {
-        stbi_image_free(data);
-        Log::trace(path + ": image size " + std::to_string(w) + "x" + std::to_string(h) + " is not usable");
-        return nullptr;
-    }
-    std::vector<uint8_t> rgba(data, data + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(data);
-    auto graphic = std::make_shared<FlxGraphic>(w, h, std::move(rgba), key.empty() ? path : key);
+    auto decoded = decodeFile(path);
+    if (!decoded) return nullptr;
+    auto graphic = std::make_shared<FlxGraphic>(decoded->width, decoded->height, std::move(decoded->rgba),
+                                                key.empty() ? path : key);
     graphic->source_ = path;
     return graphic;
 }
@@ -62,16 +126,14 @@ const std::vector<uint8_t>& FlxGraphic::pixels() const {
 void FlxGraphic::ensurePixels() const {
     if (!pixelsDropped_) return;
     pixelsDropped_ = false;
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* data = stbi_load(source_.c_str(), &w, &h, &channels, 4);
-    if (data && w == width && h == height) {
-        pixels_.assign(data, data + static_cast<size_t>(w) * h * 4);
+    auto decoded = decodeFile(source_);
+    if (decoded && decoded->width == width && decoded->height == height) {
+        pixels_ = std::move(decoded->rgba);
     } else {
         // The file changed or went away since: what is left to read is transparent.
         Log::trace(source_ + ": cannot read the image again; its pixels read as transparent");
         pixels_.assign(static_cast<size_t>(width) * height * 4, 0);
     }
-    if (data) stbi_image_free(data);
 }
 
 void FlxGraphic::pixelsUploaded() {

@@ -1,9 +1,8 @@
 #include "platform/FileReference.hpp"
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 
+#include "core/DurableFile.hpp"
 #include "core/MainThreadQueue.hpp"
 
 int FileReference::addEventListener(const std::string& type, Listener listener) {
@@ -40,38 +39,6 @@ void FileReference::finish(const std::string& type) {
 }
 
 namespace {
-// The write of a save: through a temporary file beside the target, so a failed write never leaves
-// half a file in place of the old one.
-bool writeWhole(const std::string& target, const std::string& data, std::string& error) {
-    namespace fs = std::filesystem;
-    const fs::path path(target);
-    fs::path temp = path;
-    temp += ".part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            error = target + ": cannot write there";
-            return false;
-        }
-        out.write(data.data(), static_cast<std::streamsize>(data.size()));
-        out.flush();
-        if (!out) {
-            error = target + ": the write failed";
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, path, ec);
-    if (ec) {
-        error = target + ": " + ec.message();
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
-}
-
 std::string fileNameOf(const std::string& path) {
     return std::filesystem::path(path).filename().string();
 }
@@ -101,7 +68,7 @@ bool FileReference::save(const std::string& data, const std::string& defaultFile
             case FileChooserResult::Kind::Chosen:
                 self->path = result.path;
                 self->name = fileNameOf(result.path);
-                if (writeWhole(result.path, data, self->lastError))
+                if (DurableFile::replace(std::filesystem::path(result.path), data, self->lastError))
                     self->finish("complete");
                 else
                     self->finish("ioError");

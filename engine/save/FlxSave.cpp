@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <iterator>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "core/DurableFile.hpp"
 #include "core/Log.hpp"
@@ -30,6 +33,12 @@ constexpr std::size_t READ_CHUNK = 16 * 1024;
 
 bool stepAllowed(FlxSave::FlushStep step) {
     return !faultHook || faultHook(step);
+}
+
+// Megabytes with one decimal, for messages.
+std::string megabytes(std::size_t bytes) {
+    const std::size_t tenths = (bytes * 10 + 512 * 1024) / (1024 * 1024);
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " MB";
 }
 
 std::string shown(const fs::path& p) {
@@ -69,18 +78,23 @@ std::string timestamp() {
     return buf;
 }
 
-// Moves a file that could not be parsed out of the way, never over another kept file.
-void keepAside(const fs::path& file) {
+// Moves a file that could not be parsed out of the way, never over another kept file; the name
+// it was kept under, or nothing when it could not be moved.
+std::optional<fs::path> keepAside(const fs::path& file) {
     std::error_code ec;
     fs::path target = withSuffix(file, ".corrupt-" + timestamp());
     for (int n = 1; fs::exists(target, ec); ++n)
         target = withSuffix(file, ".corrupt-" + timestamp() + "-" + std::to_string(n));
     fs::rename(file, target, ec);
-    if (ec)
+    if (ec) {
         Log::trace(shown(file) + ": could not be moved aside: " + ec.message());
-    else
-        Log::trace(shown(file) + ": unreadable save kept as " + shown(target.filename()));
+        return std::nullopt;
+    }
+    Log::trace(shown(file) + ": unreadable save kept as " + shown(target.filename()));
+    return target;
 }
+
+std::vector<std::string> bindNotes;
 }  // namespace
 
 fs::path FlxSave::baseDir() {
@@ -107,6 +121,10 @@ void FlxSave::setReadFaultHook(std::function<bool(const fs::path&, std::size_t)>
     readFaultHook = std::move(hook);
 }
 
+std::vector<std::string> FlxSave::takeBindNotes() {
+    return std::exchange(bindNotes, {});
+}
+
 fs::path FlxSave::filePath() const {
     return folder_ / (name_ + ".json");
 }
@@ -119,6 +137,12 @@ FlxSave::ReadResult FlxSave::readRecord(const fs::path& file, Json::Value& recor
     if (!fs::is_regular_file(status)) {
         Log::trace(shown(file) + ": the save is no file");
         return ReadResult::Unreadable;
+    }
+    // Nothing this class writes is larger; such a file is someone else's and is set aside.
+    if (auto size = fs::file_size(file, ec); !ec && size > MAX_FILE_BYTES) {
+        Log::trace(shown(file) + ": " + std::to_string(size) + " bytes, larger than any save (" +
+                   std::to_string(MAX_FILE_BYTES) + "); using default");
+        return ReadResult::Corrupt;
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -138,7 +162,7 @@ FlxSave::ReadResult FlxSave::readRecord(const fs::path& file, Json::Value& recor
         Log::trace(shown(file) + ": reading the save failed after " + std::to_string(text.size()) + " bytes");
         return ReadResult::Unreadable;
     }
-    std::optional<Json::Value> value = Json::parse(text, shown(file));
+    std::optional<Json::Value> value = Json::parse(text, shown(file), MAX_FILE_BYTES);
     if (!value) return ReadResult::Corrupt;
     if (!value->is_object()) {
         Log::trace(shown(file) + ": the save is not a record; using default");
@@ -163,6 +187,12 @@ bool FlxSave::bind(std::string_view name, std::string_view company) {
 
     const fs::path main = filePath();
     const fs::path backup = withSuffix(main, ".bak");
+    // What a flush cut short by a crash left; the save and its backup are whole without them.
+    for (const char* suffix : {".tmp", ".bak.tmp"}) {
+        std::error_code ec;
+        const fs::path leftover = withSuffix(main, suffix);
+        if (fs::is_regular_file(fs::symlink_status(leftover, ec))) fs::remove(leftover, ec);
+    }
     Json::Value record;
     ReadResult mainResult = readRecord(main, record);
     bound_ = true;
@@ -170,18 +200,23 @@ bool FlxSave::bind(std::string_view name, std::string_view company) {
         data = std::move(record);
         return true;
     }
+    std::string note;
     if (mainResult == ReadResult::Unreadable) {
         // Not known to be corrupt, just not readable now: it stays, and no flush replaces it.
         mainKept_ = true;
         Log::trace(shown(main) + ": the save is left as it is and not written over");
+        note = "The save " + shown(main.filename()) + " cannot be read; it is left as it is";
     } else if (mainResult == ReadResult::Corrupt) {
-        keepAside(main);
+        auto aside = keepAside(main);
+        note = "The save " + shown(main.filename()) + " could not be read" +
+               (aside ? "; it was kept as " + shown(aside->filename()) : std::string());
     }
 
     ReadResult backupResult = readRecord(backup, record);
     if (backupResult == ReadResult::Record) {
         Log::trace(shown(main) + ": opened from the backup " + shown(backup.filename()));
         data = std::move(record);
+        if (!note.empty()) bindNotes.push_back(note + "; opened from its backup");
         return true;
     }
     if (backupResult == ReadResult::Unreadable) {
@@ -190,6 +225,7 @@ bool FlxSave::bind(std::string_view name, std::string_view company) {
     }
     if (mainResult != ReadResult::Missing)
         Log::trace(shown(main) + ": no usable backup; the slot opens empty");
+    if (!note.empty()) bindNotes.push_back(note + "; it starts empty");
     return true;
 }
 
@@ -200,8 +236,11 @@ bool FlxSave::flush() {
     const fs::path temp = withSuffix(main, ".tmp");
     const fs::path backupTemp = withSuffix(main, ".bak.tmp");
     std::error_code ec;
+    lastError_.clear();
+    tooLarge_ = false;
     auto fail = [&](std::string_view what) {
-        Log::trace(shown(main) + ": " + std::string(what) + "; the previous save is unchanged");
+        lastError_ = std::string(what) + "; the previous save is unchanged";
+        Log::trace(shown(main) + ": " + lastError_);
         std::error_code ignored;
         fs::remove(temp, ignored);
         fs::remove(backupTemp, ignored);
@@ -215,7 +254,13 @@ bool FlxSave::flush() {
     fs::create_directories(folder_, ec);
     if (ec) return fail("cannot create the folder (" + ec.message() + ")");
 
-    if (!stepAllowed(FlushStep::WriteTemp) || !DurableFile::write(temp, Json::stringify(data)))
+    const std::string text = Json::stringify(data);
+    if (text.size() > MAX_FILE_BYTES) {
+        tooLarge_ = true;
+        return fail("the save would be " + megabytes(text.size()) + ", more than the " +
+                    megabytes(MAX_FILE_BYTES) + " it may hold");
+    }
+    if (!stepAllowed(FlushStep::WriteTemp) || !DurableFile::write(temp, text))
         return fail("cannot write the temporary file");
 
     // The previous version becomes the backup: a second name for the same file where the file
@@ -228,14 +273,24 @@ bool FlxSave::flush() {
         fs::remove(backupTemp, ec);
         bool kept = stepAllowed(FlushStep::KeepBackup);
         if (kept) {
+            DurableFile::step("backup");
             fs::create_hard_link(main, backupTemp, ec);
             if (ec) {
                 ec.clear();
-                fs::copy_file(main, backupTemp, fs::copy_options::overwrite_existing, ec);
-                kept = !ec;
+                // Copied through a durable write, so the backup is on the disk before the rename.
+                kept = false;
+                try {
+                    std::ifstream in(main, std::ios::binary);
+                    std::string previous{std::istreambuf_iterator<char>(in),
+                                         std::istreambuf_iterator<char>()};
+                    kept = in && DurableFile::write(backupTemp, previous);
+                } catch (const std::exception&) {
+                    // A read that fails half-way keeps no backup.
+                }
             }
         }
         if (kept) {
+            DurableFile::step("rename backup");
             fs::rename(backupTemp, backup, ec);
             kept = !ec;
         }
@@ -243,11 +298,13 @@ bool FlxSave::flush() {
     }
 
     if (!stepAllowed(FlushStep::Rename)) return fail("cannot replace the save");
+    DurableFile::step("rename");
     fs::rename(temp, main, ec);
     if (ec) return fail("cannot replace the save (" + ec.message() + ")");
 
     if (!stepAllowed(FlushStep::SyncFolder) || !DurableFile::syncFolder(folder_)) {
-        Log::trace(shown(main) + ": written, but the folder could not be flushed to disk");
+        lastError_ = "written, but the folder could not be flushed to disk";
+        Log::trace(shown(main) + ": " + lastError_);
         return false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/Json.hpp"
 
@@ -19,11 +20,20 @@
 // <name>.json.corrupt-<timestamp> and the slot opens from the backup, or empty, with a warning.
 // A file that cannot be read at all (a folder in its place, a read that fails half-way) is left
 // where it is: the slot opens from the backup, or empty, with a warning, and while bound it never
-// writes over, replaces or deletes what it could not read.
+// writes over, replaces or deletes what it could not read. Binding removes the temporary files a
+// crash in the middle of a flush left behind.
+//
+// Whatever a flush writes, a bind reads back: both hold to MAX_FILE_BYTES. A record larger than
+// that is refused by the flush (the previous save unchanged), and a file larger than that is no
+// save this class wrote, so it is set aside like one that cannot be parsed.
 //
 // Thread: main thread only.
 class FlxSave {
 public:
+    // 64 MiB: room for the chart editor's autosave of the largest chart the chart reader takes
+    // (16 MiB, and up to twice that once quoted as a text) beside everything else a save holds.
+    static constexpr std::size_t MAX_FILE_BYTES = 64u * 1024u * 1024u;
+
     // The named values; a record (JSON object) while bound. Read through the typed getters to get
     // the "absent" answer for missing values and values of an unexpected type.
     Json::Value data = Json::Value::object();
@@ -33,6 +43,10 @@ public:
     // Writes `data` to disk; false (logged) when the slot is unbound, its file could not be read
     // when it was bound, or any step fails, in which case the previous file is untouched.
     bool flush();
+    // Why the last flush failed, as a line the game can show; empty after one that worked.
+    const std::string& lastError() const { return lastError_; }
+    // Whether the last flush was refused because the record is larger than MAX_FILE_BYTES.
+    bool lastFlushTooLarge() const { return tooLarge_; }
     // Empties `data` and deletes the slot's file and its backup, except a file that could not be
     // read when the slot was bound (false, logged).
     bool erase();
@@ -56,6 +70,10 @@ public:
     void set(std::string_view key, Json::Value value);
     void remove(std::string_view key);
 
+    // Lines for the player about saves that binds could not open as they were (set aside, left
+    // unread), gathered from every slot since the last call; each is handed out once.
+    static std::vector<std::string> takeBindNotes();
+
     // The user data folder; tests point it at a temp folder (nothing restores the default).
     static std::filesystem::path baseDir();
     static void setBaseDir(std::optional<std::filesystem::path> dir);
@@ -75,6 +93,8 @@ private:
     // The slot's file and its backup could not be read at bind: they are kept as they are.
     bool mainKept_ = false;
     bool backupKept_ = false;
+    std::string lastError_;
+    bool tooLarge_ = false;
 
     enum class ReadResult { Missing, Unreadable, Corrupt, Record };
     ReadResult readRecord(const std::filesystem::path& file, Json::Value& record) const;

@@ -26,6 +26,7 @@
 #include "menus/MainMenuState.hpp"
 #include "save/FlxSave.hpp"
 #include "songdata/Conductor.hpp"
+#include "ui/NoticeBar.hpp"
 #include "tween/FlxTimer.hpp"
 #include "video/MP4Handler.hpp"
 
@@ -71,6 +72,8 @@ void TitleState::create() {
         save.bind(ClientPrefs::SAVE_NAME, ClientPrefs::SAVE_COMPANY);
     ClientPrefs::loadPrefs();
     Highscore::load();
+    // A save set aside at start-up is told once, here where the player first looks.
+    for (const std::string& note : FlxSave::takeBindNotes()) NoticeBar::post(note);
 
     StoryProgress::load();
 

@@ -22,6 +22,7 @@
 #include "songdata/Song.hpp"
 #include "tween/FlxEase.hpp"
 #include "tween/FlxTween.hpp"
+#include "ui/NoticeBar.hpp"
 
 namespace {
 constexpr double TEXT_X = 20;
@@ -211,6 +212,8 @@ void PauseSubState::chooseDifficulty(int difficulty) {
         // The song goes on with the chart it has; the loader has logged what was wrong.
         Log::trace("PauseSubState: no " + CoolUtil::difficultyStuff[difficulty][0] + " chart of \"" + name +
                    "\"; keeping the current one");
+        if (Song::lastRefusal)
+            NoticeBar::post(Song::lastRefusal->text() + "; the song goes on with its chart");
         FlxG::sound.play(Paths::sound("cancelMenu"));
         return;
     }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "app/AttachedSprite.hpp"
 #include "app/ClientPrefs.hpp"
@@ -44,6 +46,7 @@
 #include "tween/FlxTween.hpp"
 #include "ui/FlxBar.hpp"
 #include "ui/FlxTrail.hpp"
+#include "ui/NoticeBar.hpp"
 
 namespace {
 
@@ -101,16 +104,23 @@ void PlayState::create() {
     persistentUpdate = true;
     persistentDraw = true;
 
-    // 3. The chart.
-    if (!SONG) SONG = Song::loadFromJson("tutorial");
+    // 3. The chart. A chart the menu could not load leaves none: the tutorial stands in, and the
+    // player is told which chart was refused and why.
+    std::optional<Song::Refusal> refused;
+    if (!SONG) {
+        refused = std::exchange(Song::lastRefusal, std::nullopt);
+        SONG = Song::loadFromJson("tutorial");
+    }
     if (!SONG) {
         // Nothing to play: the fallback chart is gone too.
         Log::trace(
             "PlayState: no chart is set and \"tutorial\" could not be loaded; leaving the play screen");
+        if (refused) NoticeBar::post(refused->text() + "; back to the menu");
         MusicBeatState::create();
         MusicBeatState::switchState(isStoryMode ? MenuRoutes::storyMenu() : MenuRoutes::freeplay());
         return;
     }
+    if (refused) NoticeBar::post(refused->text() + "; playing the tutorial instead");
     mendSpeed(*SONG);
     Conductor::mapBPMChanges(*SONG);
     Conductor::changeBPM(SONG->bpm());

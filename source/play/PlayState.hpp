@@ -316,4 +316,8 @@ private:
     std::shared_ptr<DialogueBox> legacyDialogueBox_;
     // The end-of-week video, then the main menu.
     void playCreditsThenMenu();
+    // Where the last note of the chart ends, its sustain included (ms; 0 without notes).
+    double lastNoteEnd() const;
+    // No playable music: the song clock, not the music's end, finishes the song at songLength.
+    bool endsOnTheClock_ = false;
 };

@@ -1,5 +1,6 @@
 // Countdown, song start, song end: the count-in, the music, scores, achievements at the end, and
 // story progression to the next song, to the end-of-week video, or back to the menus.
+#include <algorithm>
 #include <cmath>
 
 #include "app/AttachedSprite.hpp"
@@ -36,6 +37,7 @@
 #include "tween/FlxTimer.hpp"
 #include "tween/FlxTween.hpp"
 #include "ui/FlxBar.hpp"
+#include "ui/NoticeBar.hpp"
 #include "video/MP4Handler.hpp"
 #include "video/VlcBitmap.hpp"
 
@@ -169,7 +171,7 @@ void PlayState::startSong() {
     previousFrameTime = FlxG::getTicks();
     lastReportedPlayheadPosition = 0;
 
-    FlxG::sound.playMusic(Paths::inst(SONG->song()), 1, false);
+    const bool musicLoaded = FlxG::sound.playMusic(Paths::inst(SONG->song()), 1, false);
     std::weak_ptr<PlayState> self = sharedAs<PlayState>();
     if (FlxG::sound.music)
         FlxG::sound.music->onComplete = [self] {
@@ -180,7 +182,12 @@ void PlayState::startSong() {
         if (FlxG::sound.music) FlxG::sound.music->pause();
         vocals->pause();
     }
-    songLength = FlxG::sound.music ? FlxG::sound.music->length() : 0;
+    // Without music that plays (none found, none decoded) nothing would end the song: it ends on
+    // the song clock once the last note's late hit window has passed and no note is left.
+    const double musicLength = musicLoaded && FlxG::sound.music ? FlxG::sound.music->length() : 0;
+    endsOnTheClock_ = musicLength <= 0;
+    songLength = endsOnTheClock_ ? lastNoteEnd() + Conductor::safeZoneOffset : musicLength;
+    if (endsOnTheClock_) Log::trace("PlayState: no playable music; the song ends after its last note");
     TweenOptions options;
     options.ease = FlxEase::circOut;
     FlxTween::tween(timeBar, {{"alpha", 1.0}}, 0.5, options);
@@ -189,6 +196,17 @@ void PlayState::startSong() {
                                   iconP2->getCharacter(), true, songLength);
     setOnLuas(PlayGlobal::songLength, songLength);
     callOnLuas(PlayHook::onSongStart);
+}
+
+double PlayState::lastNoteEnd() const {
+    double end = 0;
+    auto reach = [&](const std::shared_ptr<Note>& n) {
+        if (n) end = std::max(end, n->strumTime + (n->isSustainNote ? 0 : n->sustainLength));
+    };
+    for (const auto& n : unspawnNotes) reach(n);
+    if (notes)
+        for (const auto& n : notes->members) reach(n);
+    return end;
 }
 
 void PlayState::finishSong() {
@@ -286,6 +304,7 @@ void PlayState::endSong() {
             }
             // A chart the week names but that is gone ends the run rather than the game.
             Log::trace("Next song \"" + next + suffix + "\" could not be loaded; leaving the week");
+            if (Song::lastRefusal) NoticeBar::post(Song::lastRefusal->text() + "; the week ends here");
             cancelFadeTween();
             CustomFadeTransition::nextCamera = FlxTransitionableState::skipNextTransIn ? nullptr : camOther;
             MusicBeatState::switchState(leaveTo(MenuRoutes::Menu::StoryMenu));

@@ -223,6 +223,12 @@ void PlayState::updateSongClock(double elapsed) {
             Conductor::lastSongPos = Conductor::songPosition;
         }
     }
+    // The last note is over once the clock has passed it and it has been hit, missed or has left.
+    if (endsOnTheClock_ && !paused && Conductor::songPosition >= songLength && unspawnNotes.empty() &&
+        notes->countLiving() <= 0) {
+        endsOnTheClock_ = false;
+        finishSong();
+    }
     if (updateTime) {
         const double t = std::max(0.0, Conductor::songPosition - ClientPrefs::noteOffset);
         // An instrumental of no length leaves the bar empty rather than dividing by zero.

@@ -133,11 +133,16 @@ SectionFile SongFile::addSection(Json::Value section) {
     return SectionFile(notes.back());
 }
 
-std::shared_ptr<SongFile> Song::parse(const std::string& rawJson, const std::string& sourceName) {
+std::shared_ptr<SongFile> Song::parse(const std::string& rawJson, const std::string& sourceName,
+                                      std::string* reason) {
     auto root = Json::parse(rawJson, sourceName);
-    if (!root) return nullptr;
+    if (!root) {
+        if (reason) *reason = "no readable JSON (" + Json::lastError() + ")";
+        return nullptr;
+    }
     if (!Json::getObject(*root, "song")) {
         Log::trace(sourceName + ": no \"song\" object at the root; chart not loaded");
+        if (reason) *reason = "no \"song\" record in it";
         return nullptr;
     }
     auto record = std::make_shared<SongFile>(std::move((*root)["song"]));
@@ -154,7 +159,13 @@ std::shared_ptr<SongFile> Song::loadFromJson(const std::string& jsonInput,
     const std::string formattedFolder = Paths::formatToSongPath(folder.value_or(""));
     const std::string formattedSong = Paths::formatToSongPath(jsonInput);
     const std::string name = "data/" + formattedFolder + "/" + formattedSong + ".json";
-    if (!Paths::isSafeKey(name)) return nullptr;
+    // A song without an events file is the usual case, not a refused chart.
+    const bool events = jsonInput == "events";
+    auto refuse = [&](std::string reason) -> std::shared_ptr<SongFile> {
+        if (!events) lastRefusal = Refusal{name, std::move(reason)};
+        return nullptr;
+    };
+    if (!Paths::isSafeKey(name)) return refuse("the name leaves the data folder");
 
     std::string path = Paths::modFolders(name);
     auto text = readTextFile(path);
@@ -164,7 +175,7 @@ std::shared_ptr<SongFile> Song::loadFromJson(const std::string& jsonInput,
     }
     if (!text) {
         Log::trace(name + ": no chart file in the mod folders or the assets; chart not loaded");
-        return nullptr;
+        return refuse("no such file");
     }
 
     // Stray bytes after the last "}" (a NUL, a comment line) are dropped.
@@ -172,13 +183,17 @@ std::shared_ptr<SongFile> Song::loadFromJson(const std::string& jsonInput,
     size_t close = raw.rfind('}');
     if (close == std::string::npos) {
         Log::trace(path + ": no closing \"}\"; chart not loaded");
-        return nullptr;
+        return refuse("no closing \"}\"");
     }
     raw.resize(close + 1);
 
-    auto record = parse(raw, path);
-    if (!record) return nullptr;
-    if (jsonInput != "events") StageData::loadDirectory(*record);
+    std::string reason;
+    auto record = parse(raw, path, &reason);
+    if (!record) return refuse(std::move(reason));
+    if (!events) {
+        lastRefusal.reset();
+        StageData::loadDirectory(*record);
+    }
     return record;
 }
 

@@ -94,10 +94,22 @@ public:
     // validScore set to true. No record when the text is malformed or has no "song" object.
     static std::shared_ptr<SongFile> parseJSONshit(const std::string& rawJson);
 
+    // The chart loadFromJson refused last (its file name, and why in a few words), for the
+    // player's message where the game falls back or leaves; a chart that loads clears it.
+    struct Refusal {
+        std::string chart;
+        std::string reason;
+        // "Chart <file> refused: <reason>", the start of the player's message.
+        std::string text() const { return "Chart " + chart + " refused: " + reason; }
+    };
+    static inline std::optional<Refusal> lastRefusal;
+
     // Makes loadFromJson and parseJSONshit ("Song") and Section.COPYCAT ("Section") reachable by
     // name for scripts; the charts come back as record copies, null when none loads. Idempotent.
     static void registerMembers();
 
 private:
-    static std::shared_ptr<SongFile> parse(const std::string& rawJson, const std::string& sourceName);
+    // `reason`, when given, says why no record came out.
+    static std::shared_ptr<SongFile> parse(const std::string& rawJson, const std::string& sourceName,
+                                           std::string* reason = nullptr);
 };

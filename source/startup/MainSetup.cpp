@@ -4,10 +4,17 @@
 
 #include "app/ClientPrefs.hpp"
 #include "app/Paths.hpp"
+#include "core/DurableFile.hpp"
 #include "gfx/FpsCounter.hpp"
 #include "menus/TitleState.hpp"
+#include "save/FlxSave.hpp"
 #include "startup/Main.hpp"
 #include "startup/PreloadState.hpp"
+
+namespace {
+// Beside the save slots.
+constexpr const char* UNFINISHED_WRITES = "unfinished-writes.txt";
+}  // namespace
 
 Main::Main() : initialState([] { return std::make_shared<TitleState>(); }) {}
 
@@ -41,6 +48,11 @@ void Main::setupGame(int stageWidth, int stageHeight) {
     initialState = [] { return std::make_shared<PreloadState>(); };
     Paths::getModFolders();
     ClientPrefs::startControls();
+    // The editors' saves land where the player chose; a crash half-way leaves a temporary file
+    // there, noted in the save folder and removed here at the next start.
+    DurableFile::setUnfinishedList(FlxSave::baseDir() / std::string(ClientPrefs::SAVE_COMPANY) /
+                                   UNFINISHED_WRITES);
+    DurableFile::removeLeftovers();
 
     game_ = std::make_unique<FlxGame>(gameWidth, gameHeight, initialState, framerate, framerate, skipSplash,
                                       startFullscreen);

@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ClientPrefsMembers.hpp"
+#include "app/Highscore.hpp"
+#include "app/StoryProgress.hpp"
 #include "controls/PlayerSettings.hpp"
 #include "core/FlxG.hpp"
 #include "core/Json.hpp"
@@ -18,9 +24,18 @@
 #include "play/Achievements.hpp"
 #include "reflect/Reflect.hpp"
 #include "save/FlxSave.hpp"
+#include "support/CrashAtEachStep.hpp"
 #include "support/TempDir.hpp"
 
 namespace {
+
+namespace fs = std::filesystem;
+
+std::set<std::string> namesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+    return names;
+}
 
 using Key = FlxKey;
 
@@ -325,3 +340,80 @@ TEST_F(ClientPrefsTest, ScriptsSetPreferencesByNameWithTypeChecks) {
 }
 
 }  // namespace
+
+// Each kind of write into the save slots, killed before each of its disk steps in turn: at the
+// next start every slot reads back whole, each record in it the old one or the new one (a write of
+// two records flushes twice), and no temporary file is left.
+TEST_F(ClientPrefsTest, ACrashAtAnyStepOfAWriteLeavesTheOldOrTheNewSave) {
+    struct Kind {
+        const char* name;
+        std::function<void()> change;  // in the parent: what the write will store
+        std::function<void()> write;
+    };
+    const Kind kinds[] = {
+        {"preferences and key bindings",
+         [] {
+             ClientPrefs::downScroll = !ClientPrefs::downScroll;
+             ClientPrefs::keyBinds["note_left"] = {Key::J, Key::NONE};
+         },
+         [] { ClientPrefs::saveSettings(); }},
+        {"scores", [] {}, [] { Highscore::saveScore("tutorial", 12345, 1, 0.75); }},
+        {"story progress", [] { StoryProgress::weekCompleted["week1"] = true; }, [] { StoryProgress::save(); }},
+    };
+    const fs::path folder = temp.path() / "quillhound";
+    const std::string slotNames[] = {std::string(ClientPrefs::SAVE_NAME),
+                                     std::string(ClientPrefs::CONTROLS_SAVE_NAME)};
+    // Both slots as the next start reads them.
+    auto readBack = [&] {
+        std::vector<Json::Value> records;
+        for (const auto& name : slotNames) {
+            FlxSave slot;
+            EXPECT_TRUE(slot.bind(name, ClientPrefs::SAVE_COMPANY));
+            records.push_back(slot.data);
+        }
+        return records;
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        ClientPrefs::saveSettings();
+        const std::string beforeFiles[] = {readSlot(slotNames[0]), readSlot(slotNames[1])};
+        const auto before = readBack();
+        kind.change();
+        const auto steps = CrashAtEachStep::stepsOf(kind.write);
+        ASSERT_GE(steps.size(), 8u);
+        std::vector<std::vector<Json::Value>> killed;
+        for (size_t n = 1; n <= steps.size(); ++n) {
+            SCOPED_TRACE("killed before step " + std::to_string(n) + " (" + steps[n - 1] + ")");
+            // From the old files each time (the counting run and earlier kills wrote).
+            temp.write("quillhound/" + slotNames[0] + ".json", beforeFiles[0]);
+            temp.write("quillhound/" + slotNames[1] + ".json", beforeFiles[1]);
+            ASSERT_TRUE(CrashAtEachStep::diesBeforeStep(static_cast<int>(n), kind.write));
+            killed.push_back(readBack());
+            for (const auto& name : namesIn(folder))
+                EXPECT_TRUE(name.ends_with(".json") || name.ends_with(".json.bak")) << name;
+            EXPECT_TRUE(FlxSave::takeBindNotes().empty());
+        }
+        temp.write("quillhound/" + slotNames[0] + ".json", beforeFiles[0]);
+        temp.write("quillhound/" + slotNames[1] + ".json", beforeFiles[1]);
+        kind.write();
+        const auto after = readBack();
+        EXPECT_NE(after, before);
+        for (size_t n = 0; n < killed.size(); ++n)
+            for (size_t slot = 0; slot < 2; ++slot)
+                for (const auto& record : {before[slot], after[slot], killed[n][slot]})
+                    for (const auto& [key, value] : record.items()) {
+                        const Json::Value* old = Json::find(before[slot], key);
+                        const Json::Value* now = Json::find(after[slot], key);
+                        const Json::Value* got = Json::find(killed[n][slot], key);
+                        auto same = [](const Json::Value* a, const Json::Value* b) {
+                            return a == b || (a && b && *a == *b);
+                        };
+                        EXPECT_TRUE(same(got, old) || same(got, now))
+                            << "step " << n + 1 << " (" << steps[n] << "), " << slotNames[slot] << " \"" << key
+                            << "\"";
+                    }
+        // The first kill keeps all of the old save, a kill after the last rename has all the new.
+        EXPECT_EQ(killed.front(), before);
+        EXPECT_EQ(killed.back(), after);
+    }
+}

@@ -9,6 +9,8 @@
 #include "game/FlxGame.hpp"
 #include "gfx/FlxAtlasFrames.hpp"
 #include "gfx/FlxCamera.hpp"
+#include "save/FlxSave.hpp"
+#include "ui/NoticeBar.hpp"
 #include "video/MP4Handler.hpp"
 
 using namespace menutest;
@@ -212,4 +214,25 @@ TEST_F(TitleStateTest, EveryLetterIsCutFromOneParseOfTheLetterAtlas) {
     const int parses = FlxAtlasFrames::timesParsed(source);
     EXPECT_GE(parses, 1);
     EXPECT_LE(parses - before, 1);
+}
+
+// A save that could not be read is set aside at start-up; the title tells the player once.
+TEST_F(TitleStateTest, ASaveSetAsideAtStartIsToldOnceOnTheTitle) {
+    FlxSave::setBaseDir(dir.path() / "save");
+    dir.write("save/quillhound/stompin.json", "{\"downScroll\": tru");
+    ClientPrefs::mainSave() = FlxSave();
+    NoticeBar::clear();
+    title();
+    ASSERT_EQ(NoticeBar::history().size(), 1u);
+    const std::string& note = NoticeBar::history()[0];
+    EXPECT_EQ(note.rfind("The save stompin.json could not be read; it was kept as stompin.json.corrupt-", 0), 0u)
+        << note;
+    EXPECT_TRUE(note.ends_with("; it starts empty")) << note;
+    // Coming back to the title says nothing more.
+    open(std::make_shared<TitleState>());
+    run(0.1);
+    EXPECT_EQ(NoticeBar::history().size(), 1u);
+    NoticeBar::clear();
+    ClientPrefs::mainSave() = FlxSave();
+    FlxSave::setBaseDir(std::nullopt);
 }

@@ -9,6 +9,7 @@
 #include "audio/FlxSoundFrontEnd.hpp"
 #include "audio/OggTone.hpp"
 #include "characters/Boyfriend.hpp"
+#include "gfx/FlxText.hpp"
 #include "input/FlxKey.hpp"
 #include "play/AchievementObject.hpp"
 #include "play/Achievements.hpp"
@@ -16,6 +17,7 @@
 #include "play/Note.hpp"
 #include "play/PauseSubState.hpp"
 #include "songdata/WeekData.hpp"
+#include "ui/NoticeBar.hpp"
 
 namespace {
 
@@ -25,6 +27,7 @@ class FlowTest : public PlayFixture {
 protected:
     void SetUp() override {
         PlayFixture::SetUp();
+        NoticeBar::clear();
         useFixtureTree();
         ASSERT_TRUE(ClientPrefs::mainSave().bind(ClientPrefs::SAVE_NAME, ClientPrefs::SAVE_COMPANY));
         boot();
@@ -298,6 +301,90 @@ TEST_F(FlowTest, AWeeksMissingNextSongIsReportedAndTheRunGoesBackToTheMenu) {
     ASSERT_TRUE(runUntilLeft(state.get()));
     EXPECT_EQ(dynamic_cast<PlayState*>(FlxG::state()), nullptr);
     EXPECT_TRUE(logged("\"lost-step-hard\" could not be loaded; leaving the week"));
+    EXPECT_EQ(NoticeBar::lines(),
+              std::vector<std::string>{"Chart data/lost-step/lost-step-hard.json refused: no such file; the week "
+                                       "ends here"});
     EXPECT_EQ(Highscore::getScore("Only Step", 0), 350) << "the song played still counts";
     EXPECT_FALSE(StoryProgress::weekCompleted["brokenweek"]);
+}
+
+// A chart the menu could not load: the tutorial stands in, and the player reads on the screen
+// which chart was refused and why.
+TEST_F(FlowTest, ARefusedChartIsNamedOnTheScreenAndTheTutorialPlaysInstead) {
+    // The stand-in chart lies where the game's own does: data/tutorial.json.
+    writeSong("Tutorial", "", {1000});
+    dir_.write("assets/data/tutorial.json", readFile(dir_.path() / "assets/data/tutorial/tutorial.json"));
+    struct Case {
+        const char* text;  // of data/broken/broken.json; null: no file
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"{\"song\": {\"bpm\": 120,, }}",
+         "no readable JSON (syntax error while parsing object key - unexpected ','; "
+         "expected string literal at line 1, column 22)"},
+        {"{\"song\": [1, 2, 3", "no closing \"}\""},
+        {"{\"notes\": []}", "no \"song\" record in it"},
+        {nullptr, "no such file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        std::filesystem::remove(dir_.path() / "assets/data/broken/broken.json");
+        if (c.text) dir_.write("assets/data/broken/broken.json", c.text);
+        NoticeBar::clear();
+        // What the story menu and free play do with the song chosen.
+        PlayState::SONG = Song::loadFromJson("broken", "broken");
+        ASSERT_EQ(PlayState::SONG, nullptr);
+        auto state = play(nullptr);
+        harness_->step(2);
+        ASSERT_EQ(FlxG::state(), state.get());
+        ASSERT_TRUE(PlayState::SONG);
+        EXPECT_EQ(PlayState::SONG->song(), "Tutorial");
+        EXPECT_EQ(NoticeBar::lines(), std::vector<std::string>{"Chart data/broken/broken.json refused: " +
+                                                               c.reason + "; playing the tutorial instead"});
+        // Told once: a later screen on a chart that loads says nothing more.
+        auto next = play(Song::loadFromJson("tutorial"));
+        harness_->step(2);
+        EXPECT_EQ(NoticeBar::history().size(), 1u);
+        // Back to a menu, where the next song is chosen.
+        harness_->pushState(std::make_shared<FlxState>());
+    }
+    // The bar goes after its time.
+    harness_->step(static_cast<int>((NoticeBar::SHOW_SECONDS + 0.5) * 60));
+    EXPECT_TRUE(NoticeBar::lines().empty());
+}
+
+// Fields of the wrong types leave a song with no name, so no instrumental: its clock still shows
+// the time left, and it ends once its last note and that note's sustain are over and gone.
+TEST_F(FlowTest, ASongWithoutPlayableMusicEndsAfterItsLastNoteAndItsSustain) {
+    // A tap at 1 s, and at 2 s a note held for 600 ms.
+    const Json::Value notes =
+        Json::Value::array({Json::Value::array({1000, 0, 0}), Json::Value::array({2000, 1, 600})});
+    Json::Value song = chart("ignored", Json::Value::array({section(true, notes)}), 120)->json();
+    song["song"] = 42;
+    song["needsVoices"] = "yes";
+    song["speed"] = "fast";
+    // No pop-up holds the end back.
+    for (const auto& row : Achievements::achievementsStuff) Achievements::achievementsMap[row.id] = true;
+    auto state = play(std::make_shared<SongFile>(song));
+    ASSERT_TRUE(harness_->runUntil([&] { return !state->startingSong; }, 60 * 5));
+    const double end = 2600 + Conductor::safeZoneOffset;
+    EXPECT_DOUBLE_EQ(state->songLength, end);
+    harness_->runUntil([&] { return Conductor::songPosition >= 500; }, 60 * 2);
+    EXPECT_EQ(state->timeTxt->text(), "0:02");
+    double endedAt = -1;
+    int notesLeft = -1;
+    ASSERT_TRUE(harness_->runUntil(
+        [&] {
+            if (state->endingSong && endedAt < 0) {
+                endedAt = Conductor::songPosition;
+                notesLeft = static_cast<int>(state->unspawnNotes.size()) + state->notes->countLiving();
+            }
+            return FlxG::state() != state.get();
+        },
+        60 * 10));
+    EXPECT_GE(endedAt, end);
+    EXPECT_EQ(notesLeft, 0) << "the last notes are missed before the song ends";
+    // Nobody pressed: the held note's pieces leave the screen soon after its end.
+    EXPECT_LT(endedAt, end + 1000);
+    EXPECT_EQ(state->songMisses, 2);
 }

@@ -156,7 +156,8 @@ TEST(FlxSave, ACrashBeforeTheRenameLosesNothing) {
     ASSERT_TRUE(reopened.bind("controls_v2", "quillhound"));
     EXPECT_EQ(reopened.getString("customControls"), "old");
     EXPECT_TRUE(folder.logged.empty());
-    // The next flush writes over the torn temporary and leaves only the save and its backup.
+    // The bind removed the torn temporary; the next flush leaves only the save and its backup.
+    EXPECT_EQ(namesIn(folder.dir.path() / "quillhound"), (std::set<std::string>{"controls_v2.json"}));
     reopened.set("customControls", "new");
     ASSERT_TRUE(reopened.flush());
     EXPECT_EQ(namesIn(folder.dir.path() / "quillhound"),
@@ -349,4 +350,75 @@ TEST(FlxSave, AFileThatCannotBeReadIsNeverWrittenOverOrDeleted) {
             }
         }
     }
+}
+
+// What a flush writes a bind reads back, up to the cap; a record over it is refused at the write
+// and the next start reads the previous one.
+TEST(FlxSave, RecordsUpToTheCapReadBackAndLargerOnesAreRefusedAtTheWrite) {
+    // {"blob":"<n bytes>"} is n + 11 bytes.
+    constexpr std::size_t FRAME = 11;
+    struct Case {
+        const char* name;
+        std::size_t fileBytes;
+        bool written;
+    };
+    const Case cases[] = {{"just under the cap", FlxSave::MAX_FILE_BYTES - 1, true},
+                          {"at the cap", FlxSave::MAX_FILE_BYTES, true},
+                          {"just over the cap", FlxSave::MAX_FILE_BYTES + 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveFolder folder;
+        {
+            FlxSave save;
+            ASSERT_TRUE(save.bind("stompin", "quillhound"));
+            save.set("blob", "previous");
+            ASSERT_TRUE(save.flush());
+            save.set("blob", std::string(c.fileBytes - FRAME, 'x'));
+            EXPECT_EQ(save.flush(), c.written);
+            EXPECT_EQ(save.lastFlushTooLarge(), !c.written);
+            if (!c.written) {
+                EXPECT_NE(save.lastError().find(
+                              "more than the 64.0 MB it may hold; the previous save is unchanged"),
+                          std::string::npos)
+                    << save.lastError();
+                EXPECT_TRUE(folder.logMentions("the previous save is unchanged"));
+            } else {
+                EXPECT_EQ(fs::file_size(folder.slot("stompin.json")), c.fileBytes);
+            }
+        }
+        FlxSave next;
+        ASSERT_TRUE(next.bind("stompin", "quillhound"));
+        auto blob = next.getString("blob");
+        ASSERT_TRUE(blob);
+        EXPECT_EQ(blob->size(), c.written ? c.fileBytes - FRAME : std::string("previous").size());
+        EXPECT_TRUE(FlxSave::takeBindNotes().empty());
+    }
+}
+
+// A file larger than any save was not written by the game: it is set aside like a corrupt one,
+// the backup opens, and the player is told once.
+TEST(FlxSave, AFileLargerThanAnySaveIsSetAsideAndTheBackupOpens) {
+    SaveFolder folder;
+    {
+        FlxSave save;
+        ASSERT_TRUE(save.bind("stompin", "quillhound"));
+        save.set("score", 1);
+        ASSERT_TRUE(save.flush());
+        save.set("score", 2);
+        ASSERT_TRUE(save.flush());
+    }
+    {
+        std::ofstream out(folder.slot("stompin.json"), std::ios::binary | std::ios::trunc);
+        out << "{\"score\":3,\"pad\":\"" << std::string(FlxSave::MAX_FILE_BYTES, ' ') << "\"}";
+    }
+    FlxSave next;
+    ASSERT_TRUE(next.bind("stompin", "quillhound"));
+    EXPECT_EQ(next.getInt("score"), 1);
+    const auto notes = FlxSave::takeBindNotes();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find("The save stompin.json could not be read; it was kept as stompin.json.corrupt-"),
+              std::string::npos)
+        << notes[0];
+    EXPECT_NE(notes[0].find("; opened from its backup"), std::string::npos) << notes[0];
+    EXPECT_TRUE(FlxSave::takeBindNotes().empty());
 }

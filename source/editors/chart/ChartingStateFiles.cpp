@@ -2,6 +2,7 @@
 #include "app/Paths.hpp"
 #include "assets/AssetType.hpp"
 #include "assets/FileSystem.hpp"
+#include "core/Json.hpp"
 #include "core/Log.hpp"
 #include "editors/EditorFileDialog.hpp"
 #include "editors/chart/ChartEditorChart.hpp"
@@ -9,6 +10,7 @@
 #include "play/PlayState.hpp"
 #include "save/FlxSave.hpp"
 #include "songdata/Song.hpp"
+#include "ui/NoticeBar.hpp"
 
 void ChartingState::saveLevel() {
     files_->save(ChartEditorChart::chartText(*_song),
@@ -21,8 +23,27 @@ void ChartingState::saveEvents() {
 
 void ChartingState::autosaveSong() {
     FlxSave& save = ClientPrefs::mainSave();
-    save.set("autosave", ChartEditorChart::autosaveText(*_song));
-    if (!save.flush()) files_->showMessage("Could not write the autosave");
+    std::string text = ChartEditorChart::autosaveText(*_song);
+    // "Load Autosave" reads it with the chart reader: a longer one would be written but refused.
+    if (text.size() > Json::MAX_TEXT_BYTES) {
+        NoticeBar::post("The chart is too large for the autosave; the previous autosave is unchanged");
+        Log::trace("autosave: " + std::to_string(text.size()) + " bytes, more than the chart reader takes");
+        return;
+    }
+    std::optional<Json::Value> previous;
+    if (const Json::Value* stored = save.get("autosave")) previous = *stored;
+    save.set("autosave", std::move(text));
+    if (save.flush()) return;
+    // A record too large to store would fail every later flush too (preferences, scores): the
+    // previous autosave goes back into it.
+    if (save.lastFlushTooLarge()) {
+        if (previous)
+            save.set("autosave", std::move(*previous));
+        else
+            save.remove("autosave");
+    }
+    // The editor is often leaving (ESC, ENTER): the bar outlives its screen.
+    NoticeBar::post("Could not write the autosave: " + save.lastError());
 }
 
 void ChartingState::loadJson(const std::string& song) {

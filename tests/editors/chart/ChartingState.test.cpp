@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <sstream>
 
 #include "app/ClientPrefs.hpp"
@@ -16,6 +19,7 @@
 #include "audio/FlxSoundFrontEnd.hpp"
 #include "characters/HealthIcon.hpp"
 #include "core/FlxG.hpp"
+#include "core/DurableFile.hpp"
 #include "core/Log.hpp"
 #include "core/MainThreadQueue.hpp"
 #include "editors/FlxUIDropDownMenuCustom.hpp"
@@ -40,6 +44,7 @@
 #include "songdata/Conductor.hpp"
 #include "songdata/Song.hpp"
 #include "startup/ApplicationMain.hpp"
+#include "support/CrashAtEachStep.hpp"
 #include "support/GameStatics.hpp"
 #include "support/TempDir.hpp"
 #include "tween/FlxTimer.hpp"
@@ -50,6 +55,7 @@
 #include "ui/FlxUINumericStepper.hpp"
 #include "ui/FlxUITabMenu.hpp"
 #include "ui/FlxUIText.hpp"
+#include "ui/NoticeBar.hpp"
 
 namespace {
 
@@ -1029,4 +1035,115 @@ TEST_F(ChartingStateTest, TypingIntoAStepperKeepsTheEditorsKeysOffAndTakesTheNum
                            [](const std::string& l) { return l.find("tempo 0 refused") != std::string::npos; }),
               logged.end());
     EXPECT_EQ(FlxG::game->state(), state.get());
+}
+
+namespace {
+std::set<std::string> leftoversIn(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.ends_with(".tmp") || name.ends_with(".part")) names.insert(name);
+    }
+    return names;
+}
+}  // namespace
+
+// The autosave and the two file saves, each killed before each of its disk steps in turn: the
+// next start finds the old version or the new one and no temporary file.
+TEST_F(ChartingStateTest, ACrashAtAnyStepOfTheAutosaveOrAChartSaveLeavesTheOldOrTheNew) {
+    PlayState::SONG = fixtureChart(2, "Crash Song");
+    open();
+    DurableFile::setUnfinishedList(dir_.path() / "save" / "unfinished-writes.txt");
+    auto drained = [](std::function<void()> write) {
+        return [write] {
+            write();
+            while (MainThreadQueue::drain() > 0) {
+            }
+        };
+    };
+    struct Kind {
+        const char* name;
+        std::function<void()> write;
+        std::filesystem::path file;
+    };
+    const Kind kinds[] = {
+        {"autosave", [&] { state->autosaveSong(); }, dir_.path() / "save" / "quillhound" / "stompin.json"},
+        {"chart", drained([&] { state->saveLevel(); }), dir_.path() / "crash-song.json"},
+        {"events", drained([&] { state->saveEvents(); }), dir_.path() / "events.json"},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        notesOf(0) = *Json::parse(R"([[150, 1, 0], [300, -1, "Hey!", "bf", ""]])");
+        kind.write();
+        const std::string before = readFile(kind.file);
+        ASSERT_FALSE(before.empty());
+        notesOf(0) = *Json::parse(R"([[450, 2, 0], [600, -1, "Hey!", "gf", ""]])");
+        const auto steps = CrashAtEachStep::stepsOf(kind.write);
+        ASSERT_GE(steps.size(), 8u);
+        std::set<std::string> seen;
+        for (size_t n = 1; n <= steps.size(); ++n) {
+            SCOPED_TRACE("killed before step " + std::to_string(n) + " (" + steps[n - 1] + ")");
+            std::ofstream(kind.file, std::ios::binary | std::ios::trunc) << before;
+            ASSERT_TRUE(CrashAtEachStep::diesBeforeStep(static_cast<int>(n), kind.write));
+            // The next start: the slot bound, the unfinished writes cleared.
+            FlxSave next;
+            ASSERT_TRUE(next.bind("stompin", "quillhound"));
+            DurableFile::removeLeftovers();
+            EXPECT_EQ(leftoversIn(dir_.path()), std::set<std::string>{});
+            EXPECT_TRUE(FlxSave::takeBindNotes().empty());
+            seen.insert(readFile(kind.file));
+            if (n == 1) EXPECT_EQ(readFile(kind.file), before);
+        }
+        std::ofstream(kind.file, std::ios::binary | std::ios::trunc) << before;
+        kind.write();
+        const std::string after = readFile(kind.file);
+        EXPECT_NE(after, before);
+        EXPECT_EQ(seen, (std::set<std::string>{before, after}));
+    }
+    DurableFile::setUnfinishedList({});
+}
+
+// A save beyond what the text reader takes from content files still reads back; an autosave the
+// chart reader would refuse is not written, the previous one stays and the player is told.
+TEST_F(ChartingStateTest, ALargeChartsAutosaveReadsBackAndOneTooLargeIsRefused) {
+    PlayState::SONG = fixtureChart(4, "Big Song");
+    open();
+    ClientPrefs::mainSave().set("downScroll", true);
+    // Notes with a type name: every quote is escaped once more inside the autosave text.
+    Json::Value notes = Json::Value::array();
+    const std::size_t perNote = std::string(R"([100000,1,0,"Hurt Note"],)").size();
+    for (std::size_t i = 0; i < Json::MAX_TEXT_BYTES * 15 / 16 / perNote; ++i)
+        notes.push_back(Json::Value::array({100000 + static_cast<int>(i % 1000), 1, 0, "Hurt Note"}));
+    notesOf(3) = notes;
+    state->autosaveSong();
+    const auto file = dir_.path() / "save" / "quillhound" / "stompin.json";
+    EXPECT_GT(std::filesystem::file_size(file), Json::MAX_TEXT_BYTES);
+    {
+        FlxSave next;
+        ASSERT_TRUE(next.bind("stompin", "quillhound"));
+        EXPECT_EQ(next.getBool("downScroll"), true);
+        auto autosave = next.getString("autosave");
+        ASSERT_TRUE(autosave);
+        auto chart = Song::parseJSONshit(*autosave);
+        ASSERT_TRUE(chart);
+        EXPECT_EQ(chart->json()["notes"][3]["sectionNotes"].size(), notes.size());
+        EXPECT_TRUE(FlxSave::takeBindNotes().empty());
+    }
+    const std::string previous = *ClientPrefs::mainSave().getString("autosave");
+
+    NoticeBar::clear();
+    notesOf(2) = Json::Value::array({Json::Value::array({0, 1, 0, std::string(Json::MAX_TEXT_BYTES, 'x')})});
+    state->autosaveSong();
+    EXPECT_EQ(NoticeBar::lines(),
+              (std::vector<std::string>{
+                  "The chart is too large for the autosave; the previous autosave is unchanged"}));
+    EXPECT_EQ(ClientPrefs::mainSave().getString("autosave"), previous);
+    // The save itself still takes the player's other records.
+    ClientPrefs::mainSave().set("downScroll", false);
+    EXPECT_TRUE(ClientPrefs::mainSave().flush());
+    FlxSave next;
+    ASSERT_TRUE(next.bind("stompin", "quillhound"));
+    EXPECT_EQ(next.getBool("downScroll"), false);
+    EXPECT_EQ(next.getString("autosave"), previous);
+    NoticeBar::clear();
 }
