@@ -231,7 +231,6 @@ LuaSandbox* LuaSandbox::of(lua_State* L) {
 
 const char* LuaSandbox::checkBounds() {
     if (failed_) return failed_;
-    if (closing_) return CLOSING_TEXT;
     if (ticks_ > instructionBudget) {
         failureText_ = "script ran too long (more than " + std::to_string(instructionBudget / 1'000'000) +
                        " million instructions)";
@@ -240,9 +239,10 @@ const char* LuaSandbox::checkBounds() {
     if (sinceClock_ < TICKS_PER_CLOCK) return nullptr;
     sinceClock_ = 0;
     const auto now = std::chrono::steady_clock::now();
-    if (closeRequested && now - lastClosePoll_ >= CLOSE_POLL) {
+    if (now - lastClosePoll_ >= CLOSE_POLL) {
         lastClosePoll_ = now;
-        if (closeRequested()) closing_ = true;
+        // The request stays queued until the game's loop takes it and ends.
+        closing_ = closeRequested && closeRequested();
     }
     if (closing_) return CLOSING_TEXT;
     if (now > runEnds_) {

@@ -22,7 +22,9 @@ struct lua_State;
 // either, every further instruction raises "script ran too long", so a runaway loop ends even if it
 // catches errors itself. Work done in C counts too: the pattern functions charge their steps, the
 // allocator charges the bytes a run asks for, sorting charges its comparisons, and every host
-// function checks the bounds on entry, so a loop of costly host calls meets the deadline. Scripts
+// function checks the bounds on entry, so a loop of costly host calls meets the deadline. While a
+// run lasts, a ticker thread makes the hook fire every tenth of a second however slow each
+// instruction is; a close request (closeRequested) then ends the run at once. Scripts
 // cannot make finalizers (newproxy gives no metatable): the runtime runs them with hooks off. The
 // allocator refuses to grow the state past its memory cap while a script runs (a script error,
 // "not enough memory"); the host's own pushes are never refused, so no allocation failure can
@@ -79,8 +81,6 @@ public:
     // Asked now and then while a script runs: true when the player asked the game to close (the
     // window's close button, SIGTERM), which ends every run at once.
     static inline std::function<bool()> closeRequested;
-    // Whether a close was seen: every later run fails at its first check.
-    static bool closing() { return closing_.load(); }
 
 private:
     static void* allocate(void* self, void* block, size_t oldSize, size_t newSize);

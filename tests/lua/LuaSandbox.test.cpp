@@ -311,3 +311,34 @@ TEST_F(LuaSandboxTest, NoSnippetHoldsTheThread) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window's close button or SIGTERM during a run that would go on for its whole budget: the
+// run ends as soon as the request is seen, and runs after it go on once it is gone.
+TEST_F(LuaSandboxTest, ACloseRequestEndsARunAtOnce) {
+    auto host = script("function ping() return 'pong' end");
+    host->sandbox.instructionBudget = 1'000'000'000'000;
+    host->sandbox.deadline = std::chrono::minutes(1);
+    const auto asked = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    LuaSandbox::closeRequested = [asked] { return std::chrono::steady_clock::now() >= asked; };
+    Watchdog watchdog;
+    const std::vector<std::pair<const char*, const char*>> table = {
+        {"endless loop", "while true do end"},
+        {"endless pattern", "string.find(string.rep('a', 40), string.rep('a*', 30) .. 'b')"},
+        {"endless host calls", "while true do pcall(getProperty, 'nobody.x') end"},
+        {"huge concatenations", "local s = string.rep('x', 8e6) while true do local t = s .. s end"},
+    };
+    for (const auto& [name, code] : table) {
+        std::string error;
+        const auto took = watchdog.time(name, [&] { error = attempt(*host, code); });
+        EXPECT_LT(took.count(), 1.0) << name;
+        EXPECT_NE(error.find("the game is closing"), std::string::npos) << name << ": " << error;
+    }
+    LuaSandbox::closeRequested = nullptr;
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(attempt(*host, "for i = 1, 1e5 do end"), "");
+    EXPECT_EQ(host->call("ping", {}), Value("pong"));
+}
+
+}  // namespace
