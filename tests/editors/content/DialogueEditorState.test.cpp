@@ -85,6 +85,19 @@ TEST_F(DialogueEditorTest, OpensOnOneDefaultLineAndSavesItInItsFixedOrder) {
               "\t\t}\n\t]\n}");
 }
 
+TEST_F(DialogueEditorTest, ASaveChosenAfterLeavingForTheMenuIsWritten) {
+    editor->saveDialogue();
+    ASSERT_TRUE(chooser->waiting());
+    tap(FlxKey::ESCAPE);  // nothing unsaved: straight to the editor menu
+    frame(60);
+    ASSERT_NE(FlxG::state(), editor.get());
+    editor.reset();
+    const auto saved = dir.path() / "late-dialogue.json";
+    chooser->choose(saved.string());
+    frame(2);
+    EXPECT_NE(readAll(saved).find("\"coolswag\""), std::string::npos);
+}
+
 TEST_F(DialogueEditorTest, KeysMoveAddAndRemoveLines) {
     struct Case {
         int start;  // selected line, from 0
