@@ -1,5 +1,5 @@
 // options_window: the game in a real window with the options screen one key away, for trying the
-// options by hand or from xdotool while no main menu leads there yet.
+// options by hand or from xdotool without the way through the title and the main menu.
 //   On the stand-in menu: O opens the options, N the options with the note colours open (no options
 //   entry leads there), P plays "tutorial" (free play, normal).
 //   Every way back to a menu (Escape on the options, the credits list, the end of the song or the
