@@ -29,3 +29,14 @@ function onTimerCompleted(tag)
         doTweenAlpha(worm .. 'Breath', worm, bright and 0.95 or 0.2, 1.1, 'sineInOut')
     end
 end
+
+-- The girlfriend watches from the cave floor. The play screen makes her hidden, and she exists
+-- only once the stage is built, so she is shown on the first frame.
+local girlfriendShown = false
+
+function onUpdate(elapsed)
+    if girlfriendShown then return end
+    girlfriendShown = true
+    local opponent = getProperty('dad.curCharacter') or ''
+    if opponent:sub(1, 2) ~= 'gf' then setProperty('gf.visible', true) end
+end

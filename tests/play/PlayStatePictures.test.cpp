@@ -4,6 +4,9 @@
 
 #include "PlayFixture.hpp"
 #include "characters/Boyfriend.hpp"
+#include "characters/Character.hpp"
+#include "lua/StompinLua.hpp"
+#include "songdata/Song.hpp"
 #include "gfx/FlxCamera.hpp"
 #include "input/FlxKey.hpp"
 #include "play/GameOverSubstate.hpp"
@@ -157,4 +160,27 @@ TEST_F(PlayFixture, PicturesOfThePauseOverlayAndTheGameOverMidSong) {
     EXPECT_LT(brightness(over, 0, 0, 200, 150), 1);
     EXPECT_LT(brightness(over, 1080, 570, 1280, 720), 1);
     EXPECT_GT(brightness(over, 340, 160, 940, 560), 5);
+}
+
+// The shipped stage scripts show the girlfriend the play screen starts hidden, on every stage,
+// but not where she is the opponent herself.
+TEST_F(PlayFixture, TheShippedStagesShowTheGirlfriendUnlessSheSings) {
+    useGameContent();
+    boot();
+    StompinLua::install();
+    const std::pair<const char*, const char*> songs[] = {
+        {"backyard-stomp", "backyard-stomp-hard"}, {"creepers", "creepers-hard"}, {"rook", "rook-hard"},
+        {"velvet-night", "velvet-night-hard"},     {"cocoa", "cocoa-hard"},       {"frost-hollow", "frost-hollow-hard"},
+        {"prefect", "prefect-hard"},               {"brambles", "brambles-hard"}, {"stalactite", "stalactite-hard"}};
+    for (const auto& [folder, file] : songs) {
+        auto state = play(Song::loadFromJson(file, folder));
+        harness_->step(2);
+        SCOPED_TRACE(PlayState::curStage);
+        EXPECT_TRUE(state->gf->visible);
+    }
+    auto herSong = chart("Her Own Song", Json::Value::array({section(false, Json::Value::array())}));
+    herSong->setPlayer2("gf");
+    auto sheSings = play(herSong);
+    harness_->step(2);
+    EXPECT_FALSE(sheSings->gf->visible) << "the opponent stands at her spot instead";
 }
