@@ -115,7 +115,6 @@ protected:
         MainMenuState::curSelected = 0;
         StoryMenuState::curWeek = 0;
         MenuRoutes::factory = nullptr;
-        PlayState::exitState = nullptr;
         vlc::setLibVlcArguments({"--aout=adummy"});
         if (video == Video::NeverEnds) fakes = std::make_unique<FakePlayers>();
         ManifestResources::init();
