@@ -102,7 +102,8 @@ protected:
         std::ofstream(root / relative, std::ios::binary) << content;
     }
 
-    // What the application's start-up does before its window opens, then the preload screen.
+    // What the application's start-up does before its window opens, then the title. The song's
+    // end takes the route it is asked for (no exitState), as the main menu expects of it.
     void startGame(Video video, const std::string& songScript = "") {
         makeGameFolder(video, songScript);
         fs::current_path(root);  // libvlc opens videos from the working folder
