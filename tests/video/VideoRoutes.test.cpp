@@ -71,7 +71,9 @@ protected:
         const fs::path shipped = VSQ_RUNTIME_DIR;
         // Beside the build's game folder, so its files can be linked rather than copied (the game
         // takes no symbolic links); the shipped credits video is taken away.
-        root = fs::path(VSQ_BUILD_DIR) / "tests/video-routes" / std::to_string(++cases);
+        // A folder per test, as the tests may run side by side.
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        root = fs::path(VSQ_BUILD_DIR) / "tests/video-routes" / test / std::to_string(++cases);
         fs::remove_all(root);
         fs::create_directories(root / "mods/videos");
         const auto links = fs::copy_options::recursive | fs::copy_options::create_hard_links;
