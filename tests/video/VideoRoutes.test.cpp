@@ -71,7 +71,9 @@ protected:
         const fs::path shipped = VSQ_RUNTIME_DIR;
         // Beside the build's game folder, so its files can be linked rather than copied (the game
         // takes no symbolic links); the shipped credits video is taken away.
-        root = fs::path(VSQ_BUILD_DIR) / "tests/video-routes" / std::to_string(++cases);
+        // A folder per test, as the tests may run side by side.
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        root = fs::path(VSQ_BUILD_DIR) / "tests/video-routes" / test / std::to_string(++cases);
         fs::remove_all(root);
         fs::create_directories(root / "mods/videos");
         const auto links = fs::copy_options::recursive | fs::copy_options::create_hard_links;
@@ -102,7 +104,8 @@ protected:
         std::ofstream(root / relative, std::ios::binary) << content;
     }
 
-    // What the application's start-up does before its window opens, then the preload screen.
+    // What the application's start-up does before its window opens, then the title. The song's
+    // end takes the route it is asked for (no exitState), as the main menu expects of it.
     void startGame(Video video, const std::string& songScript = "") {
         makeGameFolder(video, songScript);
         fs::current_path(root);  // libvlc opens videos from the working folder
