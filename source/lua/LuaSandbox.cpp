@@ -3,11 +3,11 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
-#include <mutex>
-#include <thread>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "core/Log.hpp"
 #include "lua/LuaPatterns.hpp"
@@ -74,6 +74,7 @@ private:
     }
 
 public:
+    // The hook it sets (the sandbox's count hook).
     static inline lua_Hook hook_ = nullptr;
 
 private:
@@ -87,7 +88,6 @@ private:
 };
 
 const char SANDBOX_KEY = 0;
-
 
 void openLibrary(lua_State* L, lua_CFunction open, const char* name) {
     lua_pushcfunction(L, open);
@@ -362,6 +362,7 @@ bool LuaSandbox::open() {
     lua_settop(L_, 0);
 
     lua_sethook(L_, countHook, LUA_MASKCOUNT, HOOK_INTERVAL);
+    Ticker::hook_ = countHook;
     return true;
 }
 
@@ -394,7 +395,6 @@ int LuaSandbox::pcall(int args, int results) {
         failed_ = nullptr;
         runEnds_ = std::chrono::steady_clock::now() + deadline;
         lua_sethook(L_, countHook, LUA_MASKCOUNT, HOOK_INTERVAL);
-        Ticker::hook_ = countHook;
         Ticker::instance().running(L_);
     }
     bool before = enforce_;
