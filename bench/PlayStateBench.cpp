@@ -60,6 +60,25 @@ void useGameContent() {
     (void)once;
 }
 
+// `count` notes `gapMs` apart from 3 s on, walking the eight lanes (every eighth one held), in
+// sections of `sectionMs` that alternate the camera.
+Json::Value noteSections(int count, double gapMs, double sectionMs) {
+    Json::Value sections = Json::Value::array();
+    for (int i = 0; i < count; ++i) {
+        const double t = 3000 + i * gapMs;
+        const size_t s = static_cast<size_t>(t / sectionMs);
+        while (sections.size() <= s) {
+            Json::Value section = Json::Value::object();
+            section["sectionNotes"] = Json::Value::array();
+            section["lengthInSteps"] = 16;
+            section["mustHitSection"] = sections.size() % 2 == 1;
+            sections.push_back(section);
+        }
+        sections[s]["sectionNotes"].push_back(Json::Value::array({t, i % 8, i % 8 == 0 ? 375.0 : 0.0}));
+    }
+    return sections;
+}
+
 // A chart of `count` notes `gapMs` apart, walking the eight lanes; every eighth note is held.
 std::shared_ptr<SongFile> syntheticChart(int count, double gapMs, const std::string& song) {
     Json::Value root = Json::Value::object();
@@ -71,20 +90,7 @@ std::shared_ptr<SongFile> syntheticChart(int count, double gapMs, const std::str
     root["player2"] = "dad";
     root["stage"] = "stage";
     const double sectionMs = 4 * 500.0;
-    Json::Value sections = Json::Value::array();
-    for (int i = 0; i < count; ++i) {
-        const double t = 3000 + i * gapMs;
-        const size_t s = static_cast<size_t>(t / sectionMs);
-        while (sections.size() <= s) {
-            Json::Value section = Json::Value::object();
-            section["sectionNotes"] = Json::Value::array();
-            section["lengthInSteps"] = 16;
-            section["mustHitSection"] = sections.size() % 2 == 1;
-            sections.push_back(section);
-        }
-        sections[s]["sectionNotes"].push_back(Json::Value::array({t, i % 8, i % 8 == 0 ? 375.0 : 0.0}));
-    }
-    root["notes"] = sections;
+    root["notes"] = noteSections(count, gapMs, sectionMs);
     return std::make_shared<SongFile>(root);
 }
 
@@ -92,20 +98,7 @@ std::shared_ptr<SongFile> syntheticChart(int count, double gapMs, const std::str
 std::shared_ptr<SongFile> denseChart(const SongFile& base, int count, double gapMs) {
     Json::Value root = base.json();
     const double sectionMs = 16 * 60000.0 / 4 / base.bpm();
-    Json::Value sections = Json::Value::array();
-    for (int i = 0; i < count; ++i) {
-        const double t = 3000 + i * gapMs;
-        const size_t s = static_cast<size_t>(t / sectionMs);
-        while (sections.size() <= s) {
-            Json::Value section = Json::Value::object();
-            section["sectionNotes"] = Json::Value::array();
-            section["lengthInSteps"] = 16;
-            section["mustHitSection"] = sections.size() % 2 == 1;
-            sections.push_back(section);
-        }
-        sections[s]["sectionNotes"].push_back(Json::Value::array({t, i % 8, i % 8 == 0 ? 375.0 : 0.0}));
-    }
-    root["notes"] = sections;
+    root["notes"] = noteSections(count, gapMs, sectionMs);
     return std::make_shared<SongFile>(root);
 }
 
