@@ -301,6 +301,8 @@ TEST(SafePath, TheNextLookupSeesEveryChangeToTheTrees) {
         EXPECT_EQ(FileSystem::exists(c.path), c.after.has_value()) << c.what;
         EXPECT_EQ(FileSystem::getContent(c.path), c.after) << c.what;
         auto real = FileSystem::resolve(c.path);
-        if (real) EXPECT_TRUE(SafePath::insideRoots(*real)) << c.what;
+        if (real) {
+            EXPECT_TRUE(SafePath::insideRoots(*real)) << c.what;
+        }
     }
 }
