@@ -331,7 +331,8 @@ TEST_F(LuaSandboxTest, ACloseRequestEndsARunAtOnce) {
     };
     for (const auto& [name, code] : table) {
         std::string error;
-        const auto took = watchdog.time(name, [&] { error = attempt(*host, code); });
+        const char* snippet = code;  // clang 14 lambdas cannot capture a structured binding
+        const auto took = watchdog.time(name, [&] { error = attempt(*host, snippet); });
         EXPECT_LT(took.count(), 1.0) << name;
         EXPECT_NE(error.find("the game is closing"), std::string::npos) << name << ": " << error;
     }
