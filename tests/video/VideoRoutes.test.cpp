@@ -196,6 +196,12 @@ protected:
         ASSERT_EQ(MainMenuState::curSelected, item);
     }
 
+    // "Ends late" is the 2 s clip outlasting timers that the fixed clock runs through in less real
+    // time; where the machine (a sanitizer build) took longer than that, the clip has ended anyway.
+    static bool stillPlaying(std::chrono::steady_clock::time_point realStart) {
+        return std::chrono::steady_clock::now() - realStart < std::chrono::milliseconds(1500);
+    }
+
     // Waits the way the case needs before the timers: an early end plays out in real time.
     void letTheVideoDoWhatItDoes(Video video) {
         if (video == Video::NeverEnds || video == Video::EndsLate) {
@@ -220,6 +226,7 @@ TEST_F(VideoRoutesTest, TheCreditsEntryComesBackToAFreshMainMenuAfter42SecondsWh
         press(FlxKey::ENTER);
         run(1.2);  // the item blinks, then the video starts
         ASSERT_TRUE(!FlxG::sound.music || !FlxG::sound.music->playing()) << "the music stops";
+        const auto realStart = std::chrono::steady_clock::now();
         const double started = harness->time();
         letTheVideoDoWhatItDoes(video);
         run(std::max(0.0, 41.5 - (harness->time() - started)));
@@ -229,7 +236,7 @@ TEST_F(VideoRoutesTest, TheCreditsEntryComesBackToAFreshMainMenuAfter42SecondsWh
         ASSERT_TRUE(FlxG::sound.music && FlxG::sound.music->playing()) << "the menu music is back";
         run(4.1);
         EXPECT_GE(FlxG::sound.music->volume(), 0.6) << "faded in";
-        if (video == Video::EndsLate) {
+        if (video == Video::EndsLate && stillPlaying(realStart)) {
             EXPECT_EQ(videosShown(), 1) << "a longer video plays on over the new menu";
             EXPECT_TRUE(runInRealTime([] { return videosShown() == 0; })) << "until its own end";
         }
@@ -259,6 +266,7 @@ TEST_F(VideoRoutesTest, TheLastSongOfAWeekGoesToTheMainMenu43SecondsAfterItsEndW
         ASSERT_TRUE(runUntil([] { return current<PlayState>() != nullptr; }, 5)) << "the song";
         auto* song = current<PlayState>();
         ASSERT_TRUE(runUntil([&] { return song->transitioning; }, 20)) << "the song ends";
+        const auto realStart = std::chrono::steady_clock::now();
         const double ended = harness->time();
         letTheVideoDoWhatItDoes(video);
         run(std::max(0.0, 42.5 - (harness->time() - ended)));
@@ -266,7 +274,7 @@ TEST_F(VideoRoutesTest, TheLastSongOfAWeekGoesToTheMainMenu43SecondsAfterItsEndW
         ASSERT_TRUE(runUntil([] { return current<MainMenuState>() != nullptr; }, 2)) << "the main menu";
         EXPECT_NEAR(harness->time() - ended, 43 + MusicBeatState::FADE_OUT_SECONDS, 0.5);
         ASSERT_TRUE(FlxG::sound.music && FlxG::sound.music->playing()) << "the menu music";
-        if (video == Video::EndsLate) {
+        if (video == Video::EndsLate && stillPlaying(realStart)) {
             EXPECT_EQ(videosShown(), 1) << "a longer video plays on over the menu";
             EXPECT_TRUE(runInRealTime([] { return videosShown() == 0; })) << "until its own end";
         }
@@ -296,6 +304,7 @@ TEST_F(VideoRoutesTest, ACutsceneHandsOverToTheCountdownOnceItEndsOrFails) {
         press(FlxKey::ENTER);
         ASSERT_TRUE(runUntil([] { return current<PlayState>() != nullptr; }, 5));
         auto* song = current<PlayState>();
+        const auto realStart = std::chrono::steady_clock::now();
         run(0.5);
         switch (video) {
             case Video::Missing:
@@ -312,7 +321,7 @@ TEST_F(VideoRoutesTest, ACutsceneHandsOverToTheCountdownOnceItEndsOrFails) {
                 break;
             case Video::EndsLate:
                 run(60);  // game time, far beyond the clip's 2 s of wall time
-                EXPECT_FALSE(song->startedCountdown) << "the song waits for the video";
+                if (stillPlaying(realStart)) EXPECT_FALSE(song->startedCountdown) << "the song waits for the video";
                 [[fallthrough]];
             default:
                 ASSERT_TRUE(runInRealTime([&] { return song->startedCountdown; })) << "the countdown follows";
