@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <regex>
@@ -95,6 +96,19 @@ bool gameMayUse(const std::string& folder, const std::string& used) {
 // The game folder of a file or include under source/ ("editors/chart" for a chart editor file).
 std::string gameFolderOf(const fs::path& relative) { return relative.parent_path().generic_string(); }
 
+// Calls `use` with the line number and the header of every quoted include in `file`.
+void forEachInclude(const fs::path& file, const std::function<void(int, const std::string&)>& use) {
+    static const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
+    std::ifstream in(file);
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        std::smatch m;
+        if (std::regex_search(line, m, include)) use(lineNo, m[1]);
+    }
+}
+
 bool isSourceFile(const fs::path& p) {
     auto ext = p.extension();
     return ext == ".hpp" || ext == ".cpp" || ext == ".h" || ext == ".c";
@@ -104,31 +118,22 @@ bool isSourceFile(const fs::path& p) {
 
 TEST(Layering, EngineIncludesNoGameHeader) {
     fs::path game = fs::path(VSQ_SOURCE_DIR) / "source";
-    const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
 
     std::vector<std::string> offences;
     for (auto& entry : fs::recursive_directory_iterator(ENGINE)) {
         if (!isSourceFile(entry.path())) continue;
-        std::ifstream in(entry.path());
-        std::string line;
-        int lineNo = 0;
-        while (std::getline(in, line)) {
-            ++lineNo;
-            std::smatch m;
-            if (!std::regex_search(line, m, include)) continue;
-            std::string header = m[1];
+        forEachInclude(entry.path(), [&](int lineNo, const std::string& header) {
             bool inEngine = fs::exists(ENGINE / header) || fs::exists(entry.path().parent_path() / header);
             bool inGame = fs::exists(game / header);
             if (!inEngine || inGame)
                 offences.push_back(entry.path().string() + ":" + std::to_string(lineNo) + " includes " +
                                    header);
-        }
+        });
     }
     for (auto& o : offences) ADD_FAILURE() << o;
 }
 
 TEST(Layering, EngineModulesIncludeOnlyTheLayersBelowThem) {
-    const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
     std::vector<std::string> offences;
     for (auto& folder : fs::directory_iterator(ENGINE)) {
         if (!folder.is_directory()) continue;
@@ -140,20 +145,14 @@ TEST(Layering, EngineModulesIncludeOnlyTheLayersBelowThem) {
         }
         for (auto& entry : fs::recursive_directory_iterator(folder.path())) {
             if (!isSourceFile(entry.path())) continue;
-            std::ifstream in(entry.path());
-            std::string line;
-            int lineNo = 0;
-            while (std::getline(in, line)) {
-                ++lineNo;
-                std::smatch m;
-                if (!std::regex_search(line, m, include)) continue;
-                auto used = moduleOf(m[1], entry.path());
-                if (!used || !LAYERS.count(*used)) continue;  // not an engine header: the test above
+            forEachInclude(entry.path(), [&](int lineNo, const std::string& header) {
+                auto used = moduleOf(header, entry.path());
+                if (!used || !LAYERS.count(*used)) return;  // not an engine header: the test above
                 if (!mayUse(module, *used))
                     offences.push_back(entry.path().lexically_relative(ENGINE).string() + ":" +
                                        std::to_string(lineNo) + ": " + module + " includes " +
-                                       std::string(m[1]));
-            }
+                                       header);
+            });
         }
     }
     for (auto& o : offences) ADD_FAILURE() << o;
@@ -177,7 +176,6 @@ TEST(Layering, EngineTargetsLinkOnlyTheLayersBelowThem) {
 }
 
 TEST(Layering, GameFoldersIncludeOnlyTheLayersBelowThem) {
-    const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
     std::vector<std::string> offences;
     std::vector<std::string> usedExceptions;
     for (auto& entry : fs::recursive_directory_iterator(GAME)) {
@@ -195,17 +193,10 @@ TEST(Layering, GameFoldersIncludeOnlyTheLayersBelowThem) {
             continue;
         }
         if (!GAME_LAYERS.count(folder)) continue;  // reported with its folder
-        std::ifstream in(entry.path());
-        std::string line;
-        int lineNo = 0;
-        while (std::getline(in, line)) {
-            ++lineNo;
-            std::smatch m;
-            if (!std::regex_search(line, m, include)) continue;
-            const std::string header = m[1];
-            if (!fs::exists(GAME / header)) continue;  // engine, test or system header
+        forEachInclude(entry.path(), [&](int lineNo, const std::string& header) {
+            if (!fs::exists(GAME / header)) return;  // engine, test or system header
             const std::string used = gameFolderOf(fs::path(header));
-            if (!GAME_LAYERS.count(used) || gameMayUse(folder, used)) continue;
+            if (!GAME_LAYERS.count(used) || gameMayUse(folder, used)) return;
             bool named = false;
             for (const auto& e : GAME_EXCEPTIONS)
                 if (e.file == relative.generic_string() && e.header == header) named = true;
@@ -214,7 +205,7 @@ TEST(Layering, GameFoldersIncludeOnlyTheLayersBelowThem) {
             else
                 offences.push_back("source/" + relative.generic_string() + ":" + std::to_string(lineNo) + ": " +
                                    folder + " includes " + header);
-        }
+        });
     }
     for (auto& o : offences) ADD_FAILURE() << o;
     // An exception nobody needs any more goes from the table.
