@@ -25,7 +25,8 @@ function(vsq_test name)
   if(NOT srcs)
     return()
   endif()
-  add_executable(test_${name} ${srcs})
+  # Each test program gets its own user data folder (tests/support/process).
+  add_executable(test_${name} ${srcs} ${PROJECT_SOURCE_DIR}/tests/support/process/FreshUserData.cpp)
   target_compile_options(test_${name} PRIVATE ${VSQ_WARNINGS})
   target_compile_definitions(test_${name} PRIVATE VSQ_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VSQ_BUILD_DIR="${CMAKE_BINARY_DIR}" VSQ_RUNTIME_DIR="${VSQ_RUNTIME_DIR}")
