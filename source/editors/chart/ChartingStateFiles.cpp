@@ -12,13 +12,27 @@
 #include "songdata/Song.hpp"
 #include "ui/NoticeBar.hpp"
 
+namespace {
+// The work is still saved (it is the user's), but the chart reader refuses text this long: say so
+// now rather than when the song will not load.
+void warnIfUnreadable(const std::string& text) {
+    if (text.size() <= Json::MAX_TEXT_BYTES) return;
+    NoticeBar::post("This chart is larger than the game reads (" +
+                    std::to_string(Json::MAX_TEXT_BYTES >> 20) +
+                    " MB): it is saved, but the game cannot load it");
+}
+}  // namespace
+
 void ChartingState::saveLevel() {
-    files_->save(ChartEditorChart::chartText(*_song),
-                 ChartEditorChart::saveName(_song->song()), "chart.json");
+    const std::string text = ChartEditorChart::chartText(*_song);
+    warnIfUnreadable(text);
+    files_->save(text, ChartEditorChart::saveName(_song->song()), "chart.json");
 }
 
 void ChartingState::saveEvents() {
-    files_->save(ChartEditorChart::eventsText(*_song), "events.json", "events.json");
+    const std::string text = ChartEditorChart::eventsText(*_song);
+    warnIfUnreadable(text);
+    files_->save(text, "events.json", "events.json");
 }
 
 void ChartingState::autosaveSong() {

@@ -613,6 +613,25 @@ TEST_F(ChartingStateTest, SaveHandsTheChartTextToTheSaveDialog) {
     EXPECT_EQ(Json::stringify(events->json()["notes"][0]["sectionNotes"]), R"([[10,-1,"Hey!","bf",""]])");
 }
 
+// A chart the game's reader would refuse is still written (it is the user's work) and the user is
+// told it will not load.
+TEST_F(ChartingStateTest, SavingAChartTooLargeToPlayWritesItAndSaysItWillNotLoad) {
+    PlayState::SONG = fixtureChart(2, "Big Song");
+    open();
+    NoticeBar::clear();
+    state->saveLevel();
+    frame(2);
+    EXPECT_TRUE(NoticeBar::lines().empty()) << "a chart of normal size saves quietly";
+    notesOf(1) = Json::Value::array({Json::Value::array({0, 1, 0, std::string(Json::MAX_TEXT_BYTES, 'x')})});
+    state->saveLevel();
+    frame(2);
+    EXPECT_EQ(NoticeBar::lines(), (std::vector<std::string>{
+                                      "This chart is larger than the game reads (16 MB): it is saved, "
+                                      "but the game cannot load it"}));
+    EXPECT_GT(std::filesystem::file_size(dir_.path() / "big-song.json"), Json::MAX_TEXT_BYTES);
+    NoticeBar::clear();
+}
+
 namespace {
 
 // What a widget does when the user changes it: its own callback, then its event to the screen.
