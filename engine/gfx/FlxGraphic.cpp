@@ -100,6 +100,66 @@ std::optional<Decoded> decodeFile(const std::string& path) {
     return out;
 }
 
+// Packed pixels: a word whose top bit is set stands for that many copies (the low bits) of the
+// pixel word after it; any other word counts the literal pixel words after it. Character sheets
+// are mostly transparent runs and stage backdrops flat colour, so they pack to a few percent.
+constexpr uint32_t RUN_FLAG = 0x80000000u;
+constexpr uint32_t MAX_COUNT = RUN_FLAG - 1;
+constexpr size_t MIN_RUN = 3;  // shorter runs stay in the literal span
+
+std::vector<uint32_t> packPixels(const uint8_t* rgba, size_t count) {
+    std::vector<uint32_t> out;
+    auto at = [rgba](size_t i) {
+        uint32_t word;
+        std::memcpy(&word, rgba + i * 4, 4);
+        return word;
+    };
+    auto runLength = [&](size_t i) {
+        const uint32_t word = at(i);
+        size_t j = i + 1;
+        while (j < count && j - i < MAX_COUNT && at(j) == word) ++j;
+        return j - i;
+    };
+    size_t i = 0;
+    while (i < count) {
+        if (const size_t run = runLength(i); run >= MIN_RUN) {
+            out.push_back(RUN_FLAG | static_cast<uint32_t>(run));
+            out.push_back(at(i));
+            i += run;
+            continue;
+        }
+        const size_t header = out.size();
+        out.push_back(0);
+        size_t literal = 0;
+        while (i < count && literal < MAX_COUNT && runLength(i) < MIN_RUN) {
+            out.push_back(at(i));
+            ++i;
+            ++literal;
+        }
+        out[header] = static_cast<uint32_t>(literal);
+    }
+    out.shrink_to_fit();
+    return out;
+}
+
+void unpackPixels(const std::vector<uint32_t>& packed, uint8_t* rgba, size_t count) {
+    auto* out = reinterpret_cast<unsigned char*>(rgba);
+    size_t written = 0;
+    for (size_t i = 0; i < packed.size() && written < count;) {
+        const uint32_t header = packed[i++];
+        const size_t n = std::min<size_t>(header & MAX_COUNT, count - written);
+        if (header & RUN_FLAG) {
+            const uint32_t word = i < packed.size() ? packed[i++] : 0;
+            for (size_t k = 0; k < n; ++k) std::memcpy(out + (written + k) * 4, &word, 4);
+        } else {
+            const size_t available = std::min(n, packed.size() - i);
+            std::memcpy(out + written * 4, packed.data() + i, available * 4);
+            i += header & MAX_COUNT;
+        }
+        written += n;
+    }
+}
+
 }  // namespace
 
 FlxGraphic::FlxGraphic(int w, int h, std::vector<uint8_t> rgba, std::string key_)
@@ -123,7 +183,21 @@ const std::vector<uint8_t>& FlxGraphic::pixels() const {
     return pixels_;
 }
 
+void FlxGraphic::pack() {
+    if (destroyed_ || pixels_.empty()) return;
+    packed_ = packPixels(pixels_.data(), pixels_.size() / 4);
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+}
+
 void FlxGraphic::ensurePixels() const {
+    if (!packed_.empty()) {
+        pixels_.resize(static_cast<size_t>(width) * height * 4);
+        unpackPixels(packed_, pixels_.data(), pixels_.size() / 4);
+        packed_.clear();
+        packed_.shrink_to_fit();
+        return;
+    }
     if (!pixelsDropped_) return;
     pixelsDropped_ = false;
     auto decoded = decodeFile(source_);
@@ -219,6 +293,8 @@ void FlxGraphic::destroy() {
     pixelsDropped_ = false;
     pixels_.clear();
     pixels_.shrink_to_fit();
+    packed_.clear();
+    packed_.shrink_to_fit();
     Renderer::releaseTexture(texture_, textureGeneration_);
     texture_ = 0;
 }
