@@ -1,9 +1,9 @@
 #include "gfx/FlxGraphic.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -62,11 +62,16 @@ struct Decoded {
 std::optional<Decoded> decodeFile(const std::string& path) {
     std::vector<unsigned char> file;
     {
-        std::ifstream in(path, std::ios::binary);
-        if (in) file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (!in && !in.eof()) file.clear();
+        // Read whole at its size: byte by byte through the stream cost a few ms per large sheet.
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+        if (size > 0 && size <= std::numeric_limits<int>::max()) {
+            file.resize(static_cast<size_t>(size));
+            in.seekg(0);
+            if (!in.read(reinterpret_cast<char*>(file.data()), size)) file.clear();
+        }
     }
-    if (file.empty() || file.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    if (file.empty()) {
         Log::trace(path + ": cannot read the image (no data)");
         return std::nullopt;
     }
@@ -109,34 +114,32 @@ constexpr size_t MIN_RUN = 3;  // shorter runs stay in the literal span
 
 std::vector<uint32_t> packPixels(const uint8_t* rgba, size_t count) {
     std::vector<uint32_t> out;
+    out.reserve(count / 16 + 2);
     auto at = [rgba](size_t i) {
         uint32_t word;
         std::memcpy(&word, rgba + i * 4, 4);
         return word;
     };
-    auto runLength = [&](size_t i) {
+    size_t literalHeader = SIZE_MAX;  // the open literal span's header, if any
+    for (size_t i = 0; i < count;) {
         const uint32_t word = at(i);
         size_t j = i + 1;
         while (j < count && j - i < MAX_COUNT && at(j) == word) ++j;
-        return j - i;
-    };
-    size_t i = 0;
-    while (i < count) {
-        if (const size_t run = runLength(i); run >= MIN_RUN) {
-            out.push_back(RUN_FLAG | static_cast<uint32_t>(run));
-            out.push_back(at(i));
-            i += run;
-            continue;
+        if (j - i >= MIN_RUN) {
+            literalHeader = SIZE_MAX;
+            out.push_back(RUN_FLAG | static_cast<uint32_t>(j - i));
+            out.push_back(word);
+        } else {
+            for (; i < j; ++i) {
+                if (literalHeader == SIZE_MAX || out[literalHeader] == MAX_COUNT) {
+                    literalHeader = out.size();
+                    out.push_back(0);
+                }
+                ++out[literalHeader];
+                out.push_back(word);
+            }
         }
-        const size_t header = out.size();
-        out.push_back(0);
-        size_t literal = 0;
-        while (i < count && literal < MAX_COUNT && runLength(i) < MIN_RUN) {
-            out.push_back(at(i));
-            ++i;
-            ++literal;
-        }
-        out[header] = static_cast<uint32_t>(literal);
+        i = j;
     }
     out.shrink_to_fit();
     return out;
