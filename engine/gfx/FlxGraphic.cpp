@@ -124,7 +124,16 @@ std::vector<uint32_t> packPixels(const uint8_t* rgba, size_t count) {
     for (size_t i = 0; i < count;) {
         const uint32_t word = at(i);
         size_t j = i + 1;
-        while (j < count && j - i < MAX_COUNT && at(j) == word) ++j;
+        // Two pixels a compare through long runs (transparent margins, flat backdrops).
+        const uint64_t pair = (static_cast<uint64_t>(word) << 32) | word;
+        const size_t limit = std::min(count, i + MAX_COUNT);
+        while (j + 2 <= limit) {
+            uint64_t next;
+            std::memcpy(&next, rgba + j * 4, 8);
+            if (next != pair) break;
+            j += 2;
+        }
+        while (j < limit && at(j) == word) ++j;
         if (j - i >= MIN_RUN) {
             literalHeader = SIZE_MAX;
             out.push_back(RUN_FLAG | static_cast<uint32_t>(j - i));
