@@ -197,7 +197,9 @@ const std::vector<uint8_t>& FlxGraphic::pixels() const {
 
 void FlxGraphic::pack() {
     if (destroyed_ || pixels_.empty()) return;
-    packed_ = packPixels(pixels_.data(), pixels_.size() / 4);
+    auto packed = packPixels(pixels_.data(), pixels_.size() / 4);
+    if (packed.size() * sizeof(uint32_t) >= pixels_.size()) return;  // noise: packing does not pay
+    packed_ = std::move(packed);
     pixels_.clear();
     pixels_.shrink_to_fit();
 }
