@@ -19,6 +19,7 @@
 #include "assets/FileSystem.hpp"
 #include "audio/AudioMixer.hpp"
 #include "core/FlxG.hpp"
+#include "gfx/FlxGraphic.hpp"
 #include "harness/Harness.hpp"
 #include "harness/ScriptedInput.hpp"
 #include "input/FlxKey.hpp"
@@ -109,6 +110,11 @@ void BM_StartupToFirstTitleFrame(benchmark::State& state) {
         if (!road.until<TitleState>(600)) state.SkipWithError("no title screen");
         state.SetIterationTime(seconds(start));
         state.counters["load_s"] = road.lateSeconds;
+        // What the preload screen's images still hold in CPU memory at the first title frame.
+        double preloadBytes = 0;
+        for (const auto& [key, graphic] : PreloadState::preloadedAssets)
+            if (graphic) preloadBytes += static_cast<double>(graphic->cpuBytes());
+        state.counters["preload_cpu_MB"] = preloadBytes / 1e6;
         road.harness.reset();
     }
 }

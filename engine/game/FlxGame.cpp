@@ -1,5 +1,7 @@
 #include "game/FlxGame.hpp"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -255,6 +257,8 @@ void FlxGame::enterState(std::shared_ptr<FlxState> next) {
     }
     // After the old state let go of its graphics: what is not persist is released.
     FlxG::bitmap.clearCache();
+    // What the old screen freed goes back to the system before the new one loads.
+    malloc_trim(0);
     state_ = std::move(next);
     if (FlxG::camera) FlxG::camera->bgColor = state_->bgColor;
     if (!state_->created()) {

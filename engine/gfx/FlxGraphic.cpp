@@ -1,9 +1,9 @@
 #include "gfx/FlxGraphic.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -62,11 +62,16 @@ struct Decoded {
 std::optional<Decoded> decodeFile(const std::string& path) {
     std::vector<unsigned char> file;
     {
-        std::ifstream in(path, std::ios::binary);
-        if (in) file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (!in && !in.eof()) file.clear();
+        // Read whole at its size: byte by byte through the stream cost a few ms per large sheet.
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+        if (size > 0 && size <= std::numeric_limits<int>::max()) {
+            file.resize(static_cast<size_t>(size));
+            in.seekg(0);
+            if (!in.read(reinterpret_cast<char*>(file.data()), size)) file.clear();
+        }
     }
-    if (file.empty() || file.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    if (file.empty()) {
         Log::trace(path + ": cannot read the image (no data)");
         return std::nullopt;
     }
@@ -100,6 +105,73 @@ std::optional<Decoded> decodeFile(const std::string& path) {
     return out;
 }
 
+// Packed pixels: a word whose top bit is set stands for that many copies (the low bits) of the
+// pixel word after it; any other word counts the literal pixel words after it. Character sheets
+// are mostly transparent runs and stage backdrops flat colour, so they pack to a few percent.
+constexpr uint32_t RUN_FLAG = 0x80000000u;
+constexpr uint32_t MAX_COUNT = RUN_FLAG - 1;
+constexpr size_t MIN_RUN = 3;  // shorter runs stay in the literal span
+
+std::vector<uint32_t> packPixels(const uint8_t* rgba, size_t count) {
+    std::vector<uint32_t> out;
+    out.reserve(count / 16 + 2);
+    auto at = [rgba](size_t i) {
+        uint32_t word;
+        std::memcpy(&word, rgba + i * 4, 4);
+        return word;
+    };
+    size_t literalHeader = SIZE_MAX;  // the open literal span's header, if any
+    for (size_t i = 0; i < count;) {
+        const uint32_t word = at(i);
+        size_t j = i + 1;
+        // Two pixels a compare through long runs (transparent margins, flat backdrops).
+        const uint64_t pair = (static_cast<uint64_t>(word) << 32) | word;
+        const size_t limit = std::min(count, i + MAX_COUNT);
+        while (j + 2 <= limit) {
+            uint64_t next;
+            std::memcpy(&next, rgba + j * 4, 8);
+            if (next != pair) break;
+            j += 2;
+        }
+        while (j < limit && at(j) == word) ++j;
+        if (j - i >= MIN_RUN) {
+            literalHeader = SIZE_MAX;
+            out.push_back(RUN_FLAG | static_cast<uint32_t>(j - i));
+            out.push_back(word);
+        } else {
+            for (; i < j; ++i) {
+                if (literalHeader == SIZE_MAX || out[literalHeader] == MAX_COUNT) {
+                    literalHeader = out.size();
+                    out.push_back(0);
+                }
+                ++out[literalHeader];
+                out.push_back(word);
+            }
+        }
+        i = j;
+    }
+    out.shrink_to_fit();
+    return out;
+}
+
+void unpackPixels(const std::vector<uint32_t>& packed, uint8_t* rgba, size_t count) {
+    auto* out = reinterpret_cast<unsigned char*>(rgba);
+    size_t written = 0;
+    for (size_t i = 0; i < packed.size() && written < count;) {
+        const uint32_t header = packed[i++];
+        const size_t n = std::min<size_t>(header & MAX_COUNT, count - written);
+        if (header & RUN_FLAG) {
+            const uint32_t word = i < packed.size() ? packed[i++] : 0;
+            for (size_t k = 0; k < n; ++k) std::memcpy(out + (written + k) * 4, &word, 4);
+        } else {
+            const size_t available = std::min(n, packed.size() - i);
+            std::memcpy(out + written * 4, packed.data() + i, available * 4);
+            i += header & MAX_COUNT;
+        }
+        written += n;
+    }
+}
+
 }  // namespace
 
 FlxGraphic::FlxGraphic(int w, int h, std::vector<uint8_t> rgba, std::string key_)
@@ -123,7 +195,23 @@ const std::vector<uint8_t>& FlxGraphic::pixels() const {
     return pixels_;
 }
 
+void FlxGraphic::pack() {
+    if (destroyed_ || pixels_.empty()) return;
+    auto packed = packPixels(pixels_.data(), pixels_.size() / 4);
+    if (packed.size() * sizeof(uint32_t) >= pixels_.size()) return;  // noise: packing does not pay
+    packed_ = std::move(packed);
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+}
+
 void FlxGraphic::ensurePixels() const {
+    if (!packed_.empty()) {
+        pixels_.resize(static_cast<size_t>(width) * height * 4);
+        unpackPixels(packed_, pixels_.data(), pixels_.size() / 4);
+        packed_.clear();
+        packed_.shrink_to_fit();
+        return;
+    }
     if (!pixelsDropped_) return;
     pixelsDropped_ = false;
     auto decoded = decodeFile(source_);
@@ -219,6 +307,8 @@ void FlxGraphic::destroy() {
     pixelsDropped_ = false;
     pixels_.clear();
     pixels_.shrink_to_fit();
+    packed_.clear();
+    packed_.shrink_to_fit();
     Renderer::releaseTexture(texture_, textureGeneration_);
     texture_ = 0;
 }

@@ -44,6 +44,14 @@ public:
 
     const std::vector<uint8_t>& pixels() const;
 
+    // Keeps the CPU copy run-length packed until something needs the pixels (the upload, a read,
+    // a change): an image cached long before it is drawn costs a fraction of its size meanwhile.
+    // Unpacking gives back exactly the same pixels. Call it before the graphic is shared with
+    // another thread.
+    void pack();
+    // Bytes of CPU pixels held now, plain or packed.
+    std::size_t cpuBytes() const { return pixels_.size() + packed_.size() * sizeof(uint32_t); }
+
     // Frees the pixels and the texture; the graphic then draws nothing. Main thread; safe twice.
     void destroy();
     bool isDestroyed() const { return destroyed_; }
@@ -56,6 +64,8 @@ private:
     void willChangePixels();
 
     mutable std::vector<uint8_t> pixels_;
+    // Runs of equal pixels and spans of literal ones, while pixels_ is empty (see pack()).
+    mutable std::vector<uint32_t> packed_;
     std::string source_;  // the file the pixels came from, while they are still its own
     mutable bool pixelsDropped_ = false;
     bool destroyed_ = false;

@@ -263,18 +263,28 @@ unsigned int Renderer::textureFor(FlxGraphic& graphic) {
     }
     if (graphic.textureDirty_) {
         const auto& src = graphic.pixels();
-        std::vector<uint8_t> premultiplied(src.size());
-        for (size_t i = 0; i + 3 < src.size(); i += 4) {
-            unsigned a = src[i + 3];
-            premultiplied[i] = static_cast<uint8_t>((src[i] * a + 127) / 255);
-            premultiplied[i + 1] = static_cast<uint8_t>((src[i + 1] * a + 127) / 255);
-            premultiplied[i + 2] = static_cast<uint8_t>((src[i + 2] * a + 127) / 255);
-            premultiplied[i + 3] = static_cast<uint8_t>(a);
-        }
         glBindTexture(GL_TEXTURE_2D, graphic.texture_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, graphic.width, graphic.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     premultiplied.data());
+                     nullptr);
+        // Premultiplied a band of rows at a time, so a large image never has a second full copy
+        // of its pixels beside the driver's.
+        const size_t rowBytes = static_cast<size_t>(graphic.width) * 4;
+        const int bandRows = static_cast<int>(std::max<size_t>(1, UPLOAD_BAND_BYTES / rowBytes));
+        uploadBand_.resize(static_cast<size_t>(std::min(bandRows, graphic.height)) * rowBytes);
+        for (int row = 0; row < graphic.height; row += bandRows) {
+            const int rows = std::min(bandRows, graphic.height - row);
+            const uint8_t* in = src.data() + static_cast<size_t>(row) * rowBytes;
+            uint8_t* out = uploadBand_.data();
+            for (size_t i = 0; i < static_cast<size_t>(rows) * rowBytes; i += 4) {
+                const unsigned a = in[i + 3];
+                out[i] = static_cast<uint8_t>((in[i] * a + 127) / 255);
+                out[i + 1] = static_cast<uint8_t>((in[i + 1] * a + 127) / 255);
+                out[i + 2] = static_cast<uint8_t>((in[i + 2] * a + 127) / 255);
+                out[i + 3] = static_cast<uint8_t>(a);
+            }
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, graphic.width, rows, GL_RGBA, GL_UNSIGNED_BYTE, out);
+        }
         graphic.textureDirty_ = false;
         graphic.pixelsUploaded();
     }

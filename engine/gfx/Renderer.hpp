@@ -158,6 +158,9 @@ private:
     float lastMultiplier_[4] = {1, 1, 1, 1}, lastOffset_[4] = {0, 0, 0, 0};
     uint16_t lastHalfMultiplier_[4] = {0x3C00, 0x3C00, 0x3C00, 0x3C00}, lastHalfOffset_[4] = {0, 0, 0, 0};
     unsigned int samplerNearest_ = 0, samplerLinear_ = 0;
+    // Scratch for premultiplying an upload band by band (kept between uploads).
+    static constexpr size_t UPLOAD_BAND_BYTES = 256 * 1024;
+    std::vector<uint8_t> uploadBand_;
     std::unique_ptr<FlxShader> defaultShader_;
     std::shared_ptr<FlxGraphic> white_;
     CameraTarget screen_;

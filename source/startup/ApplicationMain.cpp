@@ -1,5 +1,7 @@
 #include "startup/ApplicationMain.hpp"
 
+#include <malloc.h>
+
 #include <exception>
 #include <stdexcept>
 
@@ -56,6 +58,10 @@
 #include "tween/FlxTween.hpp"
 
 int ApplicationMain::main(int argc, char** argv) {
+    // Big pixel buffers come and go with every screen. glibc raises its mmap threshold to the
+    // largest block freed so far, after which such buffers stay in the heap once freed; a fixed
+    // threshold gives each one back to the system when it goes.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     const auto args = WindowAttributes::argumentsFrom(argc, argv);
     const int code = guard([&] { return create(args); });
     // The title screen started presence; the application's exit ends it, however it exits.

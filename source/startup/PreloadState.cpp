@@ -90,7 +90,7 @@ void PreloadState::create() {
 
     std::weak_ptr<PreloadState> self = sharedAs<PreloadState>();
     fadeCamera(1.0, [self] {
-        if (auto s = self.lock()) s->assetGenerate();
+        if (auto s = self.lock()) s->fadedIn();
     });
 
     FlxSave& save = ClientPrefs::mainSave();
@@ -106,6 +106,8 @@ void PreloadState::create() {
     loadText->setFormat("VCR OSD Mono", 16, FlxColor::WHITE, FlxTextAlign::LEFT, FlxTextBorderStyle::OUTLINE,
                         FlxColor::BLACK);
     add(loadText);
+
+    assetGenerate();
 }
 
 void PreloadState::update(double elapsed) {
@@ -143,6 +145,8 @@ void PreloadState::assetGenerate() {
             std::shared_ptr<FlxGraphic> graphic;
             try {
                 if (!job.file.empty()) graphic = FlxGraphic::fromFile(job.file, job.cacheKey);
+                // Most of these are drawn screens later, if at all.
+                if (graphic) graphic->pack();
             } catch (const std::exception& e) {
                 // One bad image must not keep the screen from leaving.
                 graphic.reset();
@@ -153,11 +157,11 @@ void PreloadState::assetGenerate() {
                 graphic.reset();
             }
             MainThreadQueue::post([self, job, graphic] {
-                if (auto s = self.lock()) s->assetLoaded(job.key, graphic, job.fromMods, job.cacheKey);
+                if (auto s = self.lock()) s->assetLoaded({job.key, graphic, job.fromMods, job.cacheKey});
             });
         }
         MainThreadQueue::post([self] {
-            if (auto s = self.lock()) s->startFadeOut();
+            if (auto s = self.lock()) s->loaderFinished();
         });
     });
 }
@@ -166,8 +170,34 @@ void PreloadState::waitForLoader() {
     if (loader_.joinable() && loader_.get_id() != std::this_thread::get_id()) loader_.join();
 }
 
-void PreloadState::assetLoaded(const std::string& key, std::shared_ptr<FlxGraphic> graphic, bool fromMods,
-                               const std::string& cacheKey) {
+void PreloadState::fadedIn() {
+    // From the next frame on, as if the loading had started now.
+    std::weak_ptr<PreloadState> self = sharedAs<PreloadState>();
+    MainThreadQueue::post([self] {
+        auto s = self.lock();
+        if (!s) return;
+        s->fadedIn_ = true;
+        for (const auto& result : s->held_) s->applyResult(result);
+        s->held_.clear();
+        if (s->loaderFinished_) s->startFadeOut();
+    });
+}
+
+void PreloadState::loaderFinished() {
+    loaderFinished_ = true;
+    if (fadedIn_) startFadeOut();
+}
+
+void PreloadState::assetLoaded(Result result) {
+    if (fadedIn_)
+        applyResult(result);
+    else
+        held_.push_back(std::move(result));
+}
+
+void PreloadState::applyResult(const Result& result) {
+    const auto& [key, loaded, fromMods, cacheKey] = result;
+    std::shared_ptr<FlxGraphic> graphic = loaded;
     Log::trace("calling asset " + key);
     if (graphic) {
         // Kept through the cache clearing of every later screen switch.

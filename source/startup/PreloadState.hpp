@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/FlxState.hpp"
 #include "core/FlxTypedGroup.hpp"
@@ -18,9 +19,9 @@ enum class PreloadType { atlas, image };
 // "PreloadType.atlas" / "PreloadType.image".
 std::string toString(PreloadType type);
 
-// The first screen: fades in, decodes its images on a loading thread while it shows the
-// progress, keeps them cached for the rest of the run, then fades out and switches straight to
-// the title screen. A plain engine state: no beat tracking, no input.
+// The first screen: fades in, decodes its images on a loading thread (from the start of the
+// fade-in, so the fade hides the decoding) while it shows the progress, keeps them cached for
+// the rest of the run, then fades out and switches straight to the title screen. A plain engine state: no beat tracking, no input.
 //
 // Threads: the loading thread only decodes files whose paths the main thread chose beforehand;
 // every result, the progress and the start of the fade-out reach the main thread through the
@@ -50,7 +51,7 @@ public:
     void update(double elapsed) override;
     void destroy() override;
 
-    // Starts the loading thread (the fade-in's end does it).
+    // Starts the loading thread (creating the screen does it).
     void assetGenerate();
     // Blocks until the loading thread has finished (tests: the thread's results then wait in the
     // main-thread queue for the next frame).
@@ -63,11 +64,24 @@ public:
 
 private:
     struct Job;
-    // Main thread: one entry's result from the loading thread.
-    void assetLoaded(const std::string& key, std::shared_ptr<FlxGraphic> graphic, bool fromMods,
-                     const std::string& cacheKey);
+    struct Result {
+        std::string key;
+        std::shared_ptr<FlxGraphic> graphic;
+        bool fromMods = false;
+        std::string cacheKey;
+    };
+    // Main thread: one entry's result from the loading thread (held until the fade-in is over).
+    void assetLoaded(Result result);
+    void applyResult(const Result& result);
+    void fadedIn();
+    void loaderFinished();
     void startFadeOut();
 
     std::thread loader_;
     int loadedCount_ = 0;
+    // The loading thread starts with the screen, so decoding runs through the fade-in; what it
+    // loads is shown, and the fade-out begins, only once the fade-in is over.
+    bool fadedIn_ = false;
+    bool loaderFinished_ = false;
+    std::vector<Result> held_;
 };

@@ -80,6 +80,7 @@ public:
         if (!media_) return false;
         // Options before the player exists, so its input is made with them.
         for (const auto& option : mediaOptions(repeat)) libvlc_media_add_option(media_, option.c_str());
+        for (const auto& option : decoderOptions()) libvlc_media_add_option(media_, option.c_str());
         mediaPlayer_ = libvlc_media_player_new_from_media(media_);
         return mediaPlayer_ != nullptr;
     }

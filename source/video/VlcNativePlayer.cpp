@@ -74,6 +74,10 @@ std::vector<std::string> mediaOptions(int32_t repeat) {
             ":avcodec-hw=vaapi",    "input-repeat=" + std::to_string(count)};
 }
 
+std::vector<std::string> decoderOptions() {
+    return {":avcodec-threads=" + std::to_string(DECODER_THREADS)};
+}
+
 void VlcNativePlayer::setVolume(float percent) {
     const float value = std::min(100.0f, percent);
     if (hasMediaPlayer()) applyVolume(static_cast<int>(value));

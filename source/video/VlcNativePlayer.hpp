@@ -119,6 +119,11 @@ protected:
 // end) is sent as MAX_REPEAT.
 constexpr int32_t MAX_REPEAT = 65535;
 std::vector<std::string> mediaOptions(int32_t repeat);
+// Added after those: the software decoder's thread count. Left to itself, it takes a thread per
+// core, and each frame in flight on them holds a picture of its own; the game's clips decode in
+// real time on one core with room to spare.
+constexpr int DECODER_THREADS = 1;
+std::vector<std::string> decoderOptions();
 
 // The libvlc player. The arguments are handed to libvlc_new when the process's first video
 // starts (none in the game; tests turn the sound output off); later calls change nothing.

@@ -221,6 +221,55 @@ TEST(Renderer, AFilesPixelsLeaveOnceUploadedAndComeBackWhenAsked) {
     EXPECT_TRUE(colorNear(frame.pixel(12, 4), 0xFF0000FF));
 }
 
+TEST(Renderer, APackedFileUploadsBandByBandAndKeepsNoPixelsAfter) {
+    REQUIRE_DISPLAY();
+    // 1024 px rows: the upload goes in bands of 64 rows, so this picture takes three, the last
+    // one short. Each band has its own colour, the last a half-transparent one.
+    Harness harness({true, 1024, 160});
+    ASSERT_TRUE(harness.boot());
+    FlxG::camera->bgColor = 0xFF000000;
+    TempDir dir;
+    HarnessFrame picture;
+    picture.width = 1024;
+    picture.height = 130;
+    for (int row = 0; row < picture.height; ++row)
+        for (int col = 0; col < picture.width; ++col) {
+            static constexpr uint8_t RED[4] = {255, 0, 0, 255}, GREEN[4] = {0, 255, 0, 255},
+                                     HALF_BLUE[4] = {0, 0, 255, 128}, WHITE[4] = {255, 255, 255, 255};
+            const bool marked = col == 700 && row == 100;  // one pixel off its band's colour
+            const uint8_t* px = marked ? WHITE : row < 64 ? RED : row < 128 ? GREEN : HALF_BLUE;
+            picture.rgba.insert(picture.rgba.end(), px, px + 4);
+        }
+    const std::string path = (dir.path() / "bands.png").string();
+    ASSERT_TRUE(picture.savePng(path));
+
+    auto graphic = FlxGraphic::fromFile(path);
+    ASSERT_TRUE(graphic);
+    graphic->pack();
+    EXPECT_LT(graphic->cpuBytes(), 1024u);
+    auto drawer = std::make_shared<QuadDrawer>();
+    TestQuad q;
+    q.graphic = graphic;
+    drawer->quads.push_back(q);
+    FlxG::state()->add(drawer);
+    harness.step();
+    EXPECT_EQ(graphic->cpuBytes(), 0u);  // neither packed nor plain: the file has them
+
+    auto frame = harness.readFrame();
+    struct Probe {
+        int x, y;
+        uint32_t expected;
+    } probes[] = {{0, 0, 0xFFFF0000},     {1023, 63, 0xFFFF0000}, {0, 64, 0xFF00FF00},
+                  {700, 100, 0xFFFFFFFF}, {701, 100, 0xFF00FF00}, {1023, 127, 0xFF00FF00},
+                  {5, 128, 0xFF000080},   {1023, 129, 0xFF000080}, {5, 130, 0xFF000000}};
+    for (const auto& p : probes) {
+        SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+        EXPECT_TRUE(colorNear(frame.pixel(p.x, p.y), p.expected));
+    }
+    EXPECT_EQ(graphic->getPixel32(700, 100), 0xFFFFFFFFu);
+    EXPECT_EQ(graphic->getPixel32(3, 129), 0x800000FFu);
+}
+
 TEST(Renderer, EqualShadersOfOneSourceShareAProgramAndADrawCall) {
     REQUIRE_DISPLAY();
     Harness harness({true, 64, 64});

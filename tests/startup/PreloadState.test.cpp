@@ -59,11 +59,14 @@ TEST_F(PreloadStateTest, FadesInLoadsEveryImageFadesOutAndSwitchesToTheTitleEven
 
     harness->step(15, FRAME);
     EXPECT_NEAR(FlxG::camera->alpha, 0.5, 0.05);
-    // The 30th frame ends the 0.5 s fade-in and starts the loading thread; its results reach
-    // the screen from the next frame on, however fast the thread is.
-    harness->step(15, FRAME);
-    ASSERT_DOUBLE_EQ(FlxG::camera->alpha, 1.0);
+    // The loading thread decodes during the fade-in, but what it loaded is shown only from the
+    // frame after the fade-in's end (the 30th frame), however fast the thread is.
     preload->waitForLoader();
+    harness->step(1, FRAME);
+    EXPECT_EQ(preload->loadText->text(), "Loading...");
+    EXPECT_TRUE(PreloadState::preloadedAssets.empty());
+    harness->step(14, FRAME);
+    ASSERT_DOUBLE_EQ(FlxG::camera->alpha, 1.0);
     EXPECT_EQ(preload->loadText->text(), "Loading...");  // results wait for the main thread
 
     harness->step(1, FRAME);
@@ -75,6 +78,8 @@ TEST_F(PreloadStateTest, FadesInLoadsEveryImageFadesOutAndSwitchesToTheTitleEven
     ASSERT_NE(cave, nullptr);
     ASSERT_NE(sky, nullptr);
     EXPECT_EQ(cave->width, 4);  // the mod's copy
+    EXPECT_LT(cave->cpuBytes(), 4u * 4 * 4);  // kept packed until drawn
+    EXPECT_EQ(cave->getPixel32(3, 3), 0xFFFFFFFFu);
     EXPECT_TRUE(cave->persist);
     EXPECT_TRUE(sky->persist);
     EXPECT_EQ(FlxG::bitmap.get("cave"), cave);
