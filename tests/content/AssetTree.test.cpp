@@ -402,6 +402,13 @@ TEST(AssetTree, DialoguePortraitsNameTheirAtlasPrefixes) {
         const auto [w, h] = frameSize(ASSETS / "images/dialogue" / (file["image"].get<std::string>() + ".xml"));
         EXPECT_GT(h, 0);
         EXPECT_EQ(int(std::floor(w * 0.7 * file["scale"].get<double>())), w);
+        // A played form's offsets replace the centring a scaled-down 560 px bust had, which drew
+        // it (560 - 392) / 2 px right and down of its box: the offsets keep it there.
+        for (const auto& a : file["animations"])
+            for (const char* form : {"idle_offsets", "loop_offsets"}) {
+                EXPECT_EQ(a[form][0].get<double>(), -(560 - w) / 2.0) << a["anim"] << " " << form;
+                EXPECT_EQ(a[form][1].get<double>(), -(560 - h) / 2.0) << a["anim"] << " " << form;
+            }
     }
     EXPECT_GE(count, 3);
     EXPECT_TRUE(fs::exists(ASSETS / "images/dialogue/bf.json")) << "the default portrait";

@@ -92,7 +92,8 @@ void portrait(const std::string& base, const std::string& who, const content::Lo
               const std::vector<Expression>& expressions, double zoom = 1.9) {
     content::AtlasBuilder atlas(true);
     // The dialogue box shows portraits at 0.7 of their size times their file's scale: drawn here
-    // at that size, with a file scale of 1.43 they show pixel for pixel as a 560 px bust would.
+    // at that size, with a file scale of 1.43 they show pixel for pixel as a 560 px bust would
+    // (the files' offsets put them where that bust's centring did).
     constexpr double SHOWN = 0.7;
     constexpr int BUST = 560, W = 392, H = 392;
     auto bust = [&](cairo_t* cr, content::Pose p, double mouth, double bob) {
