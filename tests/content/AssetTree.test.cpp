@@ -55,8 +55,8 @@ int regionsOf(const fs::path& xml, const std::string& prefix) {
     for (auto st : doc.child("TextureAtlas").children("SubTexture")) {
         const std::string name = st.attribute("name").value();
         if (name.size() == prefix.size() + 4 && name.rfind(prefix, 0) == 0)
-            regions.insert({st.attribute("x").as_int(), st.attribute("y").as_int(), st.attribute("width").as_int(),
-                            st.attribute("height").as_int()});
+            regions.insert({st.attribute("x").as_int(), st.attribute("y").as_int(),
+                            st.attribute("width").as_int(), st.attribute("height").as_int()});
     }
     return int(regions.size());
 }
@@ -345,9 +345,12 @@ TEST(AssetTree, SlowAnimationsStoreTheirHeldFramesOnce) {
         const char* prefix;
         int regions;  // of 15, 12, 16, 8 or 6 frames
     } cases[] = {
-        {"characters/gf", "gf dance left", 8},          {"characters/gfChristmas", "gf dance right", 8},
-        {"characters/gfCar", "gf hair landing", 7},     {"characters/BOYFRIEND", "bf death start", 9},
-        {"characters/bfChristmas", "bf death confirm", 7}, {"christmas/upperBop", "Upper Crowd Bob", 5},
+        {"characters/gf", "gf dance left", 8},
+        {"characters/gfChristmas", "gf dance right", 8},
+        {"characters/gfCar", "gf hair landing", 7},
+        {"characters/BOYFRIEND", "bf death start", 9},
+        {"characters/bfChristmas", "bf death confirm", 7},
+        {"christmas/upperBop", "Upper Crowd Bob", 5},
         {"christmas/bottomBop", "Bottom Level Boppers Idle", 4},
     };
     for (const auto& c : cases) {
@@ -399,7 +402,8 @@ TEST(AssetTree, DialoguePortraitsNameTheirAtlasPrefixes) {
         for (const char* anim : {"talk", "angry", "center-angry"}) EXPECT_TRUE(anims.count(anim)) << anim;
         // The box sizes a portrait to floor(width * 0.7 * scale); the art is drawn at the size it
         // is shown, so that lands on the frame's own width: one texel per screen pixel.
-        const auto [w, h] = frameSize(ASSETS / "images/dialogue" / (file["image"].get<std::string>() + ".xml"));
+        const auto [w, h] =
+            frameSize(ASSETS / "images/dialogue" / (file["image"].get<std::string>() + ".xml"));
         EXPECT_GT(h, 0);
         EXPECT_EQ(int(std::floor(w * 0.7 * file["scale"].get<double>())), w);
         // A played form's offsets replace the centring a scaled-down 560 px bust had, which drew

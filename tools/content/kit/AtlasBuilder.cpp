@@ -182,7 +182,8 @@ bool AtlasBuilder::write(const std::string& base) {
         [](const Box* a, const Box* b) { return a->h != b->h ? a->h > b->h : a->w > b->w; },
         [](const Box* a, const Box* b) { return a->w != b->w ? a->w > b->w : a->h > b->h; },
         [](const Box* a, const Box* b) {
-            return long(a->w) * a->h != long(b->w) * b->h ? long(a->w) * a->h > long(b->w) * b->h : a->h > b->h;
+            const long areaA = long(a->w) * a->h, areaB = long(b->w) * b->h;
+            return areaA != areaB ? areaA > areaB : a->h > b->h;
         },
     };
     std::vector<Box*> order, bestOrder;
@@ -193,7 +194,8 @@ bool AtlasBuilder::write(const std::string& base) {
     for (const Before before : orders) {
         std::stable_sort(order.begin(), order.end(), before);
         for (int step = 0; step <= 40; ++step) {
-            const int w = std::max(widest, std::min(PREFERRED_SIDE + PADDING, square * (80 + 2 * step) / 100));
+            const int w =
+                std::max(widest, std::min(PREFERRED_SIDE + PADDING, square * (80 + 2 * step) / 100));
             const int h = packSkyline(order, w);
             const double cost = double(w) * h;
             if (cost < bestArea) bestArea = cost, sheetW = w, bestOrder = order;
