@@ -15,6 +15,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
 
 #include "SongBook.hpp"
 #include "support/TempDir.hpp"
@@ -43,6 +45,28 @@ int framesMatching(const std::map<std::string, int>& atlas, const std::string& p
     for (const auto& [p, count] : atlas)
         if (p.rfind(prefix, 0) == 0) n += count;
     return n;
+}
+
+// The sheet regions an animation's frames use: frames that look alike share one.
+int regionsOf(const fs::path& xml, const std::string& prefix) {
+    pugi::xml_document doc;
+    if (!doc.load_file(xml.c_str())) return -1;
+    std::set<std::tuple<int, int, int, int>> regions;
+    for (auto st : doc.child("TextureAtlas").children("SubTexture")) {
+        const std::string name = st.attribute("name").value();
+        if (name.size() == prefix.size() + 4 && name.rfind(prefix, 0) == 0)
+            regions.insert({st.attribute("x").as_int(), st.attribute("y").as_int(),
+                            st.attribute("width").as_int(), st.attribute("height").as_int()});
+    }
+    return int(regions.size());
+}
+
+// The untrimmed size of an atlas's first frame.
+std::pair<int, int> frameSize(const fs::path& xml) {
+    pugi::xml_document doc;
+    if (!doc.load_file(xml.c_str())) return {0, 0};
+    const auto st = doc.child("TextureAtlas").child("SubTexture");
+    return {st.attribute("frameWidth").as_int(), st.attribute("frameHeight").as_int()};
 }
 
 nlohmann::json readJson(const fs::path& p) {
@@ -313,6 +337,29 @@ TEST(AssetTree, CharacterFilesNameAnimationsTheirAtlasHas) {
     EXPECT_EQ(pngSize(ASSETS / "images/icons/icon-face.png").w, 300);
 }
 
+// Slow animations are drawn on twos: each held frame is stored once, so the sheets that are on
+// screen together stay small.
+TEST(AssetTree, SlowAnimationsStoreTheirHeldFramesOnce) {
+    const struct {
+        const char* atlas;
+        const char* prefix;
+        int regions;  // of 15, 12, 16, 8 or 6 frames
+    } cases[] = {
+        {"characters/gf", "gf dance left", 8},
+        {"characters/gfChristmas", "gf dance right", 8},
+        {"characters/gfCar", "gf hair landing", 7},
+        {"characters/BOYFRIEND", "bf death start", 9},
+        {"characters/bfChristmas", "bf death confirm", 7},
+        {"christmas/upperBop", "Upper Crowd Bob", 5},
+        {"christmas/bottomBop", "Bottom Level Boppers Idle", 4},
+    };
+    for (const auto& c : cases) {
+        const int stored = regionsOf(ASSETS / "images" / (std::string(c.atlas) + ".xml"), c.prefix);
+        EXPECT_GT(stored, 0) << c.atlas << " " << c.prefix;
+        EXPECT_LE(stored, c.regions) << c.atlas << " " << c.prefix;
+    }
+}
+
 TEST(AssetTree, MenuCharactersNameTheirAtlasPrefixes) {
     int count = 0;
     for (const auto& e : fs::directory_iterator(ASSETS / "images/menucharacters")) {
@@ -353,6 +400,19 @@ TEST(AssetTree, DialoguePortraitsNameTheirAtlasPrefixes) {
         }
         // The dialogue editor starts on "talk"; the dialogue files use the angry ones.
         for (const char* anim : {"talk", "angry", "center-angry"}) EXPECT_TRUE(anims.count(anim)) << anim;
+        // The box sizes a portrait to floor(width * 0.7 * scale); the art is drawn at the size it
+        // is shown, so that lands on the frame's own width: one texel per screen pixel.
+        const auto [w, h] =
+            frameSize(ASSETS / "images/dialogue" / (file["image"].get<std::string>() + ".xml"));
+        EXPECT_GT(h, 0);
+        EXPECT_EQ(int(std::floor(w * 0.7 * file["scale"].get<double>())), w);
+        // A played form's offsets replace the centring a scaled-down 560 px bust had, which drew
+        // it (560 - 392) / 2 px right and down of its box: the offsets keep it there.
+        for (const auto& a : file["animations"])
+            for (const char* form : {"idle_offsets", "loop_offsets"}) {
+                EXPECT_EQ(a[form][0].get<double>(), -(560 - w) / 2.0) << a["anim"] << " " << form;
+                EXPECT_EQ(a[form][1].get<double>(), -(560 - h) / 2.0) << a["anim"] << " " << form;
+            }
     }
     EXPECT_GE(count, 3);
     EXPECT_TRUE(fs::exists(ASSETS / "images/dialogue/bf.json")) << "the default portrait";
@@ -438,6 +498,11 @@ TEST(AssetTree, NamedImagesExist) {
                             "quelmor/mmenu/menu_vignette", "quelmor/optionsmenu/optionsBG", "midmevent",
                             "characters/quelmor", "characters/bf", "cave", "sky"})
         EXPECT_GT(pngSize(ASSETS / "shared/images" / (std::string(key) + ".png")).w, 0) << key;
+    // The preload screen keeps the player's picture all run and no screen draws it: it is no
+    // bigger than one of his frames, not a copy of his sheet.
+    const auto preloaded = pngSize(ASSETS / "shared/images/characters/bf.png");
+    const auto [playerW, playerH] = frameSize(ASSETS / "images/characters/BOYFRIEND.xml");
+    EXPECT_LE(preloaded.w * preloaded.h, playerW * playerH);
     // 17 icons of 150 x 150 in one row, one per achievement.
     const auto grid = pngSize(ASSETS / "images/achievementgrid.png");
     EXPECT_EQ(grid.w, 17 * 150);

@@ -1,5 +1,5 @@
 // GenCharacters <assetsDir>: the singers' atlases (player, opponent, girlfriend and the player's
-// death animations), their health icons, the story-menu characters and the preloaded copies.
+// death animations), their health icons, the story-menu characters and the preloaded picture.
 // Every frame of a character has its top left corner and the figure its anchor in one place, so
 // the character files need no per-animation offsets.
 #include <cmath>
@@ -26,6 +26,7 @@ using content::idleFrame;
 using content::kneel;
 using content::Look;
 using content::missFrame;
+using content::onTwos;
 using content::Pose;
 using content::progress;
 using content::singFrame;
@@ -87,8 +88,9 @@ void playerAtlas(const std::string& base, const Character& c) {
     // their top left corner where the others' is, so nothing moves.
     Character low = c;
     low.h += 40;
+    // The fall and the glow of the death animations change slowly enough to be drawn on twos.
     addAnim(atlas, low, "bf death start", 16, [&](int f, int n) {
-        const double t = progress(f, n);
+        const double t = progress(onTwos(f, n), n);
         if (t < 0.25) {
             Pose jolt = i;
             jolt.lean = 0.2, jolt.armL = -2.2, jolt.armR = 2.3, jolt.eyes = Eyes::Wide, jolt.mouth = 0.9;
@@ -106,7 +108,7 @@ void playerAtlas(const std::string& base, const Character& c) {
         return p;
     });
     addAnim(atlas, low, "bf death confirm", 12, [&](int f, int n) {
-        const double t = progress(f, n);
+        const double t = progress(onTwos(f, n), n);
         Pose up = i;
         up.armL = -1.9, up.armR = 1.9, up.elbowL = up.elbowR = 0, up.eyes = Eyes::Closed, up.holdsMic = false;
         up.mouth = 0.5;
@@ -140,9 +142,11 @@ void girlAtlas(const std::string& base, const Character& c) {
     content::AtlasBuilder atlas(true);
     const Pose& i = c.idle;
     for (int side = -1; side <= 1; side += 2) {
+        // The sway is slow: drawn on twos, half its frames are shared.
         addAnim(
             atlas, c, side < 0 ? "gf dance left" : "gf dance right", 15,
             [&, side](int f, int n) {
+                f = onTwos(f, n);
                 Pose p = idleFrame(i, f, n);
                 const double sway = std::sin(PI * progress(f, n));
                 p.headTilt = side * 0.22 * sway, p.lean = side * 0.06 * sway;
@@ -150,7 +154,7 @@ void girlAtlas(const std::string& base, const Character& c) {
                 p.armL = -0.55 - 0.35 * sway * (side < 0), p.armR = 0.55 + 0.35 * sway * (side > 0);
                 return p;
             },
-            [](int f, int n) { return 1.0 - progress(f, n); });
+            [](int f, int n) { return 1.0 - progress(onTwos(f, n), n); });
     }
     addAnim(atlas, c, "gf cheer", 8, [&](int f, int n) {
         Pose p = i;
@@ -187,7 +191,7 @@ void girlAtlas(const std::string& base, const Character& c) {
     });
     addAnim(atlas, c, "gf hair landing", 12, [&](int f, int n) {
         Pose p = i;
-        const double t = progress(f, n);
+        const double t = progress(onTwos(f, n), n);
         p.hairSwing = -1.4 * (1 - ease(t)) + 0.3 * std::sin(PI * t * 3) * (1 - t);
         p.eyes = t < 0.5 ? Eyes::Closed : Eyes::Open;
         return p;
@@ -246,6 +250,18 @@ void gagDancer(const std::string& images) {
     atlas.write(images + "pauseAlt/bfLol");
 }
 
+// The preload screen keeps this picture for the whole run, and no screen draws it: the player's
+// rest pose at a quarter of his size, not a copy of his whole sheet.
+void preloadedPlayer(const std::string& path, const Character& c) {
+    constexpr double SIZE = 0.25;
+    cairo_surface_t* img = content::newImage(int(std::ceil(c.w * SIZE)), int(std::ceil(c.h * SIZE)));
+    cairo_t* cr = cairo_create(img);
+    cairo_scale(cr, SIZE, SIZE);
+    content::drawFigure(cr, c.look, c.idle, c.cx, c.groundY);
+    cairo_destroy(cr);
+    content::save(img, path);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -258,11 +274,7 @@ int main(int argc, char** argv) {
     std::vector<std::thread> jobs;
     jobs.emplace_back([&] {
         playerAtlas(images + "characters/BOYFRIEND", player());
-        // The preload screen caches the player's sheet from the shared library.
-        cairo_surface_t* sheet =
-            cairo_image_surface_create_from_png((images + "characters/BOYFRIEND.png").c_str());
-        content::writePng(sheet, shared + "characters/bf.png");
-        cairo_surface_destroy(sheet);
+        preloadedPlayer(shared + "characters/bf.png", player());
     });
     jobs.emplace_back([&] { opponentAtlas(images); });
     jobs.emplace_back([&] { girlAtlas(images + "characters/gf", girl()); });

@@ -91,12 +91,17 @@ struct Expression {
 void portrait(const std::string& base, const std::string& who, const content::Look& look,
               const std::vector<Expression>& expressions, double zoom = 1.9) {
     content::AtlasBuilder atlas(true);
-    constexpr int W = 560, H = 560;
+    // The dialogue box shows portraits at 0.7 of their size times their file's scale: drawn here
+    // at that size, with a file scale of 1.43 they show pixel for pixel as a 560 px bust would
+    // (the files' offsets put them where that bust's centring did).
+    constexpr double SHOWN = 0.7;
+    constexpr int BUST = 560, W = 392, H = 392;
     auto bust = [&](cairo_t* cr, content::Pose p, double mouth, double bob) {
         p.mouth = mouth;
         // A big head and shoulders: the figure drawn large with its legs below the frame.
         cairo_save(cr);
-        cairo_translate(cr, W / 2.0, H + 300 * zoom / 1.9 + bob);
+        cairo_scale(cr, SHOWN, SHOWN);
+        cairo_translate(cr, BUST / 2.0, BUST + 300 * zoom / 1.9 + bob);
         cairo_scale(cr, zoom, zoom);
         content::drawFigure(cr, look, p, 0, 0);
         cairo_restore(cr);

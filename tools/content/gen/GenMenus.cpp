@@ -77,7 +77,8 @@ void title(const std::string& shared, const std::string& images, const content::
     content::AtlasBuilder logo(true);
     logo.addAnimation("logo bumpin", 10, 1000, 660, [&](cairo_t* cr, int f, int n) {
         const double t = double(f) / (n - 1);
-        const double s = 1.0 - 0.07 * (1 - t) * (1 - t);
+        // The last frames are within a pixel of the still logo on screen: they share its drawing.
+        const double squash = 0.07 * (1 - t) * (1 - t), s = squash < 0.004 ? 1.0 : 1.0 - squash;
         cairo_translate(cr, 500, 330);
         cairo_scale(cr, s, s);
         cairo_rotate(cr, -0.05);

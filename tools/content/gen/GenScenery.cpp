@@ -443,9 +443,10 @@ void mall(const std::string& images) {
         rect(cr, 0, 900, 3200, 900, Rgb::hex(0x4A3350));
     });
     content::AtlasBuilder upper(true);
+    // The crowds' bob is a few pixels a frame, far back: drawn on twos, half the frames are shared.
     upper.addAnimation("Upper Crowd Bob", 8, 2200, 460, [](cairo_t* cr, int f, int n) {
         rect(cr, 0, 400, 2200, 60, Rgb::hex(0xB0A4C0));
-        crowdFrame(cr, 2200, 420, 13, 0.55, 14 * (1 - content::progress(f, n)), 5, false);
+        crowdFrame(cr, 2200, 420, 13, 0.55, 14 * (1 - content::progress(content::onTwos(f, n), n)), 5, false);
         for (double x = 0; x < 2200; x += 60) rect(cr, x, 330, 8, 80, Rgb::hex(0xD8D0E8));
         rect(cr, 0, 322, 2200, 12, Rgb::hex(0xD8D0E8));
     });
@@ -489,7 +490,7 @@ void mall(const std::string& images) {
     });
     content::AtlasBuilder bottom(true);
     bottom.addAnimation("Bottom Level Boppers Idle", 6, 2000, 420, [](cairo_t* cr, int f, int n) {
-        crowdFrame(cr, 2000, 420, 11, 0.6, 12 * (1 - content::progress(f, n)), 8, false);
+        crowdFrame(cr, 2000, 420, 11, 0.6, 12 * (1 - content::progress(content::onTwos(f, n), n)), 8, false);
     });
     bottom.addAnimation("Bottom Level Boppers HEY", 6, 2000, 420, [](cairo_t* cr, int f, int n) {
         crowdFrame(cr, 2000, 420, 11, 0.6, 16 * std::sin(PI * content::progress(f, n)), 8, true);

@@ -166,7 +166,6 @@ bool AtlasBuilder::write(const std::string& base) {
         }
     }
 
-    // Tallest first; of several sheet widths around the square one, the smallest sheet wins.
     std::vector<Box> boxes;
     double area = 0;
     int widest = 1;
@@ -176,20 +175,33 @@ bool AtlasBuilder::write(const std::string& base) {
         area += double(f.cutW + PADDING) * (f.cutH + PADDING);
         widest = std::max(widest, f.cutW + PADDING);
     }
-    std::vector<Box*> order;
+    // Tallest first suits frames of one height; widest or largest first packs mixed sizes closer.
+    // Each order is tried at several sheet widths around the square one; the smallest sheet wins.
+    using Before = bool (*)(const Box*, const Box*);
+    const Before orders[] = {
+        [](const Box* a, const Box* b) { return a->h != b->h ? a->h > b->h : a->w > b->w; },
+        [](const Box* a, const Box* b) { return a->w != b->w ? a->w > b->w : a->h > b->h; },
+        [](const Box* a, const Box* b) {
+            const long areaA = long(a->w) * a->h, areaB = long(b->w) * b->h;
+            return areaA != areaB ? areaA > areaB : a->h > b->h;
+        },
+    };
+    std::vector<Box*> order, bestOrder;
     for (auto& b : boxes) order.push_back(&b);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Box* a, const Box* b) { return a->h != b->h ? a->h > b->h : a->w > b->w; });
     int sheetW = 0;
     double bestArea = INFINITY;
     const int square = int(std::ceil(std::sqrt(area)));
-    for (int step = 0; step <= 40; ++step) {
-        const int w = std::max(widest, std::min(PREFERRED_SIDE + PADDING, square * (80 + 2 * step) / 100));
-        const int h = packSkyline(order, w);
-        const double cost = double(w) * h;
-        if (cost < bestArea) bestArea = cost, sheetW = w;
+    for (const Before before : orders) {
+        std::stable_sort(order.begin(), order.end(), before);
+        for (int step = 0; step <= 40; ++step) {
+            const int w =
+                std::max(widest, std::min(PREFERRED_SIDE + PADDING, square * (80 + 2 * step) / 100));
+            const int h = packSkyline(order, w);
+            const double cost = double(w) * h;
+            if (cost < bestArea) bestArea = cost, sheetW = w, bestOrder = order;
+        }
     }
-    packSkyline(order, sheetW);
+    packSkyline(bestOrder, sheetW);
     // The padding after the last column and row is not needed.
     int sheetH = 1;
     sheetW = 1;

@@ -1,7 +1,8 @@
 #pragma once
 // Collects drawn frames and writes them as one PNG sheet plus a Sparrow XML description, frame
 // names being the animation prefix followed by a 4-digit index ("idle0000"). Frames whose kept
-// pixels match are stored once and named by several entries; the sheet is packed tallest first.
+// pixels match are stored once and named by several entries; the sheet is packed in whichever of
+// a few orders and widths makes it smallest.
 #include <cairo.h>
 
 #include <functional>

@@ -14,6 +14,10 @@ double progress(int f, int n) {
     return n > 1 ? double(f) / (n - 1) : 1.0;
 }
 
+int onTwos(int f, int n) {
+    return f == n - 1 ? f : f - f % 2;
+}
+
 // Where each sing pose reaches, in screen terms: arms and lean follow the arrow.
 Pose singTarget(const Pose& idle, Dir d) {
     Pose p = idle;
@@ -42,7 +46,10 @@ Pose singTarget(const Pose& idle, Dir d) {
 Pose singFrame(const Pose& idle, Dir d, int f, int n) {
     const Pose target = singTarget(idle, d);
     const Pose hit = lerp(idle, target, 1.3);
-    return lerp(hit, target, ease(progress(f, n)));
+    // The settle's last step is a pixel or two: the frame before the last already rests, and the
+    // two share one drawing.
+    const double t = n > 3 && f >= n - 2 ? 1.0 : progress(f, n);
+    return lerp(hit, target, ease(t));
 }
 
 Pose missFrame(const Pose& idle, Dir d, int f, int) {

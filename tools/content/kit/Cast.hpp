@@ -13,6 +13,11 @@ double ease(double t);
 // 0 .. 1 across the frames of an animation.
 double progress(int f, int n);
 
+// The drawing frame f of n shows when a slow animation is drawn on twos: every odd frame holds
+// the one before, and the last frame is its own, so the animation still ends on its last pose.
+// Held frames are stored once on the sheet.
+int onTwos(int f, int n);
+
 enum Dir { LEFT, DOWN, UP, RIGHT };
 
 // Where each sing pose reaches, in screen terms: arms and lean follow the arrow.
