@@ -175,20 +175,34 @@ void BM_PlayFrame500OnScreen(benchmark::State& st) {
 }
 
 void BM_SongClock(benchmark::State& st) {
+    // The chart is read before the run starts: the content must be there first.
+    useGameContent();
+    constexpr double PLAY_MS = 60000;
+    // The countdown and the song's first minute, with room to spare; a song that never starts
+    // (or ends early) stops the run here rather than holding it up.
+    constexpr int MAX_FRAMES = static_cast<int>((PLAY_MS + 15000) / 1000 / DT);
     for (auto _ : st) {
+        auto chart = Song::loadFromJson("tin-roof-hard", "tin-roof");
+        if (!chart) {
+            st.SkipWithError("no chart tin-roof/tin-roof-hard");
+            return;
+        }
         // The device pulls the mix at its own pace; frames are paced by the wall clock.
-        Run run = start(Song::loadFromJson("tin-roof-hard", "tin-roof"), false);
+        Run run = start(std::move(chart), false);
         run.harness->setDrawing(false);
         std::vector<double> drift;
         auto next = std::chrono::steady_clock::now();
         const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
             std::chrono::duration<double>(DT));
-        while (Conductor::songPosition < 60000 && drift.size() < 60 * 70) {
+        bool started = false;
+        for (int i = 0; i < MAX_FRAMES && Conductor::songPosition < PLAY_MS; ++i) {
             next += frame;
             std::this_thread::sleep_until(next);
             run.harness->step(1, DT);
-            if (!run.state->startingSong && FlxG::sound.music && FlxG::sound.music->playing())
-                drift.push_back(std::abs(Conductor::songPosition - FlxG::sound.music->time()));
+            const bool playing = !run.state->startingSong && FlxG::sound.music && FlxG::sound.music->playing();
+            if (started && !playing) break;  // the song ended
+            started = started || playing;
+            if (playing) drift.push_back(std::abs(Conductor::songPosition - FlxG::sound.music->time()));
         }
         st.counters["p50_ms"] = percentile(drift, 0.5);
         st.counters["p99_ms"] = percentile(drift, 0.99);
