@@ -204,8 +204,8 @@ BENCHMARK(BM_DecodeWhole)->Arg(5)->Arg(180)->Unit(benchmark::kMillisecond);
 // the device's own pace without its jitter. Counters, per frame: |time - line| (and the
 // callbacks' own distance from it, which no clock following the device can beat), |time -
 // mixed| and how far time ran ahead of the mix (at most a buffer), the largest jump (how much
-// further than the frame's wall time the clock moved in one frame), how often it went back or
-// stood still, and |songPosition - line| for a song position kept as the play screen keeps it:
+// further than the frame's wall time the clock moved in one frame, and how much faster than
+// the device that was, in per cent), how often it went back or stood still, and |songPosition - line| for a song position kept as the play screen keeps it:
 // frame time added each frame and, on each step (150 ms at 100 BPM), set to the clock when more
 // than 20 ms off. The old_ counters are the same for the clock as it was (the start of the last
 // buffer mixed plus the time since, held at its end), worked out from the same callbacks. The
@@ -404,6 +404,7 @@ void BM_SongClock(benchmark::State& state) {
     constexpr double LOCAL_HALF_MS = 500;
     const LocalFit local(callbacks);
     std::vector<double> clockLocal, songLocal, callbackLocal, oldLocal, oldSongLocal;
+    std::vector<double> speedUps;
     int still = 0, backwards = 0;
     double ahead = -1e9;
     for (size_t i = 0; i < frames.size(); ++i) {
@@ -425,6 +426,7 @@ void BM_SongClock(benchmark::State& state) {
             still += f.time == frames[i - 1].time;
             backwards += f.time < frames[i - 1].time;
             jumps.push_back((f.time - frames[i - 1].time) - (f.at - frames[i - 1].at));
+            speedUps.push_back((f.time - frames[i - 1].time) / ((f.at - frames[i - 1].at) * line.slope) - 1);
         }
     }
     for (auto [t, m] : callbacks) {
@@ -438,6 +440,8 @@ void BM_SongClock(benchmark::State& state) {
     state.counters["ahead_of_mix_max_ms"] = ahead;
     state.counters["buffer_ms"] = bufferMs;
     state.counters["jump_max_ms"] = jumps.empty() ? 0 : *std::max_element(jumps.begin(), jumps.end());
+    state.counters["speedup_max_pct"] =
+        speedUps.empty() ? 0 : 100 * *std::max_element(speedUps.begin(), speedUps.end());
     state.counters["backwards"] = backwards;
     state.counters["songPos_line_p50_ms"] = percentile(songLine, 0.5);
     state.counters["songPos_line_p99_ms"] = percentile(songLine, 0.99);
