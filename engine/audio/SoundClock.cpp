@@ -18,7 +18,7 @@ constexpr double SPEED_SPAN_MS = 300.0;
 constexpr double DRIFT_PER_MS = 1.0 / 20.0;
 constexpr double DRIFT_SPEED = 0.08;
 // No device plays further off the wall clock than this (SDL's dummy driver, which sleeps in
-// whole ms, plays about 3 % fast).
+// whole ms, plays 3-5 % fast).
 constexpr double MAX_RATE_ERROR = 0.1;
 // Off by more than this (a stall the device made up in a burst), drifting back would take
 // seconds: start afresh instead.

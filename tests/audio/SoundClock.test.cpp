@@ -17,8 +17,8 @@ constexpr int64_t NS_PER_MS = 1'000'000;
 // callbacks; read by a game at `fps`.
 //
 // A `paced` one keeps real time as a sound card does: its wake-ups are due at start + k x
-// `periodMs` x `perWake`, so a late one delays nothing after it; it then pulls every buffer that
-// is due, back to back. `stallMs`: the wake-up due at STALL_AT_MS that late.
+// `periodMs`, so a late one delays nothing after it; it then pulls every buffer that is due,
+// back to back. `stallMs`: the wake-up due at STALL_AT_MS that late.
 constexpr double STALL_AT_MS = 10000;
 struct Device {
     double periodMs;
