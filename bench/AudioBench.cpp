@@ -205,11 +205,12 @@ BENCHMARK(BM_DecodeWhole)->Arg(5)->Arg(180)->Unit(benchmark::kMillisecond);
 // callbacks' own distance from it, which no clock following the device can beat), |time -
 // mixed| and how far time ran ahead of the mix (at most a buffer), the largest jump (how much
 // further than the frame's wall time the clock moved in one frame, and how much faster than
-// the device that was, in per cent), how often it went back or stood still, and |songPosition - line| for a song position kept as the play screen keeps it:
-// frame time added each frame and, on each step (150 ms at 100 BPM), set to the clock when more
-// than 20 ms off. The old_ counters are the same for the clock as it was (the start of the last
-// buffer mixed plus the time since, held at its end), worked out from the same callbacks. The
-// _local counters are against lines fitted over one second around each frame instead.
+// the device that was, in per cent), how often it went back or stood still, and |songPosition -
+// line| for a song position kept as the play screen keeps it: frame time added each frame and,
+// on each step (150 ms at 100 BPM), set to the clock when more than 20 ms off. The old_
+// counters are the same for the clock as it was (the start of the last buffer mixed plus the
+// time since, held at its end), worked out from the same callbacks. The _local counters are
+// against lines fitted over one second around each frame instead.
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -426,7 +427,11 @@ void BM_SongClock(benchmark::State& state) {
             still += f.time == frames[i - 1].time;
             backwards += f.time < frames[i - 1].time;
             jumps.push_back((f.time - frames[i - 1].time) - (f.at - frames[i - 1].at));
-            speedUps.push_back((f.time - frames[i - 1].time) / ((f.at - frames[i - 1].at) * line.slope) - 1);
+            // Not over two reads that a late frame bunched together: there the bench's own
+            // reading of the time, just after the clock's, weighs more than the clock.
+            const double wall = f.at - frames[i - 1].at;
+            if (wall >= frameMs / 2)
+                speedUps.push_back((f.time - frames[i - 1].time) / (wall * line.slope) - 1);
         }
     }
     for (auto [t, m] : callbacks) {

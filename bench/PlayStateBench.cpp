@@ -10,8 +10,9 @@
 // difference of their note pieces).
 // BM_MemberPaths reads and writes 20 play-screen members by dotted path through the registry, as
 // a script does, and reports the time per access.
-// BM_SongClock plays 60 s of a real song through the mixer on the dummy audio driver in real time
-// and reports |Conductor::songPosition - the music's mixed position| per frame.
+// BM_SongClock plays the countdown and up to 60 s of a real chart's song through the mixer on the
+// dummy audio driver in real time and reports |Conductor::songPosition - the music's time| per
+// frame.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -199,7 +200,8 @@ void BM_SongClock(benchmark::State& st) {
             next += frame;
             std::this_thread::sleep_until(next);
             run.harness->step(1, DT);
-            const bool playing = !run.state->startingSong && FlxG::sound.music && FlxG::sound.music->playing();
+            const bool playing =
+                !run.state->startingSong && FlxG::sound.music && FlxG::sound.music->playing();
             if (started && !playing) break;  // the song ended
             started = started || playing;
             if (playing) drift.push_back(std::abs(Conductor::songPosition - FlxG::sound.music->time()));

@@ -13,10 +13,12 @@ constexpr double WINDOW_MS = 1000.0;
 constexpr double SPEED_SPAN_MS = 300.0;
 // The clock closes the distance to the line by this share of it per ms (the line itself is
 // smooth, so it may follow closely), but never plays more than DRIFT_SPEED faster or slower
-// than the device to get there: after a stall that held it back (it may not pass the mix) it
-// catches up over a few tenths of a second instead of in a step.
+// than the device to get there, nor moves more than MAX_NUDGE_MS off its own pace in one
+// reading, however long the frame: after a stall that held it back (it may not pass the mix)
+// it catches up over a few tenths of a second instead of in a step.
 constexpr double DRIFT_PER_MS = 1.0 / 20.0;
 constexpr double DRIFT_SPEED = 0.08;
+constexpr double MAX_NUDGE_MS = 1.0;
 // No device plays further off the wall clock than this (SDL's dummy driver, which sleeps in
 // whole ms, plays 3-5 % fast).
 constexpr double MAX_RATE_ERROR = 0.1;
@@ -88,7 +90,7 @@ double SoundClock::read(const Reading& reading, int64_t nowNs) {
         return ms_;
     }
     const double previous = ms_;
-    const double most = DRIFT_SPEED * elapsed;
+    const double most = std::min(DRIFT_SPEED * elapsed, MAX_NUDGE_MS);
     ms_ = predicted + std::clamp(error * std::min(1.0, DRIFT_PER_MS * elapsed), -most, most);
     ms_ = std::min(std::max(ms_, previous), ahead);
     return ms_;

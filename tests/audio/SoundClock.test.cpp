@@ -81,7 +81,8 @@ std::vector<Read> follow(const Device& device, double fps, double seconds) {
         EXPECT_LE(value, reading.mixedMs + BUFFER_MS + 1e-9) << "at " << at;
         const auto& last = calls[next - 1];
         const auto& coming = calls[next];
-        reads.push_back({at, value, last.mixed + (coming.mixed - last.mixed) * (at - last.at) / (coming.at - last.at)});
+        reads.push_back(
+            {at, value, last.mixed + (coming.mixed - last.mixed) * (at - last.at) / (coming.at - last.at)});
     }
     return reads;
 }
@@ -192,20 +193,23 @@ TEST(SoundClockTest, KeepsToASteadyDevicesLineThroughItsJitter) {
         const Line line = fitted(c.device.run(SECONDS));
         const auto reads = follow(c.device, c.fps, SECONDS);
         std::vector<double> off;
-        double worstSpeedUp = 0;
+        double worstSpeedUp = 0, worstNudge = 0;
         for (size_t i = 1; i < reads.size(); ++i) {
             const double step = reads[i].clock - reads[i - 1].clock;
             const double wall = reads[i].at - reads[i - 1].at;
             ASSERT_GE(step, 0) << "backwards at " << reads[i].at;
             worstSpeedUp = std::max(worstSpeedUp, step / (wall * line.slope) - 1);
-            const bool recovering = c.device.stallMs > 0 && reads[i].at >= STALL_AT_MS &&
-                                    reads[i].at < STALL_AT_MS + RECOVERY_MS;
-            if (reads[i].at > SETTLED_MS && !recovering) off.push_back(std::abs(reads[i].clock - line(reads[i].at)));
+            worstNudge = std::max(worstNudge, step - wall * line.slope);
+            const bool recovering =
+                c.device.stallMs > 0 && reads[i].at >= STALL_AT_MS && reads[i].at < STALL_AT_MS + RECOVERY_MS;
+            if (reads[i].at > SETTLED_MS && !recovering)
+                off.push_back(std::abs(reads[i].clock - line(reads[i].at)));
         }
         std::sort(off.begin(), off.end());
         EXPECT_LT(off[off.size() * 99 / 100], 2.0) << "ms off the line, p99";
         EXPECT_LT(off.back(), 4.0) << "ms off the line, at worst";
         EXPECT_LT(off[off.size() / 2], 0.5) << "ms off the line, median";
         EXPECT_LT(worstSpeedUp, 0.1) << "faster than the device by this share in one frame";
+        EXPECT_LT(worstNudge, 1.05) << "ms further than the device played in one frame";
     }
 }
