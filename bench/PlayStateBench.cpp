@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -31,6 +32,7 @@
 #include "app/Paths.hpp"
 #include "assets/Assets.hpp"
 #include "assets/FileSystem.hpp"
+#include "audio/AudioMixer.hpp"
 #include "audio/FlxSound.hpp"
 #include "audio/FlxSoundFrontEnd.hpp"
 #include "controls/PlayerSettings.hpp"
@@ -182,11 +184,22 @@ void BM_SongClock(benchmark::State& st) {
     // The countdown and the song's first minute, with room to spare; a song that never starts
     // (or ends early) stops the run here rather than holding it up.
     constexpr int MAX_FRAMES = static_cast<int>((PLAY_MS + 15000) / 1000 / DT);
+    // The benchmarks before this one pull the mix by hand, which turns the device off; this one
+    // needs it playing on its own, as in the game.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    auto& mixer = AudioMixer::instance();
+    const bool autoOpen = mixer.autoOpenDevice;
+    mixer.autoOpenDevice = true;
+    if (!mixer.openDevice()) {
+        st.SkipWithError("no audio device");
+        mixer.autoOpenDevice = autoOpen;
+        return;
+    }
     for (auto _ : st) {
         auto chart = Song::loadFromJson("tin-roof-hard", "tin-roof");
         if (!chart) {
             st.SkipWithError("no chart tin-roof/tin-roof-hard");
-            return;
+            break;
         }
         // The device pulls the mix at its own pace; frames are paced by the wall clock.
         Run run = start(std::move(chart), false);
@@ -212,6 +225,8 @@ void BM_SongClock(benchmark::State& st) {
         run.harness.reset();
         PlayState::SONG.reset();
     }
+    mixer.closeDevice();
+    mixer.autoOpenDevice = autoOpen;
 }
 
 struct Built {
