@@ -8,12 +8,14 @@
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -190,18 +192,25 @@ void BM_DecodeWhole(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(AudioBuffer::fromFile(path));
 }
 BENCHMARK(BM_DecodeWhole)->Arg(5)->Arg(180)->Unit(benchmark::kMillisecond);
-// The song clock a play screen sees: 60 s of the song through the mixer on SDL's dummy driver,
-// read at 240 frames a second after the frame's sound update, as the game loop does.
+// The song clock a play screen sees: 60 s of the song through the mixer, read at `fps` frames
+// a second after the frame's sound update, as the game loop does. Argument `device`:
+//   paced: a device that keeps real time as a sound card does, a thread of ours that pulls one
+//          buffer a period at deadlines of start + k x period, so a late wake-up delays nothing
+//          after it (it pulls what is due, back to back). wake_late_p99_ms: its own lateness.
+//   dummy: SDL's dummy driver, which sleeps a buffer's time after each callback, so every late
+//          wake-up shifts all that follow: its pace wanders off any one line under load.
 //
 // The reference is a straight line fitted to (callback time, frames mixed) over the whole run:
 // the device's own pace without its jitter. Counters, per frame: |time - line| (and the
 // callbacks' own distance from it, which no clock following the device can beat), |time -
-// mixed|, the largest jump (how much further than the frame's wall time the clock moved in
-// one frame), how often the clock stood still, and |songPosition - line| for a song position
-// kept as the play screen keeps it: frame time added each frame and, on each step (150 ms at
-// 100 BPM), set to the clock when more than 20 ms off. The old_ counters are the same for the
-// clock as it was (the start of the last buffer mixed plus the time since, held at its end),
-// worked out from the same callbacks.
+// mixed| and how far time ran ahead of the mix (at most a buffer), the largest jump (how much
+// further than the frame's wall time the clock moved in one frame, and how much faster than
+// the device that was, in per cent), how often it went back or stood still, and |songPosition -
+// line| for a song position kept as the play screen keeps it: frame time added each frame and,
+// on each step (150 ms at 100 BPM), set to the clock when more than 20 ms off. The old_
+// counters are the same for the clock as it was (the start of the last buffer mixed plus the
+// time since, held at its end), worked out from the same callbacks. The _local counters are
+// against lines fitted over one second around each frame instead.
 double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -266,40 +275,98 @@ private:
     std::vector<Sums> sums_;
 };
 
+// A device that keeps real time: pulls one buffer per period through the mixer's device entry,
+// at absolute deadlines, stamped when it pulls as the device's callback stamps its own.
+class PacedDevice {
+public:
+    explicit PacedDevice(int frames) : frames_(frames) {
+        AudioMixer::instance().beginStandInDevice(frames);
+        thread_ = std::thread([this] { run(); });
+    }
+    ~PacedDevice() {
+        stop_ = true;
+        thread_.join();
+        AudioMixer::instance().endStandInDevice();
+    }
+    // How late each wake-up was, ms; read after the run.
+    std::vector<double> lateness() const {
+        std::lock_guard lock(mutex_);
+        return lateness_;
+    }
+
+private:
+    void run() {
+        std::vector<float> out(static_cast<size_t>(frames_) * AudioMixer::CHANNELS);
+        const double periodNs = frames_ * 1e9 / AudioMixer::SAMPLE_RATE;
+        const int64_t start = AudioMixer::nowNs();
+        auto due = [&](int64_t k) { return start + static_cast<int64_t>(std::llround(k * periodNs)); };
+        int64_t pulled = 0;
+        while (!stop_) {
+            std::this_thread::sleep_until(
+                std::chrono::steady_clock::time_point(std::chrono::nanoseconds(due(pulled))));
+            const int64_t woke = AudioMixer::nowNs();
+            {
+                std::lock_guard lock(mutex_);
+                lateness_.push_back((woke - due(pulled)) * 1e-6);
+            }
+            while (!stop_ && due(pulled) <= AudioMixer::nowNs()) {
+                AudioMixer::instance().mixAsDevice(out.data(), frames_, AudioMixer::nowNs());
+                ++pulled;
+            }
+        }
+    }
+
+    const int frames_;
+    std::atomic<bool> stop_{false};
+    mutable std::mutex mutex_;
+    std::vector<double> lateness_;
+    std::thread thread_;
+};
+
+enum class Device { PACED, DUMMY };
+
 void BM_SongClock(benchmark::State& state) {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const Device kind = state.range(0) == 0 ? Device::PACED : Device::DUMMY;
+    const double fps = static_cast<double>(state.range(1));
+    const double seconds = static_cast<double>(state.range(2));
     auto& mixer = AudioMixer::instance();
     FlxG::sound.destroy(true);
-    mixer.autoOpenDevice = true;
-    if (!mixer.openDevice()) {
-        state.SkipWithError("no audio device");
-        return;
+    std::unique_ptr<PacedDevice> paced;
+    if (kind == Device::PACED) {
+        mixer.autoOpenDevice = false;
+        paced = std::make_unique<PacedDevice>(AudioMixer::DEFAULT_BUFFER_FRAMES);
+    } else {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        mixer.autoOpenDevice = true;
+        if (!mixer.openDevice()) {
+            state.SkipWithError("no audio device");
+            return;
+        }
     }
     constexpr double STEP_MS = 150.0;   // a step at 100 BPM
     constexpr double RESYNC_MS = 20.0;  // the play screen's resync threshold
-    const double seconds = static_cast<double>(state.range(0));
-    const auto period = std::chrono::duration<double>(1.0 / 240);
-    // old: the clock as it was, counting from the start of the last buffer mixed and held at
-    // its end, with its own song position.
+    const auto period = std::chrono::duration<double>(1.0 / fps);
+    const double frameMs = 1000.0 / fps;
     struct Frame {
         double at, time, mixed, songPosition, old, oldSongPosition;
     };
     std::vector<Frame> frames;
     std::vector<std::pair<double, double>> callbacks;  // (when, mixed), ms
     int disagreeing = 0, resyncs = 0, oldResyncs = 0;
+    double bufferMs = 0;
     for (auto _ : state) {
         auto sound = std::make_shared<FlxSound>();
         sound->loadEmbedded(SoundData::fromFile(song()));
         sound->play();
         double songPosition = 0, oldSongPosition = 0;
         int64_t lastCallback = -1;
-        const double bufferMs = mixer.deviceBufferFrames() * 1000.0 / AudioMixer::SAMPLE_RATE;
+        bufferMs = mixer.deviceBufferFrames() * 1000.0 / AudioMixer::SAMPLE_RATE;
         auto next = std::chrono::steady_clock::now();
         const auto end = next + std::chrono::duration<double>(seconds);
         while (next < end) {
             next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(period);
             std::this_thread::sleep_until(next);
-            FlxG::sound.update(1.0 / 240);
+            FlxG::sound.update(1.0 / fps);
             const double at = AudioMixer::nowNs() * 1e-6;
             const double time = sound->time();
             if (sound->time() != time) ++disagreeing;
@@ -307,7 +374,7 @@ void BM_SongClock(benchmark::State& state) {
             const double old = mark ? std::min(mark->ms, mark->ms - bufferMs + (at - mark->atNs * 1e-6)) : 0;
             auto keep = [&](double& position, double clock) {
                 const double step = std::floor(position / STEP_MS);
-                position += 1000.0 / 240;
+                position += frameMs;
                 const bool resync =
                     std::floor(position / STEP_MS) != step && std::abs(position - clock) > RESYNC_MS;
                 if (resync) position = clock;
@@ -324,22 +391,28 @@ void BM_SongClock(benchmark::State& state) {
         }
         sound->destroy();
     }
-    mixer.closeDevice();
+    std::vector<double> wakeLate;
+    if (paced) {
+        wakeLate = paced->lateness();
+        paced.reset();
+    } else {
+        mixer.closeDevice();
+    }
     mixer.autoOpenDevice = false;
 
     const Line line = fit(callbacks);
     std::vector<double> clockLine, clockMixed, songLine, callbackLine, jumps, oldLine, oldSongLine;
-    // The same against lines fitted over one second around each frame: SDL's dummy driver
-    // sleeps between callbacks, so its delays add up and its pace wanders off any one line
-    // under load (callbacks_line says by how much).
     constexpr double LOCAL_HALF_MS = 500;
     const LocalFit local(callbacks);
     std::vector<double> clockLocal, songLocal, callbackLocal, oldLocal, oldSongLocal;
-    int still = 0;
+    std::vector<double> speedUps;
+    int still = 0, backwards = 0;
+    double ahead = -1e9;
     for (size_t i = 0; i < frames.size(); ++i) {
         const Frame& f = frames[i];
         clockLine.push_back(std::abs(f.time - line(f.at)));
         clockMixed.push_back(std::abs(f.time - f.mixed));
+        ahead = std::max(ahead, f.time - f.mixed);
         songLine.push_back(std::abs(f.songPosition - line(f.at)));
         oldLine.push_back(std::abs(f.old - line(f.at)));
         oldSongLine.push_back(std::abs(f.oldSongPosition - line(f.at)));
@@ -352,35 +425,67 @@ void BM_SongClock(benchmark::State& state) {
         }
         if (i > 0) {
             still += f.time == frames[i - 1].time;
+            backwards += f.time < frames[i - 1].time;
             jumps.push_back((f.time - frames[i - 1].time) - (f.at - frames[i - 1].at));
+            // Not over two reads that a late frame bunched together: there the bench's own
+            // reading of the time, just after the clock's, weighs more than the clock.
+            const double wall = f.at - frames[i - 1].at;
+            if (wall >= frameMs / 2)
+                speedUps.push_back((f.time - frames[i - 1].time) / (wall * line.slope) - 1);
         }
     }
     for (auto [t, m] : callbacks) {
         callbackLine.push_back(std::abs(m - line(t)));
         callbackLocal.push_back(std::abs(m - local.at(t, LOCAL_HALF_MS)));
     }
-    state.counters["clock_local_p50_ms"] = percentile(clockLocal, 0.5);
-    state.counters["clock_local_p99_ms"] = percentile(clockLocal, 0.99);
-    state.counters["callbacks_local_p99_ms"] = percentile(callbackLocal, 0.99);
-    state.counters["songPos_local_p99_ms"] = percentile(songLocal, 0.99);
-    state.counters["old_clock_local_p99_ms"] = percentile(oldLocal, 0.99);
-    state.counters["old_songPos_local_p99_ms"] = percentile(oldSongLocal, 0.99);
     state.counters["clock_line_p50_ms"] = percentile(clockLine, 0.5);
     state.counters["clock_line_p99_ms"] = percentile(clockLine, 0.99);
     state.counters["callbacks_line_p99_ms"] = percentile(callbackLine, 0.99);
     state.counters["clock_mixed_p99_ms"] = percentile(clockMixed, 0.99);
+    state.counters["ahead_of_mix_max_ms"] = ahead;
+    state.counters["buffer_ms"] = bufferMs;
     state.counters["jump_max_ms"] = jumps.empty() ? 0 : *std::max_element(jumps.begin(), jumps.end());
+    state.counters["speedup_max_pct"] =
+        speedUps.empty() ? 0 : 100 * *std::max_element(speedUps.begin(), speedUps.end());
+    state.counters["backwards"] = backwards;
     state.counters["songPos_line_p50_ms"] = percentile(songLine, 0.5);
     state.counters["songPos_line_p99_ms"] = percentile(songLine, 0.99);
     state.counters["resyncs"] = resyncs;
     state.counters["old_clock_line_p99_ms"] = percentile(oldLine, 0.99);
     state.counters["old_songPos_line_p99_ms"] = percentile(oldSongLine, 0.99);
     state.counters["old_resyncs"] = oldResyncs;
+    state.counters["clock_local_p50_ms"] = percentile(clockLocal, 0.5);
+    state.counters["clock_local_p99_ms"] = percentile(clockLocal, 0.99);
+    state.counters["callbacks_local_p99_ms"] = percentile(callbackLocal, 0.99);
+    state.counters["songPos_local_p99_ms"] = percentile(songLocal, 0.99);
+    state.counters["old_clock_local_p99_ms"] = percentile(oldLocal, 0.99);
+    state.counters["old_songPos_local_p99_ms"] = percentile(oldSongLocal, 0.99);
     state.counters["device_speed"] = line.slope;
     state.counters["still_clock_pct"] = 100.0 * still / std::max<size_t>(1, frames.size());
     state.counters["two_reads_differ"] = disagreeing;
+    if (!wakeLate.empty()) {
+        state.counters["wake_late_p50_ms"] = percentile(wakeLate, 0.5);
+        state.counters["wake_late_p99_ms"] = percentile(wakeLate, 0.99);
+        state.counters["wake_late_max_ms"] = *std::max_element(wakeLate.begin(), wakeLate.end());
+    }
+    state.counters["load"] = [] {
+        double load = 0;
+        if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+            if (std::fscanf(f, "%lf", &load) != 1) load = 0;
+            std::fclose(f);
+        }
+        return load;
+    }();
 }
-BENCHMARK(BM_SongClock)->Arg(60)->Iterations(1)->Unit(benchmark::kSecond);
+// device (0 paced, 1 SDL's dummy driver), frames a second, seconds of song.
+BENCHMARK(BM_SongClock)
+    ->ArgNames({"device", "fps", "s"})
+    ->Args({0, 240, 60})
+    ->Args({0, 60, 60})
+    ->Args({1, 240, 60})
+    ->Args({1, 60, 60})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -10,8 +10,9 @@
 // difference of their note pieces).
 // BM_MemberPaths reads and writes 20 play-screen members by dotted path through the registry, as
 // a script does, and reports the time per access.
-// BM_SongClock plays 60 s of a real song through the mixer on the dummy audio driver in real time
-// and reports |Conductor::songPosition - the music's mixed position| per frame.
+// BM_SongClock plays the countdown and up to 60 s of a real chart's song through the mixer on the
+// dummy audio driver in real time and reports |Conductor::songPosition - the music's time| per
+// frame.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -30,6 +32,7 @@
 #include "app/Paths.hpp"
 #include "assets/Assets.hpp"
 #include "assets/FileSystem.hpp"
+#include "audio/AudioMixer.hpp"
 #include "audio/FlxSound.hpp"
 #include "audio/FlxSoundFrontEnd.hpp"
 #include "controls/PlayerSettings.hpp"
@@ -175,20 +178,46 @@ void BM_PlayFrame500OnScreen(benchmark::State& st) {
 }
 
 void BM_SongClock(benchmark::State& st) {
+    // The chart is read before the run starts: the content must be there first.
+    useGameContent();
+    constexpr double PLAY_MS = 60000;
+    // The countdown and the song's first minute, with room to spare; a song that never starts
+    // (or ends early) stops the run here rather than holding it up.
+    constexpr int MAX_FRAMES = static_cast<int>((PLAY_MS + 15000) / 1000 / DT);
+    // The benchmarks before this one pull the mix by hand, which turns the device off; this one
+    // needs it playing on its own, as in the game.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    auto& mixer = AudioMixer::instance();
+    const bool autoOpen = mixer.autoOpenDevice;
+    mixer.autoOpenDevice = true;
+    if (!mixer.openDevice()) {
+        st.SkipWithError("no audio device");
+        mixer.autoOpenDevice = autoOpen;
+        return;
+    }
     for (auto _ : st) {
+        auto chart = Song::loadFromJson("tin-roof-hard", "tin-roof");
+        if (!chart) {
+            st.SkipWithError("no chart tin-roof/tin-roof-hard");
+            break;
+        }
         // The device pulls the mix at its own pace; frames are paced by the wall clock.
-        Run run = start(Song::loadFromJson("tin-roof-hard", "tin-roof"), false);
+        Run run = start(std::move(chart), false);
         run.harness->setDrawing(false);
         std::vector<double> drift;
         auto next = std::chrono::steady_clock::now();
         const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
             std::chrono::duration<double>(DT));
-        while (Conductor::songPosition < 60000 && drift.size() < 60 * 70) {
+        bool started = false;
+        for (int i = 0; i < MAX_FRAMES && Conductor::songPosition < PLAY_MS; ++i) {
             next += frame;
             std::this_thread::sleep_until(next);
             run.harness->step(1, DT);
-            if (!run.state->startingSong && FlxG::sound.music && FlxG::sound.music->playing())
-                drift.push_back(std::abs(Conductor::songPosition - FlxG::sound.music->time()));
+            const bool playing =
+                !run.state->startingSong && FlxG::sound.music && FlxG::sound.music->playing();
+            if (started && !playing) break;  // the song ended
+            started = started || playing;
+            if (playing) drift.push_back(std::abs(Conductor::songPosition - FlxG::sound.music->time()));
         }
         st.counters["p50_ms"] = percentile(drift, 0.5);
         st.counters["p99_ms"] = percentile(drift, 0.99);
@@ -196,6 +225,8 @@ void BM_SongClock(benchmark::State& st) {
         run.harness.reset();
         PlayState::SONG.reset();
     }
+    mixer.closeDevice();
+    mixer.autoOpenDevice = autoOpen;
 }
 
 struct Built {

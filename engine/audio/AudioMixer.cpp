@@ -31,7 +31,7 @@ AudioMixer::~AudioMixer() {
 
 bool AudioMixer::openDevice(int bufferFrames) {
     std::lock_guard deviceLock(deviceMutex_);
-    if (device_ != 0) return true;
+    if (device_ != 0 || standIn_) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::trace(std::string("audio: no audio driver (") + SDL_GetError() + "); the game runs silent");
         return false;
@@ -60,7 +60,7 @@ bool AudioMixer::openDevice(int bufferFrames) {
 }
 
 void AudioMixer::openDeviceInBackground() {
-    if (!autoOpenDevice || deviceTried_ || device_ != 0 || opener_.joinable()) return;
+    if (!autoOpenDevice || deviceTried_ || device_ != 0 || standIn_ || opener_.joinable()) return;
     deviceTried_ = true;
     opening_ = true;
     opener_ = std::thread([this] {
@@ -80,9 +80,28 @@ void AudioMixer::closeDevice() {
     deviceRate_ = 0;
 }
 
+void AudioMixer::beginStandInDevice(int bufferFrames) {
+    std::lock_guard deviceLock(deviceMutex_);
+    if (device_ != 0) {
+        Log::trace("audio: a stand-in device cannot open over the audio device");
+        return;
+    }
+    deviceFrames_ = bufferFrames;
+    deviceRate_ = SAMPLE_RATE;
+    standIn_ = true;
+}
+
+void AudioMixer::endStandInDevice() {
+    std::lock_guard deviceLock(deviceMutex_);
+    if (!standIn_) return;
+    standIn_ = false;
+    deviceFrames_ = 0;
+    deviceRate_ = 0;
+}
+
 void AudioMixer::ensureDevice() {
     // Opening in the background already: the sound is mixed once the device runs.
-    if (!autoOpenDevice || deviceTried_ || device_ != 0 || opening_) return;
+    if (!autoOpenDevice || deviceTried_ || device_ != 0 || standIn_ || opening_) return;
     deviceTried_ = true;
     openDevice();
 }

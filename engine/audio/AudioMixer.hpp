@@ -37,7 +37,7 @@ public:
     // meanwhile is heard once the device runs. Nothing when autoOpenDevice is off.
     void openDeviceInBackground();
     void closeDevice();
-    bool deviceOpen() const { return device_.load() != 0; }
+    bool deviceOpen() const { return device_.load() != 0 || standIn_.load(); }
     int deviceBufferFrames() const { return deviceFrames_; }
     int deviceSampleRate() const { return deviceRate_; }
     // openDevice() once, if autoOpenDevice is set; a failure is not retried on every sound.
@@ -47,6 +47,15 @@ public:
     void mix(float* out, int frames) { mixStamped(out, frames, -1); }
     // Steady-clock nanoseconds, the clock the device's blocks are stamped with.
     static int64_t nowNs();
+
+    // Benches and tests: a device of their own in place of SDL's (one that keeps real time as
+    // a sound card does, or a simulated one). While it stands in, the mixer counts as a device
+    // of `bufferFrames` being open, so sounds follow it as they follow the device, and the
+    // caller pulls each buffer through mixAsDevice(), on any one thread, stamped as the
+    // device's callback stamps its own. Not with an SDL device open.
+    void beginStandInDevice(int bufferFrames);
+    void endStandInDevice();
+    void mixAsDevice(float* out, int frames, int64_t stampNs) { mixStamped(out, frames, stampNs); }
 
     // Main thread: a channel is mixed while it is in the list and playing.
     void add(const std::shared_ptr<SoundChannel>& channel);
@@ -86,4 +95,5 @@ private:
     bool deviceTried_ = false;
     std::thread opener_;
     std::atomic<bool> opening_{false};
+    std::atomic<bool> standIn_{false};
 };

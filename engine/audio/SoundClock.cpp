@@ -2,24 +2,66 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
-// The drift back is a second-order loop (position and speed) of 0.5 Hz, damped at 0.7: it
-// rides over a late or early callback (a few ms for one buffer) and settles on a device that
-// plays a few per cent off the wall clock within about a second.
-constexpr double LOOP_HZ = 0.5;
-constexpr double DAMPING = 0.7;
-constexpr double OMEGA = 2 * std::numbers::pi * LOOP_HZ / 1000.0;  // per ms
-constexpr double POSITION_GAIN = 2 * DAMPING * OMEGA;
-constexpr double RATE_GAIN = OMEGA * OMEGA;
+// The line goes through the callbacks of the last second: long enough that one late callback
+// (a few ms) moves it by a few hundredths of that, short enough to follow a device whose pace
+// wanders (SDL's dummy driver sleeps between callbacks and never makes up a late one).
+constexpr double WINDOW_MS = 1000.0;
+// Over less than this the callbacks' jitter says little about the speed: until then the line
+// keeps the speed learned so far and only its place comes from them.
+constexpr double SPEED_SPAN_MS = 300.0;
+// The clock closes the distance to the line by this share of it per ms (the line itself is
+// smooth, so it may follow closely), but never plays more than DRIFT_SPEED faster or slower
+// than the device to get there, nor moves more than MAX_NUDGE_MS off its own pace in one
+// reading, however long the frame: after a stall that held it back (it may not pass the mix)
+// it catches up over a few tenths of a second instead of in a step.
+constexpr double DRIFT_PER_MS = 1.0 / 20.0;
+constexpr double DRIFT_SPEED = 0.08;
+constexpr double MAX_NUDGE_MS = 1.0;
 // No device plays further off the wall clock than this (SDL's dummy driver, which sleeps in
-// whole ms, plays about 3 % fast).
+// whole ms, plays 3-5 % fast).
 constexpr double MAX_RATE_ERROR = 0.1;
 // Off by more than this (a stall the device made up in a burst), drifting back would take
 // seconds: start afresh instead.
 constexpr double RESTART_MS = 50.0;
+
+double msBetween(int64_t fromNs, int64_t toNs) {
+    return static_cast<double>(toNs - fromNs) * 1e-6;
+}
 }  // namespace
+
+void SoundClock::remember(const Reading& reading) {
+    if (reading.callbackNs < 0) return;
+    // Buffers pulled back to back may share a stamp: the last one says where the mix got to.
+    if (count_ > 0 && callbacks_[newest_].ns == reading.callbackNs) {
+        callbacks_[newest_].ms = reading.mixedMs;
+        return;
+    }
+    newest_ = (newest_ + 1) % HISTORY;
+    callbacks_[newest_] = {reading.callbackNs, reading.mixedMs};
+    count_ = std::min(count_ + 1, HISTORY);
+}
+
+double SoundClock::line(int64_t nowNs) {
+    // Sums about the newest callback, so the numbers stay small.
+    const Callback& newest = callbacks_[newest_];
+    double n = 0, st = 0, sm = 0, stt = 0, stm = 0, oldest = 0;
+    for (size_t i = 0; i < count_; ++i) {
+        const Callback& c = callbacks_[(newest_ + HISTORY - i) % HISTORY];
+        const double t = msBetween(newest.ns, c.ns);
+        if (t < -WINDOW_MS) break;
+        const double m = c.ms - newest.ms;
+        n += 1, st += t, sm += m, stt += t * t, stm += t * m, oldest = t;
+    }
+    if (-oldest >= SPEED_SPAN_MS) {
+        const double slope = (n * stm - st * sm) / (n * stt - st * st);
+        rate_ = std::clamp(slope, 1 - MAX_RATE_ERROR, 1 + MAX_RATE_ERROR);
+    }
+    // The line of that speed nearest the callbacks (least squares) at `nowNs`.
+    const double at = (sm - rate_ * st) / n;
+    return newest.ms + at + rate_ * msBetween(newest.ns, nowNs);
+}
 
 double SoundClock::read(const Reading& reading, int64_t nowNs) {
     const double ahead = reading.mixedMs + reading.bufferMs;
@@ -28,26 +70,28 @@ double SoundClock::read(const Reading& reading, int64_t nowNs) {
         jumps_ = reading.jumps;
         lastNs_ = nowNs;
         ms_ = reading.mixedMs;
+        forgetCallbacks();
+        remember(reading);
         return ms_;
     }
-    const double elapsed = static_cast<double>(nowNs - lastNs_) * 1e-6;
+    const double elapsed = msBetween(lastNs_, nowNs);
     if (elapsed <= 0) return ms_;
     lastNs_ = nowNs;
+    remember(reading);
     const double predicted = ms_ + elapsed * rate_;
     // Until the device's first callback there is nothing to drift to: the clock runs free.
-    const double device = reading.callbackNs < 0
-                              ? predicted
-                              : reading.mixedMs + static_cast<double>(nowNs - reading.callbackNs) * 1e-6;
-    const double error = std::min(device, ahead) - predicted;
+    const double target = std::min(count_ == 0 ? predicted : line(nowNs), ahead);
+    const double error = target - predicted;
     if (std::abs(error) > RESTART_MS) {
-        ms_ = std::min(device, ahead);
+        // The callbacks before the burst lie on another line.
+        forgetCallbacks();
+        remember(reading);
+        ms_ = count_ == 0 ? target : std::min(line(nowNs), ahead);
         return ms_;
     }
     const double previous = ms_;
-    ms_ = predicted + error * std::min(1.0, POSITION_GAIN * elapsed);
-    // A device that is late with its callback says nothing about its speed until it calls.
-    if (device <= ahead)
-        rate_ = std::clamp(rate_ + error * RATE_GAIN * elapsed, 1 - MAX_RATE_ERROR, 1 + MAX_RATE_ERROR);
+    const double most = std::min(DRIFT_SPEED * elapsed, MAX_NUDGE_MS);
+    ms_ = predicted + std::clamp(error * std::min(1.0, DRIFT_PER_MS * elapsed), -most, most);
     ms_ = std::min(std::max(ms_, previous), ahead);
     return ms_;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 // A playing sound's clock as the game reads it, once a frame (main thread only). Times in ms
@@ -7,11 +9,11 @@
 //
 // The device takes the mix a buffer at a time, and its callbacks come with jitter, so where
 // the mix has got to moves in steps. This clock carries on from its last reading by the wall
-// clock at the playback rate and drifts back toward the device's position (the mix at its last
-// callback, carried on by the time since), learning how fast the device really plays. It never
-// jumps while the sound plays on, never goes back, and never runs ahead of what was mixed by
-// more than one device buffer. It starts afresh at the mix's position after a start, seek,
-// pause or loop, and when it is too far off to drift back.
+// clock at the device's speed and drifts back toward a straight line through the device's
+// recent callbacks (time, position), which rides over any one callback's jitter and says how
+// fast the device really plays. It never jumps while the sound plays on, never goes back, and
+// never runs ahead of what was mixed by more than one device buffer. It starts afresh at the
+// mix's position after a start, seek, pause or loop, and when it is too far off to drift back.
 class SoundClock {
 public:
     struct Reading {
@@ -29,10 +31,25 @@ public:
     double rate() const { return rate_; }
 
 private:
+    struct Callback {
+        int64_t ns;
+        double ms;
+    };
+    // Enough for the line's window with buffers down to a few ms; older ones drop out first.
+    static constexpr size_t HISTORY = 512;
+
+    void forgetCallbacks() { count_ = 0; }
+    void remember(const Reading& reading);
+    // Where the line through the remembered callbacks is at `nowNs`.
+    double line(int64_t nowNs);
+
     bool running_ = false;
     uint32_t jumps_ = 0;
     int64_t lastNs_ = 0;
     double ms_ = 0;
     // Kept across jumps: the device's speed does not change with a seek.
     double rate_ = 1.0;
+    std::array<Callback, HISTORY> callbacks_{};  // a ring, newest at `newest_`
+    size_t count_ = 0;
+    size_t newest_ = 0;
 };

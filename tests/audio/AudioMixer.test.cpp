@@ -110,3 +110,34 @@ TEST_F(AudioMixerTest, SoundClockMovesBetweenDeviceBuffersAndStaysWithinABufferO
         EXPECT_EQ(channel.clockPosition(t1 + 5 * MS), channel.position());
     }
 }
+
+TEST_F(AudioMixerTest, AStandInDeviceIsFollowedAsTheAudioDeviceIs) {
+    auto& mixer = AudioMixer::instance();
+    constexpr int FRAMES = 256;
+    mixer.beginStandInDevice(FRAMES);
+    EXPECT_TRUE(mixer.deviceOpen());
+    EXPECT_EQ(mixer.deviceBufferFrames(), FRAMES);
+    auto sound = FlxG::sound.load(tone("stand-in.ogg", {.seconds = 2.0}), 1.0, false, false, true);
+    ASSERT_TRUE(sound);
+
+    // Buffers stamped as the device stamps them: the sound's clock reads them as the device's.
+    std::vector<float> out(FRAMES * 2);
+    const double bufferMs = FRAMES / FRAMES_PER_MS;
+    int64_t stamp = 0;
+    for (int i = 0; i < 4; ++i) {
+        stamp = AudioMixer::nowNs();
+        mixer.mixAsDevice(out.data(), FRAMES, stamp);
+    }
+    FlxG::sound.update(0.0);
+    ASSERT_TRUE(sound->lastCallback());
+    EXPECT_EQ(sound->lastCallback()->atNs, stamp);
+    EXPECT_NEAR(sound->mixedTime(), 4 * bufferMs, 1e-6);
+    EXPECT_GE(sound->time(), 0.0);
+    EXPECT_LE(sound->time(), sound->mixedTime() + bufferMs);
+
+    mixer.endStandInDevice();
+    EXPECT_FALSE(mixer.deviceOpen());
+    mixer.mix(out.data(), FRAMES);
+    FlxG::sound.update(0.0);
+    EXPECT_DOUBLE_EQ(sound->time(), sound->mixedTime()) << "pulled by hand: the position mixed";
+}

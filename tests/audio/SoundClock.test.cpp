@@ -15,9 +15,16 @@ constexpr int64_t NS_PER_MS = 1'000'000;
 // A device that asks for a buffer every `periodMs` (less than a buffer: it plays fast, as SDL's
 // dummy driver does), now and then late by up to `lateMs`, the delay carried into the following
 // callbacks; read by a game at `fps`.
+//
+// A `paced` one keeps real time as a sound card does: its wake-ups are due at start + k x
+// `periodMs`, so a late one delays nothing after it; it then pulls every buffer that is due,
+// back to back. `stallMs`: the wake-up due at STALL_AT_MS that late.
+constexpr double STALL_AT_MS = 10000;
 struct Device {
     double periodMs;
     double lateMs;
+    bool paced = false;
+    double stallMs = 0;
     uint32_t seed = 7;
 
     struct Callback {
@@ -26,12 +33,26 @@ struct Device {
     std::vector<Callback> run(double seconds) const {
         std::minstd_rand random(seed);
         std::uniform_real_distribution<double> chance(0, 1);
+        auto lateness = [&] { return chance(random) < 0.05 ? lateMs * chance(random) : 0.0; };
         std::vector<Callback> calls;
         double at = 0, mixed = 0;
-        while (at < seconds * 1000) {
-            mixed += BUFFER_MS;
-            calls.push_back({at, mixed});
-            at += periodMs + (chance(random) < 0.05 ? lateMs * chance(random) : 0);
+        if (!paced) {
+            while (at < seconds * 1000) {
+                mixed += BUFFER_MS;
+                calls.push_back({at, mixed});
+                at += periodMs + lateness();
+            }
+            return calls;
+        }
+        int64_t pulled = 0;
+        for (int64_t wake = 0; wake * periodMs < seconds * 1000; ++wake) {
+            const double due = wake * periodMs;
+            const bool stall = due <= STALL_AT_MS && STALL_AT_MS < due + periodMs;
+            at = std::max(at, due + (stall ? stallMs : lateness()));
+            for (; pulled * periodMs <= at; ++pulled) {
+                mixed += BUFFER_MS;
+                calls.push_back({at, mixed});
+            }
         }
         return calls;
     }
@@ -60,7 +81,8 @@ std::vector<Read> follow(const Device& device, double fps, double seconds) {
         EXPECT_LE(value, reading.mixedMs + BUFFER_MS + 1e-9) << "at " << at;
         const auto& last = calls[next - 1];
         const auto& coming = calls[next];
-        reads.push_back({at, value, last.mixed + BUFFER_MS * (at - last.at) / (coming.at - last.at)});
+        reads.push_back(
+            {at, value, last.mixed + (coming.mixed - last.mixed) * (at - last.at) / (coming.at - last.at)});
     }
     return reads;
 }
@@ -80,16 +102,17 @@ TEST(SoundClockTest, FollowsAFastJitteryDeviceSmoothlyAtAnyFrameRate) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto reads = follow(c.device, c.fps, 20);
-        double worst = 0, worstJump = 0;
+        const double speed = BUFFER_MS / c.device.periodMs;
+        double worst = 0, worstSpeedUp = 0;
         for (size_t i = 1; i < reads.size(); ++i) {
             const double step = reads[i].clock - reads[i - 1].clock;
             // It may stand still while a callback is late (it must not pass the mix), but it
-            // never goes back, and never moves much more than the frame's wall time.
+            // never goes back, and never moves much faster than the device plays.
             ASSERT_GE(step, 0) << "backwards at " << reads[i].at;
-            worstJump = std::max(worstJump, step - (reads[i].at - reads[i - 1].at));
+            worstSpeedUp = std::max(worstSpeedUp, step / ((reads[i].at - reads[i - 1].at) * speed) - 1);
             if (reads[i].at > 3000) worst = std::max(worst, std::abs(reads[i].clock - reads[i].pace));
         }
-        EXPECT_LT(worstJump, 1.0) << "ms of jump in one frame";
+        EXPECT_LT(worstSpeedUp, 0.1) << "faster than the device by this share in one frame";
         EXPECT_LT(worst, c.device.lateMs + 1.0) << "ms off the device's pace after settling";
     }
 }
@@ -124,4 +147,69 @@ TEST(SoundClockTest, StartsFreeAndTakesEveryJumpOfThePositionAtOnce) {
 
     clock.reset();
     EXPECT_DOUBLE_EQ(clock.read(reading, t0 + 61 * NS_PER_MS), reading.mixedMs) << "reset: afresh";
+}
+
+namespace {
+// The device's own pace without its jitter: the least-squares line through its callbacks.
+struct Line {
+    double slope = 0, offset = 0;
+    double operator()(double at) const { return offset + slope * at; }
+};
+Line fitted(const std::vector<Device::Callback>& calls) {
+    double n = 0, st = 0, sm = 0, stt = 0, stm = 0;
+    for (const auto& c : calls) n += 1, st += c.at, sm += c.mixed, stt += c.at * c.at, stm += c.at * c.mixed;
+    Line line;
+    line.slope = (n * stm - st * sm) / (n * stt - st * st);
+    line.offset = (sm - line.slope * st) / n;
+    return line;
+}
+}  // namespace
+
+// A device that keeps real time, its callbacks late now and then: the clock keeps to the line
+// through its callbacks, not to any one of them, at the frame rates a player runs. After a
+// long stall (which holds the clock back: it may not pass the mix) it catches up within a
+// second, without a jump.
+TEST(SoundClockTest, KeepsToASteadyDevicesLineThroughItsJitter) {
+    struct Case {
+        const char* name;
+        Device device;
+        double fps;
+    };
+    const Device jittery{.periodMs = BUFFER_MS, .lateMs = 3, .paced = true};
+    const Device stalled{.periodMs = BUFFER_MS, .lateMs = 3, .paced = true, .stallMs = 40, .seed = 5};
+    const Device fastCrystal{.periodMs = BUFFER_MS / 1.02, .lateMs = 3, .paced = true, .seed = 3};
+    const Case cases[] = {
+        {"late callbacks, 240 fps", jittery, 240},
+        {"late callbacks, 60 fps", jittery, 60},
+        {"2 % fast, late callbacks, 144 fps", fastCrystal, 144},
+        {"a 40 ms stall, 240 fps", stalled, 240},
+        {"a 40 ms stall, 60 fps", stalled, 60},
+    };
+    constexpr double SECONDS = 30;
+    constexpr double SETTLED_MS = 2000;
+    constexpr double RECOVERY_MS = 1000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Line line = fitted(c.device.run(SECONDS));
+        const auto reads = follow(c.device, c.fps, SECONDS);
+        std::vector<double> off;
+        double worstSpeedUp = 0, worstNudge = 0;
+        for (size_t i = 1; i < reads.size(); ++i) {
+            const double step = reads[i].clock - reads[i - 1].clock;
+            const double wall = reads[i].at - reads[i - 1].at;
+            ASSERT_GE(step, 0) << "backwards at " << reads[i].at;
+            worstSpeedUp = std::max(worstSpeedUp, step / (wall * line.slope) - 1);
+            worstNudge = std::max(worstNudge, step - wall * line.slope);
+            const bool recovering =
+                c.device.stallMs > 0 && reads[i].at >= STALL_AT_MS && reads[i].at < STALL_AT_MS + RECOVERY_MS;
+            if (reads[i].at > SETTLED_MS && !recovering)
+                off.push_back(std::abs(reads[i].clock - line(reads[i].at)));
+        }
+        std::sort(off.begin(), off.end());
+        EXPECT_LT(off[off.size() * 99 / 100], 2.0) << "ms off the line, p99";
+        EXPECT_LT(off.back(), 4.0) << "ms off the line, at worst";
+        EXPECT_LT(off[off.size() / 2], 0.5) << "ms off the line, median";
+        EXPECT_LT(worstSpeedUp, 0.1) << "faster than the device by this share in one frame";
+        EXPECT_LT(worstNudge, 1.05) << "ms further than the device played in one frame";
+    }
 }
