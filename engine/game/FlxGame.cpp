@@ -253,8 +253,10 @@ void FlxGame::enterState(std::shared_ptr<FlxState> next) {
         auto old = std::move(state_);
         old->destroy();
     }
-    // After the old state let go of its graphics: what is not persist is released.
+    // After the old state let go of its graphics: what is not persist is released, textures too,
+    // before the next state loads its own.
     FlxG::bitmap.clearCache();
+    if (Renderer* renderer = Renderer::current()) renderer->deleteReleasedTextures();
     state_ = std::move(next);
     if (FlxG::camera) FlxG::camera->bgColor = state_->bgColor;
     if (!state_->created()) {
