@@ -43,6 +43,8 @@ public:
     bool setPixels(int x, int y, int w, int h, const std::vector<uint8_t>& rgba);
 
     const std::vector<uint8_t>& pixels() const;
+    // Whether the CPU copy is held right now (a file's pixels leave once they are in the texture).
+    bool pixelsInMemory() const { return !pixels_.empty(); }
 
     // Frees the pixels and the texture; the graphic then draws nothing. Main thread; safe twice.
     void destroy();
