@@ -46,6 +46,11 @@ public:
     // Whether the CPU copy is held right now (a file's pixels leave once they are in the texture).
     bool pixelsInMemory() const { return !pixels_.empty(); }
 
+    // Lets go of the texture of a file's picture whose pixels are back in the file; its next
+    // draw reads the file and uploads again. False (nothing done) for any other graphic. Main
+    // thread.
+    bool dropTexture();
+
     // Frees the pixels and the texture; the graphic then draws nothing. Main thread; safe twice.
     void destroy();
     bool isDestroyed() const { return destroyed_; }

@@ -1,6 +1,7 @@
-// What the play screen keeps in memory while it loads: each picture it decodes goes into its
-// texture at once and lets go of its pixels, and nothing of the screen before it is left when it
-// starts loading. In a real window, with drawing off, so that only the loading itself uploads.
+// What the play screen keeps in memory: each picture it decodes goes into its texture at once and
+// lets go of its pixels, nothing of the screen before it is left when it starts loading, and its
+// textures leave under the game over. In a real window, with drawing off, so that only the
+// loading itself uploads.
 #include <epoxy/gl.h>
 
 #include "PlayFixture.hpp"
@@ -8,6 +9,7 @@
 #include "characters/Character.hpp"
 #include "gfx/FlxGraphic.hpp"
 #include "gfx/Renderer.hpp"
+#include "play/GameOverSubstate.hpp"
 #include "songdata/Song.hpp"
 
 namespace {
@@ -68,4 +70,40 @@ TEST_F(PlayFixture, TheWinterStageLoadsOnePictureAtATimeAndInheritsNothingOfTheS
     // Nothing is lost: a picture still gives its pixels when asked.
     const auto& sheet = state->boyfriend->graphic();
     EXPECT_EQ(sheet->pixels().size(), static_cast<size_t>(sheet->width) * sheet->height * 4);
+}
+
+TEST_F(PlayFixture, UnderTheGameOverTheWinterStageHoldsNoTexturesAndTheDeadCharacterIsDrawn) {
+    if (!Harness::displayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    useGameContent();
+    boot(true);
+    harness_->setDrawing(false);
+    auto state = play(Song::loadFromJson("cocoa-hard", "cocoa"));
+    ASSERT_EQ(current(), state.get());
+
+    std::vector<std::pair<std::string, unsigned int>> textures;
+    for (const auto& picture : filePictures(*state))
+        textures.emplace_back(picture->key, Renderer::current()->textureFor(*picture));
+    for (const auto& [key, texture] : textures) ASSERT_EQ(glIsTexture(texture), GL_TRUE) << key;
+
+    state->health = 0;
+    ASSERT_TRUE(harness_->runUntil([&] { return state->isDead; }, 60 * 5));
+    auto over = std::dynamic_pointer_cast<GameOverSubstate>(state->subState);
+    ASSERT_TRUE(over);
+    for (const auto& [key, texture] : textures)
+        EXPECT_EQ(glIsTexture(texture), GL_FALSE) << key << " is still in the driver under the game over";
+
+    // The overlay itself draws as before: the dead character stands on black.
+    harness_->setDrawing(true);
+    harness_->step(2);
+    const HarnessFrame frame = harness_->readFrame();
+    int drawn = 0;
+    for (int y = 0; y < frame.height; y += 4)
+        for (int x = 0; x < frame.width; x += 4) drawn += (frame.pixel(x, y) & 0xFFFFFF) != 0;
+    EXPECT_GT(drawn, 200) << "the dead character is on the screen";
+
+    // A sheet of the screen drawn again is read from its file and uploaded anew.
+    FlxGraphic& sheet = *state->gf->graphic();
+    const unsigned int again = Renderer::current()->textureFor(sheet);
+    EXPECT_EQ(glIsTexture(again), GL_TRUE);
+    EXPECT_FALSE(sheet.pixelsInMemory());
 }
