@@ -32,7 +32,8 @@ const std::thread::id MAIN_THREAD = std::this_thread::get_id();
 // first draw.
 void uploadNow(const std::shared_ptr<FlxGraphic>& graphic) {
     if (!graphic || std::this_thread::get_id() != MAIN_THREAD) return;
-    if (Renderer* renderer = Renderer::current(); renderer && renderer->hasGL()) renderer->textureFor(*graphic);
+    if (Renderer* renderer = Renderer::current(); renderer && renderer->hasGL())
+        renderer->textureFor(*graphic);
 }
 
 bool fileOnDisk(const std::string& path) {

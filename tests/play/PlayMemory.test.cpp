@@ -23,8 +23,9 @@ std::vector<std::shared_ptr<FlxGraphic>> filePictures(PlayState& state) {
             out.push_back(sprite->graphic());
     };
     for (const auto& member : state.members) take(member);
-    for (auto character : {std::static_pointer_cast<FlxBasic>(state.gf), std::static_pointer_cast<FlxBasic>(state.dad),
-                           std::static_pointer_cast<FlxBasic>(state.boyfriend)})
+    for (auto character :
+         {std::static_pointer_cast<FlxBasic>(state.gf), std::static_pointer_cast<FlxBasic>(state.dad),
+          std::static_pointer_cast<FlxBasic>(state.boyfriend)})
         take(character);
     return out;
 }
