@@ -101,6 +101,16 @@ void FlxBitmapFrontEnd::clearCache() {
     for (auto& graphic : removed) graphic->destroy();
 }
 
+void FlxBitmapFrontEnd::dropFileTextures() {
+    std::vector<std::shared_ptr<FlxGraphic>> graphics;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const auto& [key, entry] : cache_)
+            if (!entry.graphic->persist) graphics.push_back(entry.graphic);
+    }
+    for (auto& graphic : graphics) graphic->dropTexture();
+}
+
 std::shared_ptr<FlxGraphic> FlxBitmapFrontEnd::create(int width, int height, uint32_t argb, bool unique,
                                                       const std::string& key) {
     std::string cacheKey = key;

@@ -31,6 +31,9 @@ public:
     void remove(const std::shared_ptr<FlxGraphic>& graphic);
     // Removes and destroys every graphic that is not persist.
     void clearCache();
+    // Lets go of the textures of the cached file pictures that are not persist (each is read from
+    // its file again when next drawn), for a screen that is not drawn for a while. Main thread.
+    void dropFileTextures();
     // A solid graphic, cached under a key made of its size and colour (or the given key).
     std::shared_ptr<FlxGraphic> create(int width, int height, uint32_t argb, bool unique = false,
                                        const std::string& key = "");

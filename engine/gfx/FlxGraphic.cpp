@@ -232,6 +232,14 @@ void FlxGraphic::pixelsUploaded() {
     pixelsDropped_ = true;
 }
 
+bool FlxGraphic::dropTexture() {
+    if (destroyed_ || source_.empty() || !pixelsDropped_ || !texture_) return false;
+    Renderer::releaseTexture(texture_, textureGeneration_);
+    texture_ = 0;
+    textureDirty_ = true;
+    return true;
+}
+
 void FlxGraphic::willChangePixels() {
     ensurePixels();
     source_.clear();

@@ -43,6 +43,13 @@ public:
     bool setPixels(int x, int y, int w, int h, const std::vector<uint8_t>& rgba);
 
     const std::vector<uint8_t>& pixels() const;
+    // Whether the CPU copy is held right now (a file's pixels leave once they are in the texture).
+    bool pixelsInMemory() const { return !pixels_.empty(); }
+
+    // Lets go of the texture of a file's picture whose pixels are back in the file; its next
+    // draw reads the file and uploads again. False (nothing done) for any other graphic. Main
+    // thread.
+    bool dropTexture();
 
     // Keeps the CPU copy run-length packed until something needs the pixels (the upload, a read,
     // a change): an image cached long before it is drawn costs a fraction of its size meanwhile.

@@ -88,6 +88,8 @@ public:
     unsigned int textureFor(FlxGraphic& graphic);
     // Frees a texture on the main thread at the next frame (any thread may call it).
     static void releaseTexture(unsigned int texture, unsigned int generation);
+    // Frees the released textures now rather than at the next frame (between frames only).
+    void deleteReleasedTextures();
 
     // The default program's GLSL (the vertex stage is shared by every sprite shader).
     static const std::string& vertexSource();
@@ -128,7 +130,6 @@ private:
     void bindFramebuffer(const CameraTarget* target);
     void applyBlend(BlendMode blend);
     GLShaderProgram* programFor(FlxShader* shader);
-    void deleteReleasedTextures();
     // Where the next `vertexCount` vertices go in the stream buffer (waits, rarely, for the
     // driver to be done with that part).
     size_t reserveStream(size_t vertexCount);

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <mutex>
+#include <thread>
 
 #include "app/ClientPrefs.hpp"
 #include "assets/Assets.hpp"
@@ -15,12 +16,25 @@
 #include "gfx/FlxAtlasFrames.hpp"
 #include "gfx/FlxBitmapFrontEnd.hpp"
 #include "gfx/FlxGraphic.hpp"
+#include "gfx/Renderer.hpp"
 #include "reflect/ClassBuilder.hpp"
 
 namespace {
 // Guards customImagesLoaded and customSoundsLoaded: the preload screen loads images on its
 // loading thread.
 std::mutex cacheMutex;
+
+const std::thread::id MAIN_THREAD = std::this_thread::get_id();
+
+// A picture decoded on the main thread goes into its texture at once, which lets go of its
+// pixels: a screen that loads a dozen sheets then holds one sheet's pixels at a time instead of
+// all of them until its first frame uploads them. The loading thread's pictures wait for their
+// first draw.
+void uploadNow(const std::shared_ptr<FlxGraphic>& graphic) {
+    if (!graphic || std::this_thread::get_id() != MAIN_THREAD) return;
+    if (Renderer* renderer = Renderer::current(); renderer && renderer->hasGL())
+        renderer->textureFor(*graphic);
+}
 
 bool fileOnDisk(const std::string& path) {
     return !path.empty() && FileSystem::isFile(path);
@@ -237,7 +251,9 @@ std::shared_ptr<FlxGraphic> Paths::graphicOfId(const std::string& id) {
         Log::trace(id + ": no such image");
         return nullptr;
     }
-    return FlxG::bitmap.add(file, id);
+    auto graphic = FlxG::bitmap.add(file, id);
+    uploadNow(graphic);
+    return graphic;
 }
 
 std::shared_ptr<SoundData> Paths::soundOfId(const std::string& id) {
@@ -268,7 +284,7 @@ std::shared_ptr<FlxGraphic> Paths::addCustomGraphic(std::string_view key) {
         // destroyLoadedImages.
         graphic->persist = true;
         graphic->destroyOnNoUse = false;
-        FlxG::bitmap.add(graphic, k);
+        uploadNow(FlxG::bitmap.add(graphic, k));
         std::lock_guard lock(cacheMutex);
         customImagesLoaded[k] = true;
     }

@@ -19,8 +19,10 @@
 #include "core/FlxRandom.hpp"
 #include "core/FlxStringUtil.hpp"
 #include "core/Log.hpp"
+#include "gfx/FlxBitmapFrontEnd.hpp"
 #include "gfx/FlxCamera.hpp"
 #include "gfx/FlxText.hpp"
+#include "gfx/Renderer.hpp"
 #include "input/FlxKey.hpp"
 #include "input/FlxKeyboard.hpp"
 #include "play/GameOverSubstate.hpp"
@@ -407,6 +409,11 @@ bool PlayState::doDeathCheck() {
     paused = true;
     vocals->stop();
     if (FlxG::sound.music) FlxG::sound.music->stop();
+    // Nothing of this screen is drawn under the game over, and a retry builds a new one: its
+    // sheets leave the driver before the dead character's sheet comes in (one drawn again is read
+    // from its file).
+    FlxG::bitmap.dropFileTextures();
+    if (Renderer* renderer = Renderer::current()) renderer->deleteReleasedTextures();
     const FlxPoint at = boyfriend->getScreenPosition();
     GameOverHooks hooks;
     std::weak_ptr<PlayState> self = sharedAs<PlayState>();

@@ -1,0 +1,110 @@
+// What the play screen keeps in memory: each picture it decodes goes into its texture at once and
+// lets go of its pixels, nothing of the screen before it is left when it starts loading, and its
+// textures leave under the game over. In a real window, with drawing off, so that only the
+// loading itself uploads.
+#include <epoxy/gl.h>
+
+#include "PlayFixture.hpp"
+#include "characters/Boyfriend.hpp"
+#include "characters/Character.hpp"
+#include "gfx/FlxGraphic.hpp"
+#include "gfx/Renderer.hpp"
+#include "play/GameOverSubstate.hpp"
+#include "songdata/Song.hpp"
+
+namespace {
+
+// The file-backed pictures of the screen's own sprites, the characters' sheets among them.
+std::vector<std::shared_ptr<FlxGraphic>> filePictures(PlayState& state) {
+    std::vector<std::shared_ptr<FlxGraphic>> out;
+    auto take = [&](const std::shared_ptr<FlxBasic>& member) {
+        auto sprite = std::dynamic_pointer_cast<FlxSprite>(member);
+        if (sprite && sprite->graphic() && sprite->graphic()->key.find(".png") != std::string::npos)
+            out.push_back(sprite->graphic());
+    };
+    for (const auto& member : state.members) take(member);
+    for (auto character :
+         {std::static_pointer_cast<FlxBasic>(state.gf), std::static_pointer_cast<FlxBasic>(state.dad),
+          std::static_pointer_cast<FlxBasic>(state.boyfriend)})
+        take(character);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(PlayFixture, TheWinterStageLoadsOnePictureAtATimeAndInheritsNothingOfTheScreenBefore) {
+    if (!Harness::displayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    useGameContent();
+    boot(true);
+    harness_->setDrawing(false);
+
+    // The screen before, with a picture of its own in a texture.
+    auto before = std::make_shared<FlxState>();
+    harness_->pushState(before);
+    auto art = Paths::image("menuDesat");
+    ASSERT_NE(art, nullptr);
+    before->add(std::make_shared<FlxSprite>(0, 0, art));
+    ASSERT_NE(Renderer::current(), nullptr);
+    const unsigned int texture = Renderer::current()->textureFor(*art);
+    ASSERT_EQ(glIsTexture(texture), GL_TRUE);
+    const std::string artKey = art->key;
+    art.reset();
+
+    // The stage script starts while the screen is being built, before the characters.
+    bool artCached = true;
+    bool artTextureAlive = true;
+    PlayState::scriptStarter = [&](const std::string&, PlayState&) -> std::shared_ptr<PlayScriptHost> {
+        artCached = FlxG::bitmap.checkCache(artKey);
+        artTextureAlive = glIsTexture(texture) == GL_TRUE;
+        return nullptr;
+    };
+    auto state = play(Song::loadFromJson("cocoa-hard", "cocoa"));
+    ASSERT_EQ(current(), state.get());
+    ASSERT_EQ(PlayState::curStage, "mall");
+    EXPECT_FALSE(artCached) << "the screen before's picture is still cached";
+    EXPECT_FALSE(artTextureAlive) << "the screen before's texture is still there";
+
+    const auto pictures = filePictures(*state);
+    ASSERT_GE(pictures.size(), 8u) << "the stage's props and the three characters";
+    for (const auto& picture : pictures)
+        EXPECT_FALSE(picture->pixelsInMemory()) << picture->key << " keeps its pixels after loading";
+    // Nothing is lost: a picture still gives its pixels when asked.
+    const auto& sheet = state->boyfriend->graphic();
+    EXPECT_EQ(sheet->pixels().size(), static_cast<size_t>(sheet->width) * sheet->height * 4);
+}
+
+TEST_F(PlayFixture, UnderTheGameOverTheWinterStageHoldsNoTexturesAndTheDeadCharacterIsDrawn) {
+    if (!Harness::displayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    useGameContent();
+    boot(true);
+    harness_->setDrawing(false);
+    auto state = play(Song::loadFromJson("cocoa-hard", "cocoa"));
+    ASSERT_EQ(current(), state.get());
+
+    std::vector<std::pair<std::string, unsigned int>> textures;
+    for (const auto& picture : filePictures(*state))
+        textures.emplace_back(picture->key, Renderer::current()->textureFor(*picture));
+    for (const auto& [key, texture] : textures) ASSERT_EQ(glIsTexture(texture), GL_TRUE) << key;
+
+    state->health = 0;
+    ASSERT_TRUE(harness_->runUntil([&] { return state->isDead; }, 60 * 5));
+    auto over = std::dynamic_pointer_cast<GameOverSubstate>(state->subState);
+    ASSERT_TRUE(over);
+    for (const auto& [key, texture] : textures)
+        EXPECT_EQ(glIsTexture(texture), GL_FALSE) << key << " is still in the driver under the game over";
+
+    // The overlay itself draws as before: the dead character stands on black.
+    harness_->setDrawing(true);
+    harness_->step(2);
+    const HarnessFrame frame = harness_->readFrame();
+    int drawn = 0;
+    for (int y = 0; y < frame.height; y += 4)
+        for (int x = 0; x < frame.width; x += 4) drawn += (frame.pixel(x, y) & 0xFFFFFF) != 0;
+    EXPECT_GT(drawn, 200) << "the dead character is on the screen";
+
+    // A sheet of the screen drawn again is read from its file and uploaded anew.
+    FlxGraphic& sheet = *state->gf->graphic();
+    const unsigned int again = Renderer::current()->textureFor(sheet);
+    EXPECT_EQ(glIsTexture(again), GL_TRUE);
+    EXPECT_FALSE(sheet.pixelsInMemory());
+}
