@@ -225,8 +225,14 @@ void FlxGraphic::ensurePixels() const {
 }
 
 void FlxGraphic::pixelsUploaded() {
+    if (destroyed_) return;
     // Only a file's own pixels can be had again; drawn-on or generated ones are the only copy.
-    if (source_.empty() || destroyed_) return;
+    // A large generated picture nobody has drawn on (a solid screen cover, a gradient) is mostly
+    // runs, so that copy waits packed until someone reads or changes it.
+    if (source_.empty()) {
+        if (!changed_ && pixels_.size() >= PACK_AFTER_UPLOAD_BYTES) pack();
+        return;
+    }
     pixels_.clear();
     pixels_.shrink_to_fit();
     pixelsDropped_ = true;
@@ -242,6 +248,7 @@ bool FlxGraphic::dropTexture() {
 
 void FlxGraphic::willChangePixels() {
     ensurePixels();
+    changed_ = true;
     source_.clear();
 }
 

@@ -75,6 +75,9 @@ private:
     mutable std::vector<uint32_t> packed_;
     std::string source_;  // the file the pixels came from, while they are still its own
     mutable bool pixelsDropped_ = false;
+    // Drawn on since it was made: it may change again, so it is not worth packing.
+    bool changed_ = false;
+    static constexpr std::size_t PACK_AFTER_UPLOAD_BYTES = 1u << 20;
     bool destroyed_ = false;
     // Renderer state (main thread only).
     unsigned int texture_ = 0;

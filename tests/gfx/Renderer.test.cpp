@@ -270,6 +270,37 @@ TEST(Renderer, APackedFileUploadsBandByBandAndKeepsNoPixelsAfter) {
     EXPECT_EQ(graphic->getPixel32(3, 129), 0x800000FFu);
 }
 
+// A generated picture has no file to come back from: once drawn, a large one nobody drew on waits
+// packed; a small one, and one that was drawn on, stay plain (they may change every frame).
+TEST(Renderer, AnUntouchedLargeGeneratedPictureWaitsPackedOnceDrawn) {
+    REQUIRE_DISPLAY();
+    Harness harness({true, 640, 480});
+    ASSERT_TRUE(harness.boot());
+    FlxG::camera->bgColor = 0xFF000000;
+    auto cover = FlxGraphic::fromColor(1280, 720, 0xFF204060);
+    auto small = FlxGraphic::fromColor(64, 64, 0xFF204060);
+    auto drawnOn = FlxGraphic::fromColor(1280, 720, 0xFF204060);
+    drawnOn->setPixel32(10, 10, 0xFFFFFFFF);
+    auto drawer = std::make_shared<QuadDrawer>();
+    for (const auto& g : {drawnOn, small, cover}) {  // the cover on top
+        TestQuad q;
+        q.graphic = g;
+        drawer->quads.push_back(q);
+    }
+    FlxG::state()->add(drawer);
+    harness.step();
+    EXPECT_LT(cover->cpuBytes(), 1024u);
+    EXPECT_EQ(small->cpuBytes(), 64u * 64 * 4);
+    EXPECT_EQ(drawnOn->cpuBytes(), 1280u * 720 * 4);
+    EXPECT_TRUE(colorNear(harness.readFrame().pixel(5, 5), 0xFF204060));
+    // Read and changed, it is plain again and the change reaches the screen.
+    EXPECT_EQ(cover->getPixel32(1279, 719), 0xFF204060u);
+    cover->fillRect(0, 0, 1280, 720, 0xFF00FF00);
+    harness.step();
+    EXPECT_EQ(cover->cpuBytes(), 1280u * 720 * 4);
+    EXPECT_TRUE(colorNear(harness.readFrame().pixel(5, 5), 0xFF00FF00));
+}
+
 TEST(Renderer, EqualShadersOfOneSourceShareAProgramAndADrawCall) {
     REQUIRE_DISPLAY();
     Harness harness({true, 64, 64});
