@@ -31,6 +31,10 @@ double computeVelocity(double v, double accel, double dragAmount, double maxV, d
 }  // namespace
 
 void FlxObject::updateMotion(double elapsed) {
+    // At rest and with no push, nothing below changes anything; most objects are so.
+    if (velocity.x == 0 && velocity.y == 0 && acceleration.x == 0 && acceleration.y == 0 &&
+        angularVelocity == 0 && drag.x >= 0 && drag.y >= 0 && elapsed >= 0 && elapsed < INFINITY)
+        return;
     angle += angularVelocity * elapsed;
 
     double vx0 = velocity.x;

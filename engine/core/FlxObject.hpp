@@ -9,21 +9,24 @@ class FlxObject : public FlxBasic {
 public:
     FlxObject(double x = 0, double y = 0, double width = 0, double height = 0);
 
+    // First, so they fill the room FlxBasic leaves after its own flags.
+    bool moves = true;
+    bool immovable = false;
+
+    // The motion first, in one cache line: what update() reads of an object that does not move.
+    FlxPoint velocity;             // px/s
+    FlxPoint acceleration;         // px/s^2
+    FlxPoint drag;                 // px/s^2 applied against velocity when there is no acceleration
+    double angularVelocity = 0.0;  // deg/s
+    double angle = 0.0;            // degrees, clockwise
+
     double x = 0.0;
     double y = 0.0;
     double width = 0.0;
     double height = 0.0;
-    double angle = 0.0;  // degrees, clockwise
-
-    FlxPoint velocity;      // px/s
-    FlxPoint acceleration;  // px/s^2
-    FlxPoint drag;          // px/s^2 applied against velocity when there is no acceleration
     FlxPoint maxVelocity{10000.0, 10000.0};
-    double angularVelocity = 0.0;  // deg/s
     // How much the camera's scroll moves this object (1 = with the world, 0 = fixed to the screen).
     FlxPoint scrollFactor{1.0, 1.0};
-    bool moves = true;
-    bool immovable = false;
 
     void update(double elapsed) override;
 

@@ -20,9 +20,10 @@ public:
 // An ordered list of objects that updates and draws them in order.
 //
 // Members may be added or removed while the group is being updated or drawn (a member's update
-// may remove itself or another member): iteration runs over a snapshot, a member removed during
-// the pass is not visited after its removal, and a member added during the pass is first visited
-// on the next pass. No member is skipped or visited twice.
+// may remove itself or another member, through remove() or by editing `members`): iteration runs
+// over a snapshot, a member removed during the pass is not visited after its removal, and a
+// member added during the pass is first visited on the next pass. No member is skipped or
+// visited twice. The member being visited is held until its visit ends.
 template <typename T>
 class FlxTypedGroup : public FlxGroupBase {
 public:
@@ -77,7 +78,7 @@ public:
     std::shared_ptr<T> remove(const std::shared_ptr<T>& object, bool splice = false) {
         int index = indexOf(object);
         if (index < 0) return object;
-        if (iterating_ > 0) removedDuringPass_.push_back(object.get());
+        if (iterating_ > 0) removedDuringPass_.push_back(object);
         if (splice) {
             members.erase(members.begin() + index);
         } else {
@@ -91,7 +92,12 @@ public:
         return it == members.end() ? -1 : static_cast<int>(it - members.begin());
     }
 
-    void clear() { members.clear(); }
+    void clear() {
+        if (iterating_ > 0)
+            for (auto& m : members)
+                if (m) removedDuringPass_.push_back(m);
+        members.clear();
+    }
 
     // First dead member revived, or a new one from the factory (added to the group).
     std::shared_ptr<T> recycle(const std::function<std::shared_ptr<T>()>& factory) {
@@ -150,6 +156,8 @@ public:
 
     void destroy() override {
         auto snapshot = members;
+        if (iterating_ > 0)
+            removedDuringPass_.insert(removedDuringPass_.end(), members.begin(), members.end());
         members.clear();
         for (auto& m : snapshot)
             if (m) m->destroy();
@@ -174,70 +182,121 @@ protected:
     template <typename F>
     void visitEach(F&& fn) {
         if (members.empty()) return;
-        auto& snapshot = takeSnapshot();
-        const size_t n = snapshot.size();
-        for (size_t i = 0; i < n; ++i) {
-            prefetchAhead(snapshot, i);
-            auto& m = snapshot[i];
-            if (!m || wasRemovedDuringPass(m.get())) continue;
-            fn(*m);
+        Pass pass(*this);
+        for (size_t i = 0; i < pass.size(); ++i) {
+            prefetchAhead(pass, i);
+            if (std::shared_ptr<T> m = pass.member(i)) fn(*m);
         }
-        endPass(snapshot);
     }
 
 private:
+    // One pass over the members as it starts. The snapshot holds plain pointers: copying shared
+    // pointers touches every member's count twice more per pass, and with thousands of members
+    // the second touch, at the end, finds them gone from the cache. A snapshot entry is used only
+    // once the member is found in `members` again, which holds it (usually at the same index, or
+    // shifted by what was erased or inserted before it); the visit holds it too. Those removed
+    // through the group are kept until the outermost pass ends, so no new member can take their
+    // address meanwhile.
+    class Pass {
+    public:
+        explicit Pass(FlxTypedGroup& group) : group_(group), snapshot_(group.takeSnapshot()) {}
+        ~Pass() { group_.endPass(snapshot_); }
+        Pass(const Pass&) = delete;
+        Pass& operator=(const Pass&) = delete;
+
+        size_t size() const { return snapshot_.size(); }
+        // The member at `index` of the snapshot; null for an empty slot or a member that left.
+        std::shared_ptr<T> member(size_t index) {
+            if (const std::shared_ptr<T>* m = find(index)) return *m;
+            return nullptr;
+        }
+        // The member at `index` when it is where it was: a cheap check for hints.
+        const T* inPlace(size_t index) const {
+            const T* p = snapshot_[index];
+            const ptrdiff_t at = static_cast<ptrdiff_t>(index) + shift_;
+            const auto& members = group_.members;
+            return p && at >= 0 && at < static_cast<ptrdiff_t>(members.size()) && members[at].get() == p
+                       ? p
+                       : nullptr;
+        }
+
+    private:
+        const std::shared_ptr<T>* find(size_t index) {
+            const T* p = snapshot_[index];
+            if (!p) return nullptr;
+            auto& members = group_.members;
+            const ptrdiff_t at = static_cast<ptrdiff_t>(index) + shift_;
+            if (at >= 0 && at < static_cast<ptrdiff_t>(members.size()) && members[at].get() == p)
+                return &members[at];
+            if (group_.wasRemovedDuringPass(p)) return nullptr;
+            auto it =
+                std::find_if(members.begin(), members.end(), [p](const auto& m) { return m.get() == p; });
+            if (it == members.end()) return nullptr;
+            shift_ = (it - members.begin()) - static_cast<ptrdiff_t>(index);
+            return &*it;
+        }
+
+        FlxTypedGroup& group_;
+        std::vector<T*>& snapshot_;
+        ptrdiff_t shift_ = 0;  // where snapshot entries now sit in `members`, relative to their index
+    };
+
     // Thousands of members (notes, particles) no longer stay in the cache from one frame to the
     // next, and each visit would wait for its member's memory: ask for it a few members ahead,
     // the object first, then (once that has arrived) what the member itself points to.
     static constexpr size_t OBJECT_LOOKAHEAD = 8;
     static constexpr size_t MEMBER_LOOKAHEAD = 4;
     static constexpr size_t CACHE_LINE = 64;
-    static void prefetchAhead(const std::vector<std::shared_ptr<T>>& snapshot, size_t i) {
-        if (i + OBJECT_LOOKAHEAD < snapshot.size() && snapshot[i + OBJECT_LOOKAHEAD]) {
-            const char* object = reinterpret_cast<const char*>(snapshot[i + OBJECT_LOOKAHEAD].get());
-            for (size_t at = 0; at < sizeof(T); at += CACHE_LINE) __builtin_prefetch(object + at);
+    static void prefetchAhead(const Pass& pass, size_t i) {
+        if (i + OBJECT_LOOKAHEAD < pass.size()) {
+            // Only a hint: the address may even be stale.
+            if (const T* ahead = pass.inPlace(i + OBJECT_LOOKAHEAD)) {
+                const char* object = reinterpret_cast<const char*>(ahead);
+                for (size_t at = 0; at < sizeof(T); at += CACHE_LINE) __builtin_prefetch(object + at);
+            }
         }
-        if (i + MEMBER_LOOKAHEAD < snapshot.size() && snapshot[i + MEMBER_LOOKAHEAD])
-            snapshot[i + MEMBER_LOOKAHEAD]->prefetch();
+        if (i + MEMBER_LOOKAHEAD < pass.size())
+            if (const T* ahead = pass.inPlace(i + MEMBER_LOOKAHEAD)) ahead->prefetch();
     }
 
     void visit(const std::function<void(const std::shared_ptr<T>&)>& fn, bool aliveOnly) {
-        auto& snapshot = takeSnapshot();
-        for (auto& m : snapshot) {
-            if (!m || wasRemovedDuringPass(m.get())) continue;
+        if (members.empty()) return;
+        Pass pass(*this);
+        for (size_t i = 0; i < pass.size(); ++i) {
+            std::shared_ptr<T> m = pass.member(i);
+            if (!m) continue;
             if (aliveOnly && !(m->exists && m->alive)) continue;
             fn(m);
         }
-        endPass(snapshot);
     }
 
-    // The members as the pass starts. The copies are kept between passes, one per level of
+    // The members as the pass starts. The lists are kept between passes, one per level of
     // nesting, so a steady frame allocates nothing.
-    std::vector<std::shared_ptr<T>>& takeSnapshot() {
+    std::vector<T*>& takeSnapshot() {
         if (snapshots_.size() <= static_cast<size_t>(iterating_)) snapshots_.emplace_back();
         auto& snapshot = snapshots_[static_cast<size_t>(iterating_)];
-        snapshot.assign(members.begin(), members.end());
+        snapshot.resize(members.size());
+        for (size_t i = 0; i < members.size(); ++i) snapshot[i] = members[i].get();
         ++iterating_;
         return snapshot;
     }
-    void endPass(std::vector<std::shared_ptr<T>>& snapshot) {
-        snapshot.clear();  // members removed during the pass may go now
-        if (--iterating_ == 0) removedDuringPass_.clear();
+    void endPass(std::vector<T*>& snapshot) {
+        snapshot.clear();
+        if (--iterating_ == 0) removedDuringPass_.clear();  // members removed during the pass may go now
     }
 
     bool wasRemovedDuringPass(const T* p) const {
-        return !removedDuringPass_.empty() &&
-               std::find(removedDuringPass_.begin(), removedDuringPass_.end(), p) != removedDuringPass_.end();
+        return std::any_of(removedDuringPass_.begin(), removedDuringPass_.end(),
+                           [p](const auto& m) { return m.get() == p; });
     }
     void forgetRemoval(const T* p) {
         if (removedDuringPass_.empty()) return;
-        removedDuringPass_.erase(std::remove(removedDuringPass_.begin(), removedDuringPass_.end(), p),
-                                 removedDuringPass_.end());
+        std::erase_if(removedDuringPass_, [p](const auto& m) { return m.get() == p; });
     }
 
     int iterating_ = 0;
-    std::vector<const T*> removedDuringPass_;
-    std::deque<std::vector<std::shared_ptr<T>>> snapshots_;
+    std::vector<std::shared_ptr<T>> removedDuringPass_;
+    std::deque<std::vector<T*>> snapshots_;
 };
 
 using FlxGroup = FlxTypedGroup<FlxBasic>;

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
-enum class BlendMode {
+enum class BlendMode : uint8_t {
     NORMAL,
     ADD,
     MULTIPLY,

@@ -16,17 +16,40 @@ int randomFrame(int maxIndex) {
     static std::minstd_rand engine{std::random_device{}()};
     return std::uniform_int_distribution<int>(0, std::max(0, maxIndex))(engine);
 }
+
+// One allocation for an animation and the definition it alone plays (the holder is built first).
+struct DefinitionHolder {
+    FlxAnimation::Definition definition;
+};
+// The pointer to it does not own it: it lives and dies with the animation.
+struct OwnAnimation : DefinitionHolder, FlxAnimation {
+    OwnAnimation(FlxAnimationController* parent, FlxAnimation::Definition d)
+        : DefinitionHolder{std::move(d)},
+          FlxAnimation(parent,
+                       std::shared_ptr<const Definition>(std::shared_ptr<const Definition>(), &definition)) {}
+};
+struct SharedAnimation : FlxAnimation {
+    SharedAnimation(FlxAnimationController* parent, std::shared_ptr<const Definition> d)
+        : FlxAnimation(parent, std::move(d)) {}
+};
 }  // namespace
 
-FlxAnimation::FlxAnimation(FlxAnimationController* parent, std::string name_, std::vector<int> frames_,
-                           double frameRate_, bool looped_, bool flipX_, bool flipY_)
-    : name(std::move(name_)),
-      frames(std::move(frames_)),
-      frameRate(frameRate_),
-      looped(looped_),
-      flipX(flipX_),
-      flipY(flipY_),
+FlxAnimation::FlxAnimation(FlxAnimationController* parent, std::shared_ptr<const Definition> definition)
+    : frameRate(definition->frameRate),
+      looped(definition->looped),
+      flipX(definition->flipX),
+      flipY(definition->flipY),
+      definition_(std::move(definition)),
       parent_(parent) {}
+
+std::shared_ptr<FlxAnimation> FlxAnimation::make(FlxAnimationController* parent, Definition definition) {
+    return std::make_shared<OwnAnimation>(parent, std::move(definition));
+}
+
+std::shared_ptr<FlxAnimation> FlxAnimation::make(FlxAnimationController* parent,
+                                                 std::shared_ptr<const Definition> definition) {
+    return std::make_shared<SharedAnimation>(parent, std::move(definition));
+}
 
 void FlxAnimation::setCurFrame(int frame) {
     int maxIndex = numFrames() - 1;
@@ -45,10 +68,9 @@ void FlxAnimation::setCurFrame(int frame) {
     }
     if (parent_) {
         parent_->onFrameShown(*this);
-        if (finished) parent_->fireFinishCallback(name);
+        if (finished) parent_->fireFinishCallback(name());
     }
 }
-
 void FlxAnimation::play(bool force, bool reversed_, int frame) {
     if (!force && !finished && reversed == reversed_) {
         paused = false;
@@ -85,7 +107,13 @@ void FlxAnimation::reset() {
 
 void FlxAnimation::update(double elapsed) {
     double duration = frameDuration();
-    if (duration == 0.0 || finished || paused || frames.empty()) return;
+    if (duration == 0.0 || finished || paused) return;
+    // Most updates show no new frame: they need not read the frame list.
+    if (frameTimer_ + elapsed <= duration) {
+        frameTimer_ += elapsed;
+        return;
+    }
+    if (frames().empty()) return;
     frameTimer_ += elapsed;
     int advances = 0;
     while (frameTimer_ > duration && !finished) {

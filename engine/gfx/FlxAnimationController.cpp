@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <optional>
 
 #include "core/Log.hpp"
@@ -38,13 +39,19 @@ FlxAnimationController::FlxAnimationController(FlxSprite* sprite) : sprite_(spri
 
 FlxAnimationController::~FlxAnimationController() {
     // Animations may be held elsewhere (a script's reference); they must not call back into us.
-    for (auto& [_, anim] : animations_) anim->parent_ = nullptr;
+    for (auto& anim : animations_) anim->parent_ = nullptr;
     if (curAnim_) curAnim_->parent_ = nullptr;
 }
 
 int FlxAnimationController::numSpriteFrames() const {
     auto& frames = sprite_->frames();
     return frames ? frames->numFrames() : 0;
+}
+
+int FlxAnimationController::indexOf(std::string_view name) const {
+    for (size_t i = 0; i < animations_.size(); ++i)
+        if (animations_[i]->name() == name) return static_cast<int>(i);
+    return -1;
 }
 
 void FlxAnimationController::store(const std::string& name, std::vector<int> frames, double frameRate,
@@ -54,14 +61,15 @@ void FlxAnimationController::store(const std::string& name, std::vector<int> fra
         Log::trace("animation \"" + name + "\" has no frames; not added");
         return;
     }
-    auto anim =
-        std::make_shared<FlxAnimation>(this, name, std::move(frames), frameRate, looped, flipX, flipY);
-    auto [it, inserted] = animations_.try_emplace(name, anim);
-    if (inserted) {
-        order_.push_back(name);
+    auto anim = FlxAnimation::make(this, {name, std::move(frames), frameRate, looped, flipX, flipY});
+    const int at = indexOf(name);
+    if (at < 0) {
+        animations_.push_back(std::move(anim));
     } else {
-        if (it->second != curAnim_) it->second->parent_ = nullptr;
-        it->second = anim;
+        // Replaced in its place, so the order of names stays that of the first add.
+        auto& slot = animations_[static_cast<size_t>(at)];
+        if (slot != curAnim_) slot->parent_ = nullptr;
+        slot = std::move(anim);
     }
 }
 
@@ -185,18 +193,17 @@ void FlxAnimationController::reset() {
 }
 
 std::shared_ptr<FlxAnimation> FlxAnimationController::getByName(std::string_view name) const {
-    auto it = animations_.find(name);
-    if (it != animations_.end()) return it->second;
+    if (const int at = indexOf(name); at >= 0) return animations_[static_cast<size_t>(at)];
     const FlxAnimationSet::Definition* d = shared_ ? shared_->find(name) : nullptr;
     if (!d) return nullptr;
-    auto anim = std::make_shared<FlxAnimation>(const_cast<FlxAnimationController*>(this), d->name, d->frames,
-                                               d->frameRate, d->looped, d->flipX, d->flipY);
-    animations_.emplace(d->name, anim);
+    auto anim = FlxAnimation::make(const_cast<FlxAnimationController*>(this),
+                                   std::shared_ptr<const FlxAnimationSet::Definition>(shared_, d));
+    animations_.push_back(anim);
     return anim;
 }
 
 bool FlxAnimationController::exists(std::string_view name) const {
-    return animations_.count(name) > 0 || (shared_ && shared_->find(name));
+    return indexOf(name) >= 0 || (shared_ && shared_->find(name));
 }
 
 std::shared_ptr<const FlxAnimationSet> FlxAnimationController::shareAnimations() const {
@@ -205,7 +212,7 @@ std::shared_ptr<const FlxAnimationSet> FlxAnimationController::shareAnimations()
     for (const auto& name : getNameList()) {
         auto anim = getByName(name);
         set->definitions.push_back(
-            {anim->name, anim->frames, anim->frameRate, anim->looped, anim->flipX, anim->flipY});
+            {anim->name(), anim->frames(), anim->frameRate, anim->looped, anim->flipX, anim->flipY});
     }
     return set;
 }
@@ -219,38 +226,45 @@ void FlxAnimationController::unshare() {
     if (!shared_) return;
     auto set = std::move(shared_);
     shared_.reset();
+    std::vector<std::shared_ptr<FlxAnimation>> ordered;
+    ordered.reserve(set->definitions.size());
     for (const auto& d : set->definitions) {
-        order_.push_back(d.name);
-        if (animations_.count(d.name)) continue;
-        animations_.emplace(d.name, std::make_shared<FlxAnimation>(this, d.name, d.frames, d.frameRate,
-                                                                   d.looped, d.flipX, d.flipY));
+        const int at = indexOf(d.name);
+        ordered.push_back(
+            at >= 0 ? animations_[static_cast<size_t>(at)]
+                    : FlxAnimation::make(this, std::shared_ptr<const FlxAnimationSet::Definition>(set, &d)));
     }
+    animations_ = std::move(ordered);
 }
 
 void FlxAnimationController::remove(std::string_view name) {
     unshare();
-    auto it = animations_.find(name);
-    if (it == animations_.end()) return;
-    it->second->parent_ = nullptr;
-    if (curAnim_ == it->second) curAnim_.reset();
-    order_.erase(std::find(order_.begin(), order_.end(), it->first));
-    animations_.erase(it);
+    const int at = indexOf(name);
+    if (at < 0) return;
+    auto& anim = animations_[static_cast<size_t>(at)];
+    anim->parent_ = nullptr;
+    if (curAnim_ == anim) curAnim_.reset();
+    animations_.erase(animations_.begin() + at);
 }
 
 void FlxAnimationController::destroyAnimations() {
-    for (auto& [_, anim] : animations_) anim->parent_ = nullptr;
+    for (auto& anim : animations_) anim->parent_ = nullptr;
+    if (curAnim_) curAnim_->parent_ = nullptr;
     animations_.clear();
     shared_.reset();
-    order_.clear();
     curAnim_.reset();
     frameIndex_ = 0;
 }
 
 std::vector<std::string> FlxAnimationController::getNameList() const {
-    if (!shared_) return order_;
     std::vector<std::string> names;
-    names.reserve(shared_->definitions.size());
-    for (const auto& d : shared_->definitions) names.push_back(d.name);
+    if (shared_) {
+        names.reserve(shared_->definitions.size());
+        for (const auto& d : shared_->definitions) names.push_back(d.name);
+    } else {
+        names.reserve(animations_.size());
+        for (const auto& anim : animations_) names.push_back(anim->name());
+    }
     return names;
 }
 
@@ -261,7 +275,7 @@ void FlxAnimationController::setFrameIndex(int index) {
     frameIndex_ = index;
     sprite_->showFrame(index);
     if (callback)
-        callback(curAnim_ ? curAnim_->name : std::string(), curAnim_ ? curAnim_->curFrame() : 0, index);
+        callback(curAnim_ ? curAnim_->name() : std::string(), curAnim_ ? curAnim_->curFrame() : 0, index);
 }
 
 std::string FlxAnimationController::frameName() const {
@@ -284,10 +298,13 @@ void FlxAnimationController::setFrameName(std::string_view name) {
 }
 
 void FlxAnimationController::update(double elapsed) {
-    if (curAnim_) {
-        auto anim = curAnim_;  // a callback may play another animation or remove this one
-        anim->update(elapsed);
+    if (!curAnim_) return;
+    if (!finishCallback && !callback) {
+        curAnim_->update(elapsed);  // nothing can replace it meanwhile
+        return;
     }
+    auto anim = curAnim_;  // a callback may play another animation or remove this one
+    anim->update(elapsed);
 }
 
 void FlxAnimationController::onFrameShown(const FlxAnimation& anim) {

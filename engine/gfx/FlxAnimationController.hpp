@@ -1,12 +1,11 @@
 #pragma once
 
-#include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/CallbackSlot.hpp"
 #include "gfx/FlxAnimation.hpp"
 
 class FlxSprite;
@@ -15,14 +14,7 @@ class FlxSprite;
 // the same frames the same way: a chart's notes of one skin. Read only once made.
 class FlxAnimationSet {
 public:
-    struct Definition {
-        std::string name;
-        std::vector<int> frames;
-        double frameRate = 30;
-        bool looped = true;
-        bool flipX = false;
-        bool flipY = false;
-    };
+    using Definition = FlxAnimation::Definition;
     // In the order they were added.
     std::vector<Definition> definitions;
 
@@ -42,10 +34,10 @@ public:
     FlxAnimationController& operator=(const FlxAnimationController&) = delete;
 
     // Called with (animation name) when a non-looped animation finishes.
-    std::function<void(const std::string&)> finishCallback;
+    CallbackSlot<void(const std::string&)> finishCallback;
     // Called with (animation name, frame number within it, frame index in the sprite's frames)
     // every time a frame is shown.
-    std::function<void(const std::string&, int, int)> callback;
+    CallbackSlot<void(const std::string&, int, int)> callback;
 
     // The animation playing, or nullptr.
     const std::shared_ptr<FlxAnimation>& curAnim() const { return curAnim_; }
@@ -83,13 +75,14 @@ public:
     // The animations added so far, to hand to sprites with the same frames.
     std::shared_ptr<const FlxAnimationSet> shareAnimations() const;
     // Replaces every animation by those of `set`, which must have been made for frames like this
-    // sprite's. They behave exactly as if added here one by one: each one becomes this sprite's
-    // own the first time it is played or looked up, and adding or removing any makes them all so.
+    // sprite's. They behave exactly as if added here one by one: each one gets its own playing
+    // state (the set's name and frames stay shared) the first time it is played or looked up, and
+    // adding or removing any makes them all so.
     void useAnimations(std::shared_ptr<const FlxAnimationSet> set);
     std::vector<std::string> getNameList() const;
 
     // Name of the current animation; empty when none plays.
-    std::string name() const { return curAnim_ ? curAnim_->name : std::string(); }
+    std::string name() const { return curAnim_ ? curAnim_->name() : std::string(); }
     // True when there is no current animation or it has finished.
     bool finished() const { return !curAnim_ || curAnim_->finished; }
     bool paused() const { return !curAnim_ || curAnim_->paused; }
@@ -110,15 +103,18 @@ private:
     void store(const std::string& name, std::vector<int> frames, double frameRate, bool looped, bool flipX,
                bool flipY);
     int numSpriteFrames() const;
-    // Makes every shared animation this controller's own.
+    // Position in animations_, or -1.
+    int indexOf(std::string_view name) const;
+    // Gives every animation of the shared set its own playing state, in the set's order.
     void unshare();
 
+    // What update() reads first, beside the callbacks above.
     FlxSprite* sprite_;
-    // While `shared_` is set, animations_ holds the shared ones looked up so far and order_ is
-    // empty: the set gives the names and their order.
-    mutable std::map<std::string, std::shared_ptr<FlxAnimation>, std::less<>> animations_;
-    std::shared_ptr<const FlxAnimationSet> shared_;
-    std::vector<std::string> order_;  // names in the order they were added
     std::shared_ptr<FlxAnimation> curAnim_;
     int frameIndex_ = 0;
+    std::shared_ptr<const FlxAnimationSet> shared_;
+    // In the order they were added. While `shared_` is set: the shared ones looked up so far, in
+    // the order they were looked up (the set gives the names and their order). A sprite has a
+    // handful, so a list is searched faster than a tree is walked, and costs less.
+    mutable std::vector<std::shared_ptr<FlxAnimation>> animations_;
 };

@@ -324,12 +324,10 @@ void FlxSprite::draw() {
 }
 
 void FlxSprite::prefetch() const {
-    // The playing animation (its timer, frame list and flips) lives in an allocation of its own,
-    // its shared count just before it.
+    // The playing animation (its timer and flags) lives in an allocation of its own.
     if (const FlxAnimation* anim = animation.curAnim().get()) {
         const char* at = reinterpret_cast<const char*>(anim);
-        __builtin_prefetch(at - 1);
-        __builtin_prefetch(at + sizeof(FlxAnimation) / 2);
+        __builtin_prefetch(at);
         __builtin_prefetch(at + sizeof(FlxAnimation) - 1);
     }
 }

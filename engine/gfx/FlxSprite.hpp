@@ -7,6 +7,7 @@
 
 #include "core/FlxColor.hpp"
 #include "core/FlxObject.hpp"
+#include "core/HeapOptional.hpp"
 #include "gfx/BlendMode.hpp"
 #include "gfx/ColorTransform.hpp"
 #include "gfx/FlxAnimationController.hpp"
@@ -35,25 +36,34 @@ public:
     FlxSprite(double x, double y, const std::string& imagePath);
     ~FlxSprite() override;
 
-    FlxAnimationController animation{this};
-
-    FlxPoint scale{1.0, 1.0};
-    FlxPoint origin;
-    FlxPoint offset;
-    SpriteAlpha alpha = 1.0;
-    // Tint: the RGB channels multiply the texels (white leaves them as they are); its alpha is ignored.
-    FlxColor color = FlxColor::WHITE;
+    // What update() reads comes first, in two cache lines (the frame size, the animation
+    // controller, then the frames): with thousands of sprites, each line an update touches is a
+    // wait for memory.
     bool flipX = false;
     bool flipY = false;
     bool antialiasing = false;
     BlendMode blend = BlendMode::NORMAL;
-    std::shared_ptr<FlxShader> shader;
-    // Part of the frame that is drawn, in frame pixels (the untrimmed frame's coordinates).
-    std::optional<FlxRect> clipRect;
-
+    // Tint: the RGB channels multiply the texels (white leaves them as they are); its alpha is ignored.
+    FlxColor color = FlxColor::WHITE;
     // Size of the current frame, untrimmed (set from the frame; read only).
     int frameWidth = 0;
     int frameHeight = 0;
+
+    FlxAnimationController animation{this};
+
+protected:
+    std::shared_ptr<FlxFrame> frame_;
+    std::shared_ptr<FlxFramesCollection> frames_;
+
+public:
+    FlxPoint scale{1.0, 1.0};
+    FlxPoint origin;
+    FlxPoint offset;
+    SpriteAlpha alpha = 1.0;
+    std::shared_ptr<FlxShader> shader;
+    // Part of the frame that is drawn, in frame pixels (the untrimmed frame's coordinates).
+    // Few sprites have one: empty, it costs a pointer.
+    HeapOptional<FlxRect> clipRect;
 
     // The whole graphic as one frame, or cut into a grid of frameWidth x frameHeight cells when
     // animated (0 = square cells as tall as the graphic / the graphic's height).
@@ -131,8 +141,6 @@ protected:
     BoxSpan boxSpan(const FlxMatrix& box) const;
     bool spanOnScreen(const BoxSpan& span, const FlxCamera& camera) const;
 
-    std::shared_ptr<FlxFramesCollection> frames_;
-    std::shared_ptr<FlxFrame> frame_;
     std::shared_ptr<FlxGraphic> graphic_;
 
 private:

@@ -32,7 +32,7 @@ void registerFlxSpriteMembers() {
 
         // `name` is read-only: the controller finds animations by the name they were added under.
         ClassBuilder<FlxAnimation>("FlxAnimation")
-            .field("name", &FlxAnimation::name, Access::ReadOnly)
+            .property("name", &FlxAnimation::name)
             .property("curFrame", &FlxAnimation::curFrame, &FlxAnimation::setCurFrame)
             .property("numFrames", &FlxAnimation::numFrames)
             .field("frameRate", &FlxAnimation::frameRate)

@@ -428,7 +428,7 @@ void Character::update(double elapsed) {
         }
 
         if (const auto& current = animation.curAnim(); current && current->finished) {
-            std::string follow = current->name + "-loop";
+            std::string follow = current->name() + "-loop";
             if (animation.exists(follow)) playAnim(follow);
         }
     }

@@ -311,7 +311,7 @@ void DialogueCharacter::playAnim(std::optional<std::string> animName, bool playI
 
 bool DialogueCharacter::animationIsLoop() const {
     const auto& current = animation.curAnim();
-    return current && !endsWith(current->name, IDLE_SUFFIX);
+    return current && !endsWith(current->name(), IDLE_SUFFIX);
 }
 
 std::string DialogueCharacter::dialoguePos() const {
@@ -634,7 +634,7 @@ void DialogueBoxNimbus::beginClosing() {
                 if (name == prefix + mood || name == prefix + mood + OPEN_SUFFIX)
                     box->animation.play(prefix + mood + OPEN_SUFFIX, true);
         // The opening, played backwards from its last frame.
-        if (const auto& current = box->animation.curAnim()) box->animation.play(current->name, true, true, 0);
+        if (const auto& current = box->animation.curAnim()) box->animation.play(current->name(), true, true, 0);
     }
     removeText();
     if (box) updateBoxOffsets(*box);

@@ -59,7 +59,7 @@ void spawnNoteSplashIn(FlxTypedGroup<NoteSplash>& group, double x, double y, int
     const auto& hsv = ClientPrefs::arrowHSV[static_cast<size_t>(((lane % 4) + 4) % 4)];
     double hue = hsv[0] / 360.0, sat = hsv[1] / 100.0, brt = hsv[2] / 100.0;
     if (note) {
-        skin = note->noteSplashTexture;
+        skin = note->noteSplashTexture();
         hue = note->noteSplashHue;
         sat = note->noteSplashSat;
         brt = note->noteSplashBrt;

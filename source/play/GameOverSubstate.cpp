@@ -80,7 +80,7 @@ void GameOverSubstate::update(double elapsed) {
         raise("onGameOverConfirm", {false});
     }
 
-    if (const auto& anim = bf->animation.curAnim(); anim && anim->name == "firstDeath") {
+    if (const auto& anim = bf->animation.curAnim(); anim && anim->name() == "firstDeath") {
         if (anim->curFrame() == GLIDE_FRAME && FlxG::camera) {
             FlxG::camera->follow(camFollowPos, FlxCamera::FollowStyle::LOCKON, 1);
             updateCamera = true;

@@ -24,7 +24,7 @@ std::shared_ptr<FlxSprite> button(double x, double y, const std::string& idle,
     for (const auto& prefix : {idle, highlighted}) {
         sprite->animation.addByPrefix("part", prefix, 0, false);
         if (auto part = sprite->animation.getByName("part"))
-            frames.insert(frames.end(), part->frames.begin(), part->frames.end());
+            frames.insert(frames.end(), part->frames().begin(), part->frames().end());
         sprite->animation.remove("part");
     }
     sprite->animation.add("selected", frames, 0, false);

@@ -128,7 +128,8 @@ Note::Note(double strumTime_, int noteData_, std::shared_ptr<Note> prevNote, boo
     : FlxSprite(0, 0),
       prevNote_(std::move(prevNote)),
       noteType_(interned(std::nullopt)),
-      texture_(interned(std::nullopt)) {
+      texture_(interned(std::nullopt)),
+      noteSplashTexture_(interned(std::nullopt)) {
     isSustainNote = sustainNote;
     inEditor = inEditor_;
 
@@ -183,6 +184,41 @@ Note::~Note() {
     while (p && p.use_count() == 1) p = std::move(p->prevNote_);
 }
 
+namespace {
+const std::string& noText() {
+    static const std::string none;
+    return none;
+}
+}  // namespace
+
+Note::EventText& Note::eventText() {
+    if (!event_) event_ = std::make_unique<EventText>();
+    return *event_;
+}
+
+const std::string& Note::eventName() const {
+    return event_ ? event_->name : noText();
+}
+const std::string& Note::eventVal1() const {
+    return event_ ? event_->value1 : noText();
+}
+const std::string& Note::eventVal2() const {
+    return event_ ? event_->value2 : noText();
+}
+void Note::set_eventName(const std::string& value) {
+    if (event_ || !value.empty()) eventText().name = value;
+}
+void Note::set_eventVal1(const std::string& value) {
+    if (event_ || !value.empty()) eventText().value1 = value;
+}
+void Note::set_eventVal2(const std::string& value) {
+    if (event_ || !value.empty()) eventText().value2 = value;
+}
+
+void Note::set_noteSplashTexture(const std::optional<std::string>& value) {
+    noteSplashTexture_ = interned(value);
+}
+
 const std::shared_ptr<ColorSwap>& Note::ownColorSwap() {
     if (isShared(colorSwap)) {
         const bool drawnWithIt = shader == colorSwap->shader;
@@ -193,7 +229,7 @@ const std::shared_ptr<ColorSwap>& Note::ownColorSwap() {
 }
 
 void Note::set_noteType(const std::optional<std::string>& value) {
-    noteSplashTexture = chartSplashSkin();
+    set_noteSplashTexture(chartSplashSkin());
     // The shared one is neutral already.
     if (colorSwap && !isShared(colorSwap)) {
         colorSwap->set_hue(0);
@@ -205,7 +241,7 @@ void Note::set_noteType(const std::optional<std::string>& value) {
         if (name == "Hurt Note") {
             ignoreNote = mustPress;
             reloadNote("HURT");
-            noteSplashTexture = "HURTnoteSplashes";
+            set_noteSplashTexture("HURTnoteSplashes");
             missHealth = isSustainNote ? 0.1 : 0.3;
             hitCausesMiss = true;
         } else if (name == "No Animation") {
@@ -360,18 +396,18 @@ void Note::registerMembers() {
                 [](Note& n, const Value& v) {
                     n.set_noteType(v.isNull() ? std::nullopt : std::optional<std::string>(v.toString()));
                 })
-            .field("eventName", &Note::eventName)
-            .field("eventVal1", &Note::eventVal1)
-            .field("eventVal2", &Note::eventVal2)
+            .property("eventName", &Note::eventName, &Note::set_eventName)
+            .property("eventVal1", &Note::eventVal1, &Note::set_eventVal1)
+            .property("eventVal2", &Note::eventVal2, &Note::set_eventVal2)
             .property("colorSwap", [](Note& n) { return Value::object(n.ownColorSwap()); })
             .field("inEditor", &Note::inEditor)
             .field("earlyHitMult", &Note::earlyHitMult)
             .field("noteSplashDisabled", &Note::noteSplashDisabled)
             .property(
-                "noteSplashTexture", [optionalText](Note& n) { return optionalText(n.noteSplashTexture); },
+                "noteSplashTexture", [optionalText](Note& n) { return optionalText(n.noteSplashTexture()); },
                 [](Note& n, const Value& v) {
-                    n.noteSplashTexture =
-                        v.isNull() ? std::nullopt : std::optional<std::string>(v.toString());
+                    n.set_noteSplashTexture(v.isNull() ? std::nullopt
+                                                       : std::optional<std::string>(v.toString()));
                 })
             .field("noteSplashHue", &Note::noteSplashHue)
             .field("noteSplashSat", &Note::noteSplashSat)

@@ -27,26 +27,10 @@ public:
          bool inEditor = false);
     ~Note() override;
 
-    double strumTime = 0;  // ms, note offset included
-    bool mustPress = false;
-    int noteData = 0;
-    bool canBeHit = false;
-    bool tooLate = false;
-    bool wasGoodHit = false;
-    bool ignoreNote = false;
-    bool hitByOpponent = false;
-    bool noteWasHit = false;
-    bool isSustainNote = false;
+    // Grouped by size: a chart holds tens of thousands of notes.
+    double strumTime = 0;      // ms, note offset included
     double sustainLength = 0;  // ms
-    std::string eventName;
-    std::string eventVal1;
-    std::string eventVal2;
-    // The colour shift drawn with. Notes that keep the neutral one share it (a chart holds tens of
-    // thousands of notes); ownColorSwap() gives the note its own first, as scripts get it.
-    std::shared_ptr<ColorSwap> colorSwap;
-    const std::shared_ptr<ColorSwap>& ownColorSwap();
     double earlyHitMult = 0.5;
-    std::optional<std::string> noteSplashTexture;
     double noteSplashHue = 0;
     double noteSplashSat = 0;
     double noteSplashBrt = 0;
@@ -54,17 +38,41 @@ public:
     double offsetY = 0;
     double offsetAngle = 0;
     double multAlpha = 1;
+    double hitHealth = 0.023;
+    double missHealth = 0.0475;
+    // The colour shift drawn with. Notes that keep the neutral one share it (a chart holds tens of
+    // thousands of notes); ownColorSwap() gives the note its own first, as scripts get it.
+    std::shared_ptr<ColorSwap> colorSwap;
+    const std::shared_ptr<ColorSwap>& ownColorSwap();
+    int noteData = 0;
+    int player = 0;
+    bool mustPress = false;
+    bool canBeHit = false;
+    bool tooLate = false;
+    bool wasGoodHit = false;
+    bool ignoreNote = false;
+    bool hitByOpponent = false;
+    bool noteWasHit = false;
+    bool isSustainNote = false;
     bool copyX = true;
     bool copyY = true;
     bool copyAngle = true;
     bool copyAlpha = true;
     bool inEditor = false;
     bool noteSplashDisabled = false;
-    double hitHealth = 0.023;
-    double missHealth = 0.0475;
     bool noAnimation = false;
     bool hitCausesMiss = false;
-    int player = 0;
+
+    // The event an event marker of the chart editor shows; empty for every note of a song.
+    const std::string& eventName() const;
+    const std::string& eventVal1() const;
+    const std::string& eventVal2() const;
+    void set_eventName(const std::string& value);
+    void set_eventVal1(const std::string& value);
+    void set_eventVal2(const std::string& value);
+
+    const std::optional<std::string>& noteSplashTexture() const { return *noteSplashTexture_; }
+    void set_noteSplashTexture(const std::optional<std::string>& value);
 
     // The note built just before this one; the note itself when there was none. Never null.
     Note* prevNote() const { return prevNote_ ? prevNote_.get() : const_cast<Note*>(this); }
@@ -91,8 +99,16 @@ public:
 private:
     void addNoteAnims();
 
+    struct EventText {
+        std::string name, value1, value2;
+    };
+    EventText& eventText();
+
     std::shared_ptr<Note> prevNote_;
-    // A chart's notes name a handful of types and skins: each value is kept once (see Note.cpp).
+    // A chart's notes name a handful of types, skins and splash skins: each value is kept once
+    // (see Note.cpp).
     const std::optional<std::string>* noteType_;
     const std::optional<std::string>* texture_;
+    const std::optional<std::string>* noteSplashTexture_;
+    std::unique_ptr<EventText> event_;  // made when an event is set
 };

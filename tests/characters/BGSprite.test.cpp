@@ -22,7 +22,7 @@ protected:
 
     // Index within the atlas of the first frame an animation shows.
     static int firstFrame(FlxSprite& s, const std::string& name) {
-        return s.animation.getByName(name)->frames.at(0);
+        return s.animation.getByName(name)->frames().at(0);
     }
 };
 }  // namespace

@@ -47,6 +47,58 @@ TEST(FlxTypedGroup, MutationDuringUpdateSkipsNothingAndRepeatsNothing) {
     EXPECT_EQ(log, (std::vector<std::string>{"b", "c", "e"}));
 }
 
+// Code may edit `members` directly while the group iterates, dropping the only reference to a
+// member. Members here are owned by the group alone; b edits the list during its update.
+TEST(FlxTypedGroup, DirectEditsOfTheListDuringAPassVisitOnlyWhatIsStillThere) {
+    using Members = std::vector<std::shared_ptr<Probe>>;
+    struct Case {
+        const char* what;
+        std::function<void(Members&, std::vector<std::string>*)> edit;
+        std::vector<std::string> visited;
+        std::vector<std::string> nextPass;
+    };
+    const std::vector<Case> cases = {
+        {"b erases d", [](Members& m, auto*) { m.erase(m.begin() + 3); }, {"a", "b", "c"}, {"a", "b", "c"}},
+        {"b erases itself",
+         [](Members& m, auto*) { m.erase(m.begin() + 1); },
+         {"a", "b", "c", "d"},
+         {"a", "c", "d"}},
+        {"b erases a, already visited",
+         [](Members& m, auto*) { m.erase(m.begin()); },
+         {"a", "b", "c", "d"},
+         {"b", "c", "d"}},
+        {"b empties the list", [](Members& m, auto*) { m.clear(); }, {"a", "b"}, {}},
+        {"b puts a new member first",
+         [](Members& m, std::vector<std::string>* log) {
+             m.insert(m.begin(), std::make_shared<Probe>(log, "n"));
+         },
+         {"a", "b", "c", "d"},
+         {"n", "a", "b", "c", "d"}},
+        {"b swaps d for a new member",
+         [](Members& m, std::vector<std::string>* log) { m[3] = std::make_shared<Probe>(log, "n"); },
+         {"a", "b", "c"},
+         {"a", "b", "c", "n"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> log;
+        FlxTypedGroup<Probe> group;
+        for (const char* name : {"a", "b", "c", "d"}) group.add(std::make_shared<Probe>(&log, name));
+        std::weak_ptr<Probe> b = group.members[1];
+        bool heldDuringItsUpdate = false;
+        group.members[1]->onUpdate = [&] {
+            c.edit(group.members, &log);
+            heldDuringItsUpdate = !b.expired();
+        };
+        group.update(1.0 / 60);
+        EXPECT_EQ(log, c.visited) << c.what;
+        EXPECT_TRUE(heldDuringItsUpdate) << c.what;
+        if (auto still = b.lock()) still->onUpdate = nullptr;
+        log.clear();
+        group.update(1.0 / 60);
+        EXPECT_EQ(log, c.nextPass) << c.what;
+    }
+}
+
 TEST(FlxTypedGroup, RemoveWithoutSpliceLeavesSlotAndAddRefillsIt) {
     FlxTypedGroup<FlxBasic> group;
     auto a = group.add(std::make_shared<FlxBasic>());

@@ -66,7 +66,7 @@ TEST_F(DeprecatedTest, SpriteAliasesActOnScriptSpritesOnly) {
     eval(*host, "luaSpriteAddAnimationByIndices('s', 'some', 'spin', '3, 1')");
     EXPECT_EQ(s()->animation.name(), "turn");
     eval(*host, "luaSpritePlayAnimation('s', 'some', true)");
-    EXPECT_EQ(s()->animation.curAnim()->frames, (std::vector<int>{3, 1}));
+    EXPECT_EQ(s()->animation.curAnim()->frames(), (std::vector<int>{3, 1}));
     eval(*host, "setLuaSpriteScrollFactor('s', 0.5, 0.75)");
     EXPECT_EQ(s()->scrollFactor.x, 0.5);
     EXPECT_EQ(s()->scrollFactor.y, 0.75);

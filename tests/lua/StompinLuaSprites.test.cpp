@@ -135,7 +135,7 @@ TEST_F(SpritesTest, AnimationsAutoPlayOnlyTheFirst) {
     EXPECT_EQ(sprite->animation.name(), "turn") << "the second only adds";
     eval(*host, "objectPlayAnimation('a', 'some', true)");
     EXPECT_EQ(sprite->animation.name(), "some");
-    EXPECT_EQ(sprite->animation.curAnim()->frames, (std::vector<int>{0, 1, 2, 0}));
+    EXPECT_EQ(sprite->animation.curAnim()->frames(), (std::vector<int>{0, 1, 2, 0}));
     EXPECT_FALSE(sprite->animation.curAnim()->looped);
 
     eval(*host, "makeAnimatedLuaSprite('b', 'spinner') addAnimationByIndices('b', 'once', 'spin', '3,2', 30)");

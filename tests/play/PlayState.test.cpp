@@ -547,8 +547,17 @@ TEST_F(PlayStateTest, ScriptsReachEveryNoteFieldByNameAndItsSetters) {
     // Writing the type by name runs its setter: a hurt note must not be hit.
     EXPECT_TRUE(Reflect::setProperty(note, "noteType", "Hurt Note").isOk());
     EXPECT_TRUE(note->hitCausesMiss);
-    EXPECT_EQ(note->noteSplashTexture, std::optional<std::string>("HURTnoteSplashes"));
+    EXPECT_EQ(note->noteSplashTexture(), std::optional<std::string>("HURTnoteSplashes"));
     EXPECT_EQ(Reflect::getProperty(note, "prevNote").getObject().get(), note.get());
+    // Texts most notes leave empty are kept apart, and still read and write as fields.
+    EXPECT_EQ(Reflect::getProperty(note, "eventName").toString(), "");
+    for (const std::string field : {"eventName", "eventVal1", "eventVal2", "noteSplashTexture"}) {
+        EXPECT_TRUE(Reflect::setProperty(note, field, "set " + field).isOk()) << field;
+        EXPECT_EQ(Reflect::getProperty(note, field).toString(), "set " + field) << field;
+    }
+    EXPECT_EQ(note->eventVal1(), "set eventVal1");
+    EXPECT_TRUE(Reflect::setProperty(note, "noteSplashTexture", Value()).isOk());
+    EXPECT_EQ(note->noteSplashTexture(), std::nullopt);
 }
 
 // A chart's notes share their skin's atlas, the animations added to it and the neutral colour

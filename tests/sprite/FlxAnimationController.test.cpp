@@ -41,7 +41,7 @@ TEST(FlxAnimationController, AddByPrefixOrdersByTheNumberAfterThePrefix) {
     auto anim = sprite->animation.getByName("run");
     ASSERT_TRUE(anim);
     std::vector<std::string> names;
-    for (int index : anim->frames) names.push_back(sprite->frames()->frames[index]->name);
+    for (int index : anim->frames()) names.push_back(sprite->frames()->frames[index]->name);
     EXPECT_EQ(names, (std::vector<std::string>{"run0000", "run0001", "run2", "run10"}));
 }
 
@@ -52,12 +52,12 @@ TEST(FlxAnimationController, AddByIndicesPicksNumberedFramesInTheGivenOrder) {
     sprite->animation.addByIndices("left", "dance", {5, 0, 0, 3, 9}, "", 24, false);
     auto left = sprite->animation.getByName("left");
     ASSERT_TRUE(left);
-    EXPECT_EQ(left->frames, (std::vector<int>{5, 0, 0, 3})) << "the missing index 9 is skipped";
+    EXPECT_EQ(left->frames(), (std::vector<int>{5, 0, 0, 3})) << "the missing index 9 is skipped";
     EXPECT_TRUE(log.contains("dance9"));
 
     sprite->animation.addByIndices("end", "hey", {3}, "-end");
     ASSERT_TRUE(sprite->animation.exists("end"));
-    EXPECT_EQ(sprite->frames()->frames[sprite->animation.getByName("end")->frames[0]]->name, "hey0003-end");
+    EXPECT_EQ(sprite->frames()->frames[sprite->animation.getByName("end")->frames()[0]]->name, "hey0003-end");
 }
 
 TEST(FlxAnimationController, MissingFramesAddNothingAndLeaveTheSpriteAsItWas) {
@@ -255,4 +255,64 @@ TEST(FlxAnimationController, RemoveAndNewFramesDropTheCurrentAnimation) {
     EXPECT_EQ(shown(*sprite), "z");
     EXPECT_EQ(sprite->width, 4);
     EXPECT_EQ(sprite->height, 6);
+}
+
+TEST(FlxAnimationController, SpritesSharingASetPlayAsIfEachHadAddedItsOwn) {
+    const std::string atlas = rowOfFrames("a", 3, 8, 8) + rowOfFrames("b", 2, 8, 8);
+    auto first = atlasSprite(atlas);
+    first->animation.addByPrefix("a", "a", FPS);
+    first->animation.addByPrefix("b", "b", FPS, false);
+    const auto set = first->animation.shareAnimations();
+    auto one = atlasSprite(atlas);
+    auto two = atlasSprite(atlas);
+    one->animation.useAnimations(set);
+    two->animation.useAnimations(set);
+    EXPECT_EQ(one->animation.getNameList(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(one->animation.exists("b"));
+    EXPECT_FALSE(one->animation.exists("c"));
+
+    // Each has its own playing state and its own changes.
+    one->animation.play("a");
+    two->animation.play("a", true, false, 2);
+    step(*one, 5);
+    EXPECT_EQ(shown(*one), "a0001");
+    EXPECT_EQ(shown(*two), "a0002") << "not updated";
+    auto held = one->animation.getByName("a");
+    EXPECT_EQ(held, one->animation.curAnim()) << "one animation per name and sprite";
+    held->frameRate = FPS * 2;
+    EXPECT_EQ(two->animation.getByName("a")->frameRate, FPS);
+    EXPECT_EQ(one->animation.getByName("a")->frameRate, FPS * 2) << "a change stays";
+
+    // Adding to one makes its animations its own, keeping the order, the held one and its
+    // state; the other and the set are untouched.
+    one->animation.addByPrefix("c", "a", FPS);
+    EXPECT_EQ(one->animation.getNameList(), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(one->animation.getByName("a"), held);
+    EXPECT_EQ(one->animation.curAnim(), held);
+    EXPECT_EQ(two->animation.getNameList(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(set->definitions.size(), 2u);
+    one->animation.remove("b");
+    EXPECT_EQ(one->animation.getNameList(), (std::vector<std::string>{"a", "c"}));
+    EXPECT_TRUE(two->animation.exists("b"));
+
+    // A set made from a sprite carries what was changed on it.
+    auto three = atlasSprite(atlas);
+    three->animation.useAnimations(one->animation.shareAnimations());
+    EXPECT_EQ(three->animation.getByName("a")->frameRate, FPS * 2);
+    EXPECT_EQ(three->animation.getByName("c")->frames(), (std::vector<int>{0, 1, 2}));
+
+    // A script may keep an animation after its sprite let go of it and of the set.
+    auto four = atlasSprite(atlas);
+    {
+        auto source = atlasSprite(atlas);
+        source->animation.addByPrefix("b", "b", FPS);
+        four->animation.useAnimations(source->animation.shareAnimations());
+    }
+    auto kept = four->animation.getByName("b");
+    four->animation.destroyAnimations();
+    EXPECT_EQ(kept->name(), "b");
+    EXPECT_EQ(kept->frames(), (std::vector<int>{3, 4}));
+    kept->play(true);  // drives nothing any more
+    EXPECT_EQ(four->animation.curAnim(), nullptr);
+    EXPECT_EQ(shown(*four), "a0000");
 }

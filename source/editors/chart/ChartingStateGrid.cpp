@@ -117,10 +117,10 @@ void ChartingState::updateGrid() {
             if (note->y < TOP_CLAMP) note->y = TOP_CLAMP;
 
             if (note->noteData < 0) {
-                const std::string text = "Event: " + note->eventName + " (" +
+                const std::string text = "Event: " + note->eventName() + " (" +
                                          std::to_string(static_cast<long long>(std::floor(note->strumTime))) +
-                                         " ms)\nValue 1: " + note->eventVal1 +
-                                         "\nValue 2: " + note->eventVal2;
+                                         " ms)\nValue 1: " + note->eventVal1() +
+                                         "\nValue 2: " + note->eventVal2();
                 auto label = std::make_shared<AttachedFlxText>(0, 0, EVENT_LABEL_WIDTH, text, 12);
                 label->setFormat(Paths::font("vcr.ttf"), 12, FlxColor::WHITE, FlxTextAlign::RIGHT,
                                  FlxTextBorderStyle::OUTLINE, FlxColor::BLACK);
@@ -168,9 +168,9 @@ std::shared_ptr<Note> ChartingState::setupNoteData(Json::Value& entry, bool isNe
     auto note = std::make_shared<Note>(time, lane % 4, nullptr, false, true);
     if (lane < 0) {
         note->loadGraphic(Paths::image("eventArrow"));
-        note->eventName = textOf(entry, 2);
-        note->eventVal1 = textOf(entry, 3);
-        note->eventVal2 = textOf(entry, 4);
+        note->set_eventName(textOf(entry, 2));
+        note->set_eventVal1(textOf(entry, 3));
+        note->set_eventVal2(textOf(entry, 4));
     } else {
         ChartEditorChart::normalizeEntry(entry, noteTypeIntMap);
         note->sustainLength = Json::asNumber(Json::at(entry, 2)).value_or(0);

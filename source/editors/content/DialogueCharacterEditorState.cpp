@@ -248,7 +248,7 @@ void DialogueCharacterEditorState::update(double elapsed) {
     }
     if (const auto& anim = character->animation.curAnim()) {
         if (daText && daText->finishedText) {
-            if (character->animationIsLoop()) character->playAnim(anim->name, true);
+            if (character->animationIsLoop()) character->playAnim(anim->name(), true);
         } else if (anim->finished) {
             anim->restart();
         }

@@ -323,7 +323,7 @@ void DialogueEditorState::update(double elapsed) {
         if (daText && !daText->finishedText) {
             if (anim->finished) anim->restart();
         } else if (character->animationIsLoop() && anim->finished) {
-            character->playAnim(anim->name, true);
+            character->playAnim(anim->name(), true);
         }
     }
     fileDialog->update(elapsed);
