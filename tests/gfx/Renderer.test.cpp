@@ -28,6 +28,17 @@ uint32_t blendOver(uint32_t background, uint32_t color, BlendMode blend, double 
     return harness.readFrame().pixel(8, 8);
 }
 
+// Adds a drawer that shows each graphic whole at (0, 0), later ones on top.
+void show(std::initializer_list<std::shared_ptr<FlxGraphic>> graphics) {
+    auto drawer = std::make_shared<QuadDrawer>();
+    for (const auto& graphic : graphics) {
+        TestQuad q;
+        q.graphic = graphic;
+        drawer->quads.push_back(q);
+    }
+    FlxG::state()->add(drawer);
+}
+
 }  // namespace
 
 TEST(Renderer, BlendModesCombineWithWhatIsBelow) {
@@ -169,11 +180,7 @@ TEST(Renderer, PixelsChangedAfterTheFirstDrawReachTheScreen) {
     Harness harness({true, 64, 64});
     ASSERT_TRUE(harness.boot());
     auto graphic = FlxGraphic::fromColor(16, 16, 0xFFFF0000);
-    auto drawer = std::make_shared<QuadDrawer>();
-    TestQuad q;
-    q.graphic = graphic;
-    drawer->quads.push_back(q);
-    FlxG::state()->add(drawer);
+    show({graphic});
     harness.step();
     graphic->fillRect(0, 0, 8, 16, 0xFF0000FF);
     harness.step();
@@ -197,11 +204,7 @@ TEST(Renderer, AFilesPixelsLeaveOnceUploadedAndComeBackWhenAsked) {
 
     auto graphic = FlxGraphic::fromFile(path);
     ASSERT_TRUE(graphic);
-    auto drawer = std::make_shared<QuadDrawer>();
-    TestQuad q;
-    q.graphic = graphic;
-    drawer->quads.push_back(q);
-    FlxG::state()->add(drawer);
+    show({graphic});
     harness.step();
     EXPECT_TRUE(colorNear(harness.readFrame().pixel(8, 8), 0xFF0000FF));
 
@@ -247,11 +250,7 @@ TEST(Renderer, APackedFileUploadsBandByBandAndKeepsNoPixelsAfter) {
     ASSERT_TRUE(graphic);
     graphic->pack();
     EXPECT_LT(graphic->cpuBytes(), 1024u);
-    auto drawer = std::make_shared<QuadDrawer>();
-    TestQuad q;
-    q.graphic = graphic;
-    drawer->quads.push_back(q);
-    FlxG::state()->add(drawer);
+    show({graphic});
     harness.step();
     EXPECT_EQ(graphic->cpuBytes(), 0u);  // neither packed nor plain: the file has them
 
@@ -281,13 +280,7 @@ TEST(Renderer, AnUntouchedLargeGeneratedPictureWaitsPackedOnceDrawn) {
     auto small = FlxGraphic::fromColor(64, 64, 0xFF204060);
     auto drawnOn = FlxGraphic::fromColor(1280, 720, 0xFF204060);
     drawnOn->setPixel32(10, 10, 0xFFFFFFFF);
-    auto drawer = std::make_shared<QuadDrawer>();
-    for (const auto& g : {drawnOn, small, cover}) {  // the cover on top
-        TestQuad q;
-        q.graphic = g;
-        drawer->quads.push_back(q);
-    }
-    FlxG::state()->add(drawer);
+    show({drawnOn, small, cover});  // the cover on top
     harness.step();
     EXPECT_LT(cover->cpuBytes(), 1024u);
     EXPECT_EQ(small->cpuBytes(), 64u * 64 * 4);
