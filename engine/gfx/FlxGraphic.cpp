@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -56,6 +57,91 @@ struct Decoded {
     std::vector<uint8_t> rgba;
 };
 
+uint32_t bigEndian32(const unsigned char* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+
+uint8_t paeth(int a, int b, int c) {
+    const int p = a + b - c;
+    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    return static_cast<uint8_t>(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
+}
+
+// 8-bit RGBA without interlacing, which is what the game's own sheets are: the rows inflate straight
+// into the pixel buffer and are unfiltered in place, so a sheet costs its own size once while it
+// decodes (the general decoder holds the inflated rows and the pixels at once, and the pixels
+// were then copied). Nothing for any other kind of PNG, or a damaged one: the general decoder
+// then reads it and says what is wrong. `file` has passed pngChunksFit.
+std::optional<Decoded> decodeRgbaPng(const std::vector<unsigned char>& file) {
+    constexpr std::size_t IHDR_END = 8 + 8 + 13;
+    if (file.size() < IHDR_END + 4 || std::memcmp(file.data(), PNG_SIGNATURE, sizeof PNG_SIGNATURE) != 0 ||
+        std::memcmp(&file[12], "IHDR", 4) != 0 || bigEndian32(&file[8]) != 13)
+        return std::nullopt;
+    const uint32_t w = bigEndian32(&file[16]), h = bigEndian32(&file[20]);
+    const bool rgba8 = file[24] == 8 && file[25] == 6 && file[26] == 0 && file[27] == 0 && file[28] == 0;
+    if (!rgba8 || w == 0 || h == 0 || w > MAX_SIDE || h > MAX_SIDE) return std::nullopt;
+
+    std::vector<unsigned char> stream;  // the IDAT chunks' data, one zlib stream
+    for (std::size_t at = 8; at + 8 <= file.size();) {
+        const std::size_t length = bigEndian32(&file[at]);
+        const unsigned char* type = &file[at + 4];
+        if (std::memcmp(type, "IDAT", 4) == 0) stream.insert(stream.end(), type + 4, type + 4 + length);
+        if (std::memcmp(type, "IEND", 4) == 0) break;
+        at += 8 + length + 4;
+    }
+    const std::size_t stride = std::size_t{w} * 4;
+    const std::size_t filtered = (stride + 1) * h;  // each row starts with its filter byte
+    if (stream.empty() || stream.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||
+        filtered > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return std::nullopt;
+    Decoded out;
+    out.width = static_cast<int>(w);
+    out.height = static_cast<int>(h);
+    out.rgba.resize(filtered);
+    uint8_t* px = out.rgba.data();
+    const int inflated = stbi_zlib_decode_buffer(reinterpret_cast<char*>(px), static_cast<int>(filtered),
+                                                 reinterpret_cast<const char*>(stream.data()),
+                                                 static_cast<int>(stream.size()));
+    if (inflated != static_cast<int>(filtered)) return std::nullopt;
+    stream = {};
+    // Row r is read from r * (stride + 1) + 1 and written to r * stride: each byte is written
+    // only after the filtered byte at or below it was read, and the row above is already plain.
+    for (uint32_t r = 0; r < h; ++r) {
+        const uint8_t filter = px[r * (stride + 1)];
+        const uint8_t* in = px + r * (stride + 1) + 1;
+        uint8_t* row = px + r * stride;
+        const uint8_t* up = r > 0 ? row - stride : nullptr;
+        switch (filter) {
+        case 0:
+            std::memmove(row, in, stride);
+            break;
+        case 1:
+            for (std::size_t i = 0; i < stride; ++i) row[i] = static_cast<uint8_t>(in[i] + (i >= 4 ? row[i - 4] : 0));
+            break;
+        case 2:
+            for (std::size_t i = 0; i < stride; ++i) row[i] = static_cast<uint8_t>(in[i] + (up ? up[i] : 0));
+            break;
+        case 3:
+            for (std::size_t i = 0; i < stride; ++i) {
+                const int left = i >= 4 ? row[i - 4] : 0, above = up ? up[i] : 0;
+                row[i] = static_cast<uint8_t>(in[i] + (left + above) / 2);
+            }
+            break;
+        case 4:
+            for (std::size_t i = 0; i < stride; ++i) {
+                const int left = i >= 4 ? row[i - 4] : 0, above = up ? up[i] : 0;
+                const int corner = up && i >= 4 ? up[i - 4] : 0;
+                row[i] = static_cast<uint8_t>(in[i] + paeth(left, above, corner));
+            }
+            break;
+        default:
+            return std::nullopt;
+        }
+    }
+    out.rgba.resize(stride * h);  // keeps the buffer: shrinking it would copy the picture
+    return out;
+}
+
 // The pixels of an image file as RGBA rows; nothing (logged) when the file cannot be read, is no
 // picture the decoder takes, or is of a size no texture can have. The size from the header is
 // checked first, so a picture too large is refused before its pixels are allocated.
@@ -81,6 +167,7 @@ std::optional<Decoded> decodeFile(const std::string& path) {
         Log::trace(path + ": cannot read the image (a chunk runs past the end of the file)");
         return std::nullopt;
     }
+    if (auto fast = decodeRgbaPng(file)) return fast;
     Decoded out;
     int channels = 0;
     auto unusable = [&] {

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <random>
+
+#include <stb_image_write.h>
+
+#include "support/TempDir.hpp"
 
 namespace {
 
@@ -59,4 +64,52 @@ TEST(FlxGraphic, AChangeToAPackedGraphicLandsOnItsOwnPixels) {
     graphic->destroy();
     EXPECT_EQ(graphic->cpuBytes(), 0u);
     EXPECT_EQ(graphic->getPixel32(0, 0), 0u);
+}
+
+// The game's sheets (8-bit RGBA, not interlaced) decode through their own short path; every row
+// filter a writer may choose must give back the very pixels written, and any other PNG (RGB here)
+// or a damaged one still goes through the general decoder.
+TEST(FlxGraphic, EveryRowFilterOfAnRgbaPngDecodesToThePixelsWritten) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        int filter;  // -1: the writer picks per row
+        int w, h;
+    } cases[] = {{"none", 0, 37, 9},    {"sub", 1, 37, 9},       {"up", 2, 37, 9},   {"average", 3, 37, 9},
+                 {"paeth", 4, 37, 9},   {"chosen per row", -1, 64, 40}, {"one pixel", 4, 1, 1},
+                 {"one column", 3, 1, 17}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Noise over a gradient: every filter's predictions are both right and wrong somewhere.
+        std::vector<uint8_t> rgba(static_cast<size_t>(c.w) * c.h * 4);
+        std::mt19937 random(static_cast<uint32_t>(c.w * 31 + c.filter));
+        for (size_t i = 0; i < rgba.size(); ++i)
+            rgba[i] = static_cast<uint8_t>((i / 4 % c.w) * 5 + (i / 4 / c.w) * 3 + (random() % 9));
+        const std::string path = (dir.path() / (std::string(c.name) + ".png")).string();
+        stbi_write_force_png_filter = c.filter;
+        ASSERT_TRUE(stbi_write_png(path.c_str(), c.w, c.h, 4, rgba.data(), c.w * 4));
+        stbi_write_force_png_filter = -1;
+        auto graphic = FlxGraphic::fromFile(path);
+        ASSERT_TRUE(graphic);
+        EXPECT_EQ(graphic->width, c.w);
+        EXPECT_EQ(graphic->height, c.h);
+        EXPECT_TRUE(graphic->pixels() == rgba);
+    }
+
+    std::vector<uint8_t> rgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9};
+    const std::string rgbPath = (dir.path() / "rgb.png").string();
+    ASSERT_TRUE(stbi_write_png(rgbPath.c_str(), 2, 2, 3, rgb.data(), 6));
+    auto opaque = FlxGraphic::fromFile(rgbPath);
+    ASSERT_TRUE(opaque);
+    EXPECT_EQ(opaque->getPixel32(1, 0), 0xFF00FF00u);
+    EXPECT_EQ(opaque->getPixel32(1, 1), 0xFF090909u);
+
+    // Pixel data cut short inside a valid file: refused, not shown as half a picture.
+    std::ifstream in(dir.path() / "paeth.png", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t idat = bytes.find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    for (size_t i = idat + 20; i < idat + 40 && i < bytes.size(); ++i) bytes[i] = 0;
+    const auto broken = dir.write("broken.png", bytes);
+    EXPECT_FALSE(FlxGraphic::fromFile(broken.string()));
 }
