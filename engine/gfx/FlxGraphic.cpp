@@ -112,30 +112,32 @@ std::optional<Decoded> decodeRgbaPng(const std::vector<unsigned char>& file) {
         uint8_t* row = px + r * stride;
         const uint8_t* up = r > 0 ? row - stride : nullptr;
         switch (filter) {
-        case 0:
-            std::memmove(row, in, stride);
-            break;
-        case 1:
-            for (std::size_t i = 0; i < stride; ++i) row[i] = static_cast<uint8_t>(in[i] + (i >= 4 ? row[i - 4] : 0));
-            break;
-        case 2:
-            for (std::size_t i = 0; i < stride; ++i) row[i] = static_cast<uint8_t>(in[i] + (up ? up[i] : 0));
-            break;
-        case 3:
-            for (std::size_t i = 0; i < stride; ++i) {
-                const int left = i >= 4 ? row[i - 4] : 0, above = up ? up[i] : 0;
-                row[i] = static_cast<uint8_t>(in[i] + (left + above) / 2);
-            }
-            break;
-        case 4:
-            for (std::size_t i = 0; i < stride; ++i) {
-                const int left = i >= 4 ? row[i - 4] : 0, above = up ? up[i] : 0;
-                const int corner = up && i >= 4 ? up[i - 4] : 0;
-                row[i] = static_cast<uint8_t>(in[i] + paeth(left, above, corner));
-            }
-            break;
-        default:
-            return std::nullopt;
+            case 0:
+                std::memmove(row, in, stride);
+                break;
+            case 1:
+                for (std::size_t i = 0; i < stride; ++i)
+                    row[i] = static_cast<uint8_t>(in[i] + (i >= 4 ? row[i - 4] : 0));
+                break;
+            case 2:
+                for (std::size_t i = 0; i < stride; ++i)
+                    row[i] = static_cast<uint8_t>(in[i] + (up ? up[i] : 0));
+                break;
+            case 3:
+                for (std::size_t i = 0; i < stride; ++i) {
+                    const int left = i >= 4 ? row[i - 4] : 0, above = up ? up[i] : 0;
+                    row[i] = static_cast<uint8_t>(in[i] + (left + above) / 2);
+                }
+                break;
+            case 4:
+                for (std::size_t i = 0; i < stride; ++i) {
+                    const int left = i >= 4 ? row[i - 4] : 0, above = up ? up[i] : 0;
+                    const int corner = up && i >= 4 ? up[i - 4] : 0;
+                    row[i] = static_cast<uint8_t>(in[i] + paeth(left, above, corner));
+                }
+                break;
+            default:
+                return std::nullopt;
         }
     }
     out.rgba.resize(stride * h);  // keeps the buffer: shrinking it would copy the picture

@@ -634,7 +634,8 @@ void DialogueBoxNimbus::beginClosing() {
                 if (name == prefix + mood || name == prefix + mood + OPEN_SUFFIX)
                     box->animation.play(prefix + mood + OPEN_SUFFIX, true);
         // The opening, played backwards from its last frame.
-        if (const auto& current = box->animation.curAnim()) box->animation.play(current->name(), true, true, 0);
+        if (const auto& current = box->animation.curAnim())
+            box->animation.play(current->name(), true, true, 0);
     }
     removeText();
     if (box) updateBoxOffsets(*box);

@@ -21,7 +21,8 @@ std::string toString(PreloadType type);
 
 // The first screen: fades in, decodes its images on a loading thread (from the start of the
 // fade-in, so the fade hides the decoding) while it shows the progress, keeps them cached for
-// the rest of the run, then fades out and switches straight to the title screen. A plain engine state: no beat tracking, no input.
+// the rest of the run, then fades out and switches straight to the title screen. A plain engine
+// state: no beat tracking, no input.
 //
 // Threads: the loading thread only decodes files whose paths the main thread chose beforehand;
 // every result, the progress and the start of the fade-out reach the main thread through the

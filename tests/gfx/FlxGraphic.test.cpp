@@ -1,12 +1,11 @@
 #include "gfx/FlxGraphic.hpp"
 
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
 
 #include <cstring>
 #include <fstream>
 #include <random>
-
-#include <stb_image_write.h>
 
 #include "support/TempDir.hpp"
 
@@ -75,9 +74,9 @@ TEST(FlxGraphic, EveryRowFilterOfAnRgbaPngDecodesToThePixelsWritten) {
         const char* name;
         int filter;  // -1: the writer picks per row
         int w, h;
-    } cases[] = {{"none", 0, 37, 9},    {"sub", 1, 37, 9},       {"up", 2, 37, 9},   {"average", 3, 37, 9},
-                 {"paeth", 4, 37, 9},   {"chosen per row", -1, 64, 40}, {"one pixel", 4, 1, 1},
-                 {"one column", 3, 1, 17}};
+    } cases[] = {{"none", 0, 37, 9},     {"sub", 1, 37, 9},       {"up", 2, 37, 9},
+                 {"average", 3, 37, 9},  {"paeth", 4, 37, 9},     {"chosen per row", -1, 64, 40},
+                 {"one pixel", 4, 1, 1}, {"one column", 3, 1, 17}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         // Noise over a gradient: every filter's predictions are both right and wrong somewhere.

@@ -258,8 +258,8 @@ TEST(Renderer, APackedFileUploadsBandByBandAndKeepsNoPixelsAfter) {
     struct Probe {
         int x, y;
         uint32_t expected;
-    } probes[] = {{0, 0, 0xFFFF0000},     {1023, 63, 0xFFFF0000}, {0, 64, 0xFF00FF00},
-                  {700, 100, 0xFFFFFFFF}, {701, 100, 0xFF00FF00}, {1023, 127, 0xFF00FF00},
+    } probes[] = {{0, 0, 0xFFFF0000},     {1023, 63, 0xFFFF0000},  {0, 64, 0xFF00FF00},
+                  {700, 100, 0xFFFFFFFF}, {701, 100, 0xFF00FF00},  {1023, 127, 0xFF00FF00},
                   {5, 128, 0xFF000080},   {1023, 129, 0xFF000080}, {5, 130, 0xFF000000}};
     for (const auto& p : probes) {
         SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));

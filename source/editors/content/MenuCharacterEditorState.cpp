@@ -259,7 +259,8 @@ void MenuCharacterEditorState::update(double elapsed) {
         }
     }
     auto& boyfriend = grpWeekCharacters->members[BOYFRIEND];
-    if (const auto& anim = boyfriend->animation.curAnim(); anim && anim->name() == "confirm" && anim->finished)
+    if (const auto& anim = boyfriend->animation.curAnim();
+        anim && anim->name() == "confirm" && anim->finished)
         boyfriend->animation.play("idle", true);
     MusicBeatState::update(elapsed);
 }

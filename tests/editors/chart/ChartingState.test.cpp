@@ -625,9 +625,9 @@ TEST_F(ChartingStateTest, SavingAChartTooLargeToPlayWritesItAndSaysItWillNotLoad
     notesOf(1) = Json::Value::array({Json::Value::array({0, 1, 0, std::string(Json::MAX_TEXT_BYTES, 'x')})});
     state->saveLevel();
     frame(2);
-    EXPECT_EQ(NoticeBar::lines(), (std::vector<std::string>{
-                                      "This chart is larger than the game reads (16 MB): it is saved, "
-                                      "but the game cannot load it"}));
+    EXPECT_EQ(NoticeBar::lines(),
+              (std::vector<std::string>{"This chart is larger than the game reads (16 MB): it is saved, "
+                                        "but the game cannot load it"}));
     EXPECT_GT(std::filesystem::file_size(dir_.path() / "big-song.json"), Json::MAX_TEXT_BYTES);
     NoticeBar::clear();
 }

@@ -27,10 +27,10 @@ using content::kneel;
 using content::Look;
 using content::missFrame;
 using content::onTwos;
+using content::PI;
 using content::Pose;
 using content::progress;
 using content::singFrame;
-using content::PI;
 
 Character player() {
     Character c{content::boyLook(), {}, 420, 440, 210, 425};
