@@ -36,6 +36,7 @@
 #include "menus/PreferencesSubstate.hpp"
 #include "menus/StoryMenuState.hpp"
 #include "menus/TitleState.hpp"
+#include "play/GameOverSubstate.hpp"
 #include "play/PlayState.hpp"
 #include "save/FlxSave.hpp"
 #include "screens/CustomFadeTransition.hpp"
@@ -214,6 +215,36 @@ protected:
         return weeks ? *weeks : Json::Value();
     }
 
+    // The song under way: dialogue read on with accept, the countdown over.
+    bool untilSongRuns(int maxFrames) {
+        for (int frame = 0; frame < maxFrames; ++frame) {
+            auto* play = current<PlayState>();
+            if (play && !play->subState && play->startedCountdown && Conductor::songPosition > 0) return true;
+            if (play && play->inCutscene && frame % 20 == 0)
+                harness_->tapKey(FlxKey::ENTER);
+            else
+                harness_->step();
+        }
+        return false;
+    }
+
+    static GameOverSubstate* gameOver() {
+        return FlxG::state() ? dynamic_cast<GameOverSubstate*>(FlxG::state()->subState.get()) : nullptr;
+    }
+
+    // Pixels of one drawn frame that are not black: the screen shows something.
+    int drawnPixels() {
+        harness_->setDrawing(true);
+        harness_->step();
+        const HarnessFrame frame = harness_->readFrame();
+        harness_->setDrawing(false);
+        int lit = 0;
+        for (int y = 0; y < frame.height; y += 4)
+            for (int x = 0; x < frame.width; x += 4)
+                if ((frame.pixel(x, y) & 0xFFFFFF) != 0) ++lit;
+        return lit;
+    }
+
     static bool padlockOn(const StoryMenuState& story, int week) {
         for (const auto& lock : story.grpLocks->members)
             if (lock && lock->ID == week) return true;
@@ -359,4 +390,33 @@ TEST_F(GameRoutesTest, AFinishedWeekUnlocksTheNextAtOnceAndAfterARestart) {
     chooseOnMainMenu(*menu, "story_mode");
     EXPECT_EQ(playWeek(0), (std::vector<std::string>{"Tutorial"}));
     EXPECT_EQ(savedWeeks(), (Json::Value{{"tutorial", true}, {"week1", true}}));
+}
+
+// Giving up and trying again, as a player does: R ends the song, the game over shows the dead
+// player on black (the song's own pictures have left the driver meanwhile), and accept plays the
+// song again with its stage and characters drawn anew.
+TEST_F(GameRoutesTest, GivingUpShowsTheGameOverAndAcceptPlaysTheSongAgain) {
+    startGame();
+    auto* menu = toMainMenu();
+    ASSERT_NE(menu, nullptr);
+    chooseOnMainMenu(*menu, "story_mode");
+    ASSERT_NE(reach<StoryMenuState>(), nullptr);
+    press(FlxKey::ENTER);  // the first week
+    ASSERT_TRUE(untilSongRuns(30 * SECONDS)) << "on " << currentName();
+    const std::string song = PlayStateStatics::SONG->song();
+    const int playing = drawnPixels();
+
+    press(FlxKey::R);
+    ASSERT_TRUE(harness_->runUntil([] { return gameOver() != nullptr; }, 5 * SECONDS));
+    harness_->step(3 * SECONDS);
+    ASSERT_NE(gameOver()->bf, nullptr);
+    const int dead = drawnPixels();
+    EXPECT_GT(dead, 100) << "the dead player is drawn";
+    EXPECT_LT(dead, playing) << "on black, without the stage";
+
+    press(FlxKey::ENTER);
+    ASSERT_TRUE(harness_->runUntil([] { return gameOver() == nullptr && current<PlayState>(); }, 10 * SECONDS));
+    ASSERT_TRUE(untilSongRuns(30 * SECONDS)) << "on " << currentName();
+    EXPECT_EQ(PlayStateStatics::SONG->song(), song);
+    EXPECT_GT(drawnPixels(), dead) << "the stage is back";
 }
