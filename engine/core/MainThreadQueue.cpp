@@ -4,26 +4,52 @@
 #include <vector>
 
 namespace {
+struct Task {
+    std::function<void()> run;
+    bool urgent = false;
+};
 std::mutex queueMutex;
-std::vector<std::function<void()>> queued;
+std::vector<Task> queued;
+
+void push(std::function<void()> task, bool urgent) {
+    if (!task) return;
+    std::lock_guard lock(queueMutex);
+    queued.push_back({std::move(task), urgent});
+}
+
+std::size_t runBatch(bool urgentOnly) {
+    std::vector<Task> batch;
+    {
+        std::lock_guard lock(queueMutex);
+        if (!urgentOnly) {
+            batch.swap(queued);
+        } else {
+            std::vector<Task> waiting;
+            for (auto& task : queued) (task.urgent ? batch : waiting).push_back(std::move(task));
+            queued.swap(waiting);
+        }
+    }
+    // Run outside the lock so a task may post again.
+    for (auto& task : batch) task.run();
+    return batch.size();
+}
 }  // namespace
 
 namespace MainThreadQueue {
 void post(std::function<void()> task) {
-    if (!task) return;
-    std::lock_guard lock(queueMutex);
-    queued.push_back(std::move(task));
+    push(std::move(task), false);
+}
+
+void postUrgent(std::function<void()> task) {
+    push(std::move(task), true);
 }
 
 std::size_t drain() {
-    std::vector<std::function<void()>> batch;
-    {
-        std::lock_guard lock(queueMutex);
-        batch.swap(queued);
-    }
-    // Run outside the lock so a task may post again.
-    for (auto& task : batch) task();
-    return batch.size();
+    return runBatch(false);
+}
+
+std::size_t drainUrgent() {
+    return runBatch(true);
 }
 
 std::size_t pending() {

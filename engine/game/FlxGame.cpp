@@ -390,8 +390,13 @@ void FlxGame::frame(double dt, bool draw) {
     // 1. Window events first: input, focus and quit that arrived since the last frame count now.
     pumpEvents();
     if (quitRequested_) return;
-    // 2. While unfocused the game holds still (the engine's autoPause): nothing moves, nothing is drawn.
-    if (FlxG::autoPause && !focused_) return;
+    // 2. While unfocused the game holds still (the engine's autoPause): nothing moves, nothing is
+    // drawn. Only answers the user gave outside it (a file chooser's) are taken: a chosen file is
+    // written now, not once the window has the focus again.
+    if (FlxG::autoPause && !focused_) {
+        MainThreadQueue::drainUrgent();
+        return;
+    }
     ++frames_;
     // 3. One elapsed for the whole frame, bounded so a stall does not make objects jump.
     FlxG::elapsed = std::min(std::max(dt, 0.0), FlxG::maxElapsed) * FlxG::timeScale;

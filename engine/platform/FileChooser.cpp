@@ -128,7 +128,9 @@ private:
                                    ? tool + " failed (exit " + std::to_string(output.exitCode) + ")"
                                    : output.error;
             }
-            MainThreadQueue::post([done = std::move(done), result = std::move(result)] { done(result); });
+            // Taken even while the game holds still: the user answered, the game may have no focus.
+            MainThreadQueue::postUrgent(
+                [done = std::move(done), result = std::move(result)] { done(result); });
         }).detach();
     }
 

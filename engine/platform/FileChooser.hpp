@@ -20,8 +20,8 @@ struct FileChooserResult {
 };
 
 // The desktop's file chooser. A request returns at once: the chooser runs beside the frame loop,
-// and `done` is called exactly once, on the main thread (through MainThreadQueue), never from
-// inside the call that asked.
+// and `done` is called exactly once, on the main thread (through MainThreadQueue::postUrgent, so
+// also while the game is paused without focus), never from inside the call that asked.
 class FileChooser {
 public:
     using Done = std::function<void(FileChooserResult)>;

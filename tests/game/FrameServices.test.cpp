@@ -138,3 +138,21 @@ TEST(FrameServices, FixedStepsKeepUpWithTheClockWhenDrawingIsSlow) {
     FlxG::signals().postDraw.pop_back();
     EXPECT_NEAR(firedAt, 3.0, 0.1) << "a 3 s timer lasts about 3 s of the clock";
 }
+
+TEST(FrameServices, WithoutFocusOnlyAnswersTheUserGaveOutsideTheGameAreTaken) {
+    Harness harness;
+    ASSERT_TRUE(harness.boot());
+    harness.game().notifyFocus(false);
+    int work = 0, answers = 0;
+    std::thread([&] {
+        MainThreadQueue::post([&] { ++work; });
+        MainThreadQueue::postUrgent([&] { ++answers; });
+    }).join();
+    harness.step();
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(work, 0) << "the rest of the game holds still";
+    harness.game().notifyFocus(true);
+    harness.step();
+    EXPECT_EQ(work, 1);
+    EXPECT_EQ(answers, 1);
+}

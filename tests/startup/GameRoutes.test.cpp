@@ -22,8 +22,12 @@
 #include "audio/FlxSoundFrontEnd.hpp"
 #include "core/FlxG.hpp"
 #include "core/MainThreadQueue.hpp"
+#include "editors/EditorUnsavedPrompt.hpp"
+#include "editors/chart/ChartEditorTabs.hpp"
+#include "editors/chart/ChartingState.hpp"
 #include "editors/content/MasterEditorMenu.hpp"
 #include "gfx/FlxBitmapFrontEnd.hpp"
+#include "gfx/FlxCamera.hpp"
 #include "gfx/FlxSprite.hpp"
 #include "harness/Harness.hpp"
 #include "harness/ScriptedInput.hpp"
@@ -50,12 +54,18 @@
 #include "support/TempDir.hpp"
 #include "tween/FlxTimer.hpp"
 #include "tween/FlxTween.hpp"
+#include "ui/FlxUI.hpp"
+#include "ui/FlxUIButton.hpp"
+#include "ui/FlxUITabMenu.hpp"
+#include "ui/FlxUIText.hpp"
 
 namespace {
 
 // A screen's fade-in lasts a second; input under it is ignored.
 constexpr int FADE_IN_FRAMES = 62;
 constexpr int SECONDS = 60;  // frames
+// The game's 1280 x 720 shows in a 320 x 180 window.
+constexpr double WINDOW_SHRINK = 4;
 
 class GameRoutesTest : public ::testing::Test {
 protected:
@@ -155,6 +165,34 @@ protected:
     void press(int key) {
         harness_->tapKey(key);
         harness_->step(2);
+    }
+
+    // A click where the game shows the screen point (x, y), as a hand does: hover, press, release.
+    void clickScreen(double x, double y) {
+        const int wx = static_cast<int>(x / WINDOW_SHRINK), wy = static_cast<int>(y / WINDOW_SHRINK);
+        ScriptedInput::sendMouseMove(wx, wy);
+        harness_->step();
+        ScriptedInput::sendMouseButton(true, wx, wy);
+        harness_->step();
+        ScriptedInput::sendMouseButton(false, wx, wy);
+        harness_->step(2);
+    }
+    // The chart editor's Song tab button with that label, clicked (the tab first, when another shows).
+    void clickSongButton(ChartingState& editor, const std::string& label) {
+        FlxUITabMenu& box = *editor.UI_box;
+        for (int i = 0; i < box.numTabs() && box.selectedTabId() != "Song"; ++i) {
+            if (box.tabs()[static_cast<size_t>(i)].name != "Song") continue;
+            auto tab = box.getTab(i);
+            clickScreen(tab->x + tab->width / 2, tab->y + tab->height / 2);
+        }
+        ASSERT_EQ(box.selectedTabId(), "Song");
+        for (const auto& member : editor.songTab->page->members) {
+            auto button = std::dynamic_pointer_cast<FlxUIButton>(member);
+            if (!button || !button->getLabel() || button->getLabel()->text() != label) continue;
+            clickScreen(button->x + button->width / 2, button->y + button->height / 2);
+            return;
+        }
+        ADD_FAILURE() << "no button " << label;
     }
 
     // The preload screen decodes its pictures on a thread, in real time: the clock waits for it.
@@ -419,4 +457,46 @@ TEST_F(GameRoutesTest, GivingUpShowsTheGameOverAndAcceptPlaysTheSongAgain) {
     ASSERT_TRUE(untilSongRuns(30 * SECONDS)) << "on " << currentName();
     EXPECT_EQ(PlayStateStatics::SONG->song(), song);
     EXPECT_GT(drawnPixels(), dead) << "the stage is back";
+}
+
+// The chart editor opened from a song: a load asks before it drops an edit, and reloads the chart
+// of the difficulty being played.
+TEST_F(GameRoutesTest, TheChartEditorAsksBeforeAReloadDropsAnEditAndReloadsTheChartBeingPlayed) {
+    startGame();
+    auto* menu = toMainMenu();
+    ASSERT_NE(menu, nullptr);
+    chooseOnMainMenu(*menu, "story_mode");
+    ASSERT_NE(reach<StoryMenuState>(), nullptr);
+    press(FlxKey::ENTER);  // the first week
+    ASSERT_TRUE(untilSongRuns(30 * SECONDS)) << "on " << currentName();
+    const std::string chart =
+        Highscore::formatSong(PlayStateStatics::SONG->song(), PlayStateStatics::storyDifficulty);
+    press(FlxKey::SEVEN);
+    auto* editor = reach<ChartingState>();
+    ASSERT_NE(editor, nullptr);
+    const std::string opened = Json::stringify(editor->_song->json()["notes"][0]);
+    EXPECT_FALSE(editor->hasUnsavedChanges());
+
+    // A click on the grid adds a note (or takes one away).
+    clickScreen(ChartingState::GRID_SIZE * 7.5 - FlxG::camera->scroll.x,
+                ChartingState::GRID_SIZE * 1.5 - FlxG::camera->scroll.y);
+    ASSERT_NE(Json::stringify(editor->_song->json()["notes"][0]), opened);
+    clickSongButton(*editor, "Reload JSON");
+    EXPECT_TRUE(editor->prompt->open());
+    EXPECT_TRUE(editor->prompt->view->visible);
+    press(FlxKey::N);
+    EXPECT_FALSE(editor->prompt->open());
+    harness_->step(SECONDS);
+    ASSERT_EQ(current<ChartingState>(), editor) << "kept editing";
+    EXPECT_NE(Json::stringify(editor->_song->json()["notes"][0]), opened);
+
+    clickSongButton(*editor, "Reload JSON");
+    ASSERT_TRUE(editor->prompt->open());
+    press(FlxKey::Y);
+    auto* reloaded = reach<ChartingState>(10 * SECONDS, editor);
+    ASSERT_NE(reloaded, nullptr);
+    EXPECT_EQ(reloaded->fileMessage(), "Reloaded " + chart + ".json");
+    EXPECT_EQ(Json::stringify(reloaded->_song->json()["notes"][0]), opened)
+        << "the chart as the song played it";
+    EXPECT_FALSE(reloaded->hasUnsavedChanges());
 }

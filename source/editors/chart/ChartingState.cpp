@@ -15,6 +15,7 @@
 #include "core/Std.hpp"
 #include "core/StringTools.hpp"
 #include "editors/EditorFileDialog.hpp"
+#include "editors/EditorUnsavedPrompt.hpp"
 #include "editors/chart/AttachedFlxText.hpp"
 #include "editors/chart/ChartEditorCatalogues.hpp"
 #include "editors/chart/ChartEditorChart.hpp"
@@ -163,7 +164,14 @@ void ChartingState::create() {
     if (!restartMessage_.empty()) files_->showMessage(restartMessage_);
     restartMessage_.clear();
 
+    prompt = std::make_unique<EditorUnsavedPrompt>();
+    add(prompt->view);
+
     updateGrid();
+    // After the opening's own changes (the appended section, the shown entries' forms).
+    if (editedChart_.lock() != _song) unsavedEdits_ = false;
+    editedChart_ = _song;
+    savedChart_ = _song->json();
     MusicBeatState::create();
 }
 
@@ -290,6 +298,7 @@ std::string ChartingState::loadHealthIconFromCharacter(const std::string& charac
 
 void ChartingState::leaveForTestPlay() {
     autosaveSong();
+    unsavedEdits_ = hasUnsavedChanges();
     // Test play reads PlayState::SONG: a new chart must be there before it starts.
     PlayState::SONG = _song;
     const double start = sectionStartTime();
@@ -299,6 +308,7 @@ void ChartingState::leaveForTestPlay() {
 
 void ChartingState::leaveForPlay() {
     autosaveSong();
+    unsavedEdits_ = hasUnsavedChanges();
     FlxG::mouse.visible = false;
     PlayState::SONG = _song;
     if (FlxG::sound.music) FlxG::sound.music->stop();

@@ -13,6 +13,7 @@
 
 class AttachedFlxText;
 class EditorFileDialog;
+class EditorUnsavedPrompt;
 class FlxObject;
 class FlxSound;
 class FlxSprite;
@@ -140,8 +141,14 @@ public:
     void saveLevel();
     void saveEvents();
     void autosaveSong();
+    // Reads the chart of `song` at the difficulty being played (the plain chart when the song
+    // has none of it) and, once the user agrees to drop unsaved edits, restarts on it.
     void loadJson(const std::string& song);
+    // The same with the chart in the autosave.
     void loadAutosave();
+    // Whether the chart differs from the one last opened, loaded or saved; edits made before a
+    // test play or a play of the same chart count.
+    bool hasUnsavedChanges() const;
     void loadEvents();
     // The text shown by the file operations (failures and what a load replaced).
     const std::string& fileMessage() const;
@@ -196,6 +203,8 @@ public:
     std::unique_ptr<ChartingTab> chartingTab;
     std::vector<std::shared_ptr<FlxUIInputText>> blockPressWhileTypingOn;
     std::vector<std::shared_ptr<FlxUIDropDownMenuCustom>> blockPressWhileScrolling;
+    // Asks before a load throws away unsaved edits; on top of the screen.
+    std::unique_ptr<EditorUnsavedPrompt> prompt;
 
     // Widgets of the tabs; null until a tab makes them, and read as their defaults then.
     std::shared_ptr<FlxUIInputText> UI_songTitle, noteSkinInputText, noteSplashesInputText;
@@ -228,6 +237,10 @@ private:
     void metronomeTick();
     void onSongEnd();
     void tickSilentClock(double elapsed);
+    // Restarts on `loaded` once the user agrees to drop unsaved edits; `action` completes the
+    // question ("reload the chart"), `message` is what the new screen shows.
+    void replaceChart(std::shared_ptr<SongFile> loaded, const std::string& action,
+                      const std::string& message);
     static bool ticked(const std::shared_ptr<FlxUICheckBox>& box, bool fallback = false);
     static double stepperValue(const std::shared_ptr<FlxUINumericStepper>& stepper, double fallback);
 
@@ -241,4 +254,10 @@ private:
     std::unique_ptr<EditorFileDialog> files_;
     // What a load that restarted the screen replaced, shown by the next screen.
     static inline std::string restartMessage_;
+    // The chart as this screen opened it, or as it was last saved from here.
+    Json::Value savedChart_;
+    // Edits left unsaved by the editor screens before this one on the same chart (a test play or a
+    // play in between); each opening appends a section, so the screens cannot compare to one copy.
+    static inline bool unsavedEdits_ = false;
+    static inline std::weak_ptr<SongFile> editedChart_;
 };

@@ -1,10 +1,12 @@
 #include "app/ClientPrefs.hpp"
+#include "app/Highscore.hpp"
 #include "app/Paths.hpp"
 #include "assets/AssetType.hpp"
 #include "assets/FileSystem.hpp"
 #include "core/Json.hpp"
 #include "core/Log.hpp"
 #include "editors/EditorFileDialog.hpp"
+#include "editors/EditorUnsavedPrompt.hpp"
 #include "editors/chart/ChartEditorChart.hpp"
 #include "editors/chart/ChartingState.hpp"
 #include "play/PlayState.hpp"
@@ -21,18 +23,47 @@ void warnIfUnreadable(const std::string& text) {
                     std::to_string(Json::MAX_TEXT_BYTES >> 20) +
                     " MB): it is saved, but the game cannot load it");
 }
+
+bool chartFileExists(const std::string& key) {
+    return Paths::fileExists(key, AssetType::TEXT) || FileSystem::exists(Paths::modFolders(key));
+}
 }  // namespace
 
 void ChartingState::saveLevel() {
     const std::string text = ChartEditorChart::chartText(*_song);
     warnIfUnreadable(text);
-    files_->save(text, ChartEditorChart::saveName(_song->song()), "chart.json");
+    // What is written is the chart as it is now; edits made while the chooser is open stay unsaved.
+    Json::Value saving = _song->json();
+    if (!files_->save(text, ChartEditorChart::saveName(_song->song()), "chart.json")) return;
+    files_->onSaved = [this, saving = std::move(saving)] {
+        savedChart_ = saving;
+        unsavedEdits_ = false;
+    };
 }
 
 void ChartingState::saveEvents() {
     const std::string text = ChartEditorChart::eventsText(*_song);
     warnIfUnreadable(text);
-    files_->save(text, "events.json", "events.json");
+    // The events file is not the chart: its notes stay unsaved.
+    if (files_->save(text, "events.json", "events.json")) files_->onSaved = nullptr;
+}
+
+bool ChartingState::hasUnsavedChanges() const {
+    return unsavedEdits_ || _song->json() != savedChart_;
+}
+
+void ChartingState::replaceChart(std::shared_ptr<SongFile> loaded, const std::string& action,
+                                 const std::string& message) {
+    if (hasUnsavedChanges())
+        prompt->changed();
+    else
+        prompt->saved();
+    prompt->ask(action, [loaded = std::move(loaded), message] {
+        restartMessage_ = message;
+        Log::trace(message);
+        PlayState::SONG = loaded;
+        MusicBeatState::resetState();
+    });
 }
 
 void ChartingState::autosaveSong() {
@@ -66,15 +97,15 @@ void ChartingState::loadJson(const std::string& song) {
         files_->showMessage("Cannot load \"" + song + "\": the name must stay inside data/");
         return;
     }
-    auto loaded = Song::loadFromJson(*folder, *folder);
+    // The chart of the difficulty being played, as the menus read it.
+    std::string name = Highscore::formatSong(*folder, PlayState::storyDifficulty);
+    if (!chartFileExists("data/" + *folder + "/" + name + ".json")) name = *folder;
+    auto loaded = Song::loadFromJson(name, *folder);
     if (!loaded) {
-        files_->showMessage("No readable chart data/" + *folder + "/" + *folder + ".json; nothing changed");
+        files_->showMessage("No readable chart data/" + *folder + "/" + name + ".json; nothing changed");
         return;
     }
-    restartMessage_ = "Reloaded " + *folder + ".json";
-    Log::trace(restartMessage_);
-    PlayState::SONG = loaded;
-    MusicBeatState::resetState();
+    replaceChart(std::move(loaded), "reload the chart", "Reloaded " + name + ".json");
 }
 
 void ChartingState::loadAutosave() {
@@ -85,10 +116,8 @@ void ChartingState::loadAutosave() {
                                  : "There is no autosave yet");
         return;
     }
-    restartMessage_ = "Loaded the autosave of \"" + loaded->song() + "\"";
-    Log::trace(restartMessage_);
-    PlayState::SONG = loaded;
-    MusicBeatState::resetState();
+    const std::string message = "Loaded the autosave of \"" + loaded->song() + "\"";
+    replaceChart(std::move(loaded), "load the autosave", message);
 }
 
 void ChartingState::loadEvents() {
@@ -99,7 +128,7 @@ void ChartingState::loadEvents() {
         return;
     }
     const std::string key = "data/" + *folder + "/events.json";
-    if (!Paths::fileExists(key, AssetType::TEXT) && !FileSystem::exists(Paths::modFolders(key))) {
+    if (!chartFileExists(key)) {
         files_->showMessage("No events file " + key + "; the events stay as they were");
         return;
     }

@@ -7,6 +7,7 @@
 #include "core/FlxG.hpp"
 #include "core/Log.hpp"
 #include "core/Std.hpp"
+#include "editors/EditorFileDialog.hpp"
 #include "editors/chart/ChartEditorChart.hpp"
 #include "editors/chart/ChartEditorTabs.hpp"
 #include "editors/chart/ChartingState.hpp"
@@ -222,7 +223,14 @@ bool ChartingState::isEvent(const Json::Value& entry) {
 }
 
 void ChartingState::reloadAudio() {
-    currentSongName = Paths::formatToSongPath(UI_songTitle ? UI_songTitle->text() : _song->song());
+    const std::string title = UI_songTitle ? UI_songTitle->text() : _song->song();
+    const std::string name = Paths::formatToSongPath(title);
+    // The tracks would not load and the silent stand-in would take their place: the loaded ones stay.
+    if (!Paths::isSafeKey(name)) {
+        files_->showMessage("Cannot load the audio of \"" + title + "\": the name must stay inside songs/");
+        return;
+    }
+    currentSongName = name;
     loadSong();
     loadAudioBuffer();
     updateWaveform();

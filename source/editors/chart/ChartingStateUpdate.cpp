@@ -8,6 +8,7 @@
 #include "core/Log.hpp"
 #include "editors/EditorFileDialog.hpp"
 #include "editors/EditorTyping.hpp"
+#include "editors/EditorUnsavedPrompt.hpp"
 #include "editors/FlxUIDropDownMenuCustom.hpp"
 #include "editors/chart/ChartEditorChart.hpp"
 #include "editors/chart/ChartWaveform.hpp"
@@ -91,10 +92,12 @@ void ChartingState::update(double elapsed) {
         }
     }
 
+    // While the question about unsaved edits shows, it takes the keys and the grid's clicks.
+    const bool asking = prompt->update();
     // The mouse comes before the typing guard: a click edits even while a field has focus.
-    handleMouse();
+    if (!asking) handleMouse();
 
-    bool blocked = EditorTyping::update(blockPressWhileTypingOn, false);
+    bool blocked = asking || EditorTyping::update(blockPressWhileTypingOn, false);
     if (!blocked)
         for (const auto& dropDown : blockPressWhileScrolling)
             if (dropDown && dropDown->isOpen()) blocked = true;

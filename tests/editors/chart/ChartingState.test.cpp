@@ -4,12 +4,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "app/ClientPrefs.hpp"
 #include "app/Paths.hpp"
@@ -18,10 +21,11 @@
 #include "audio/FlxSound.hpp"
 #include "audio/FlxSoundFrontEnd.hpp"
 #include "characters/HealthIcon.hpp"
-#include "core/FlxG.hpp"
 #include "core/DurableFile.hpp"
+#include "core/FlxG.hpp"
 #include "core/Log.hpp"
 #include "core/MainThreadQueue.hpp"
+#include "editors/EditorUnsavedPrompt.hpp"
 #include "editors/FlxUIDropDownMenuCustom.hpp"
 #include "editors/chart/AttachedFlxText.hpp"
 #include "editors/chart/ChartEditorChart.hpp"
@@ -50,6 +54,7 @@
 #include "tween/FlxTimer.hpp"
 #include "tween/FlxTween.hpp"
 #include "ui/FlxUI.hpp"
+#include "ui/FlxUIButton.hpp"
 #include "ui/FlxUICheckBox.hpp"
 #include "ui/FlxUIInputText.hpp"
 #include "ui/FlxUINumericStepper.hpp"
@@ -1165,4 +1170,188 @@ TEST_F(ChartingStateTest, ALargeChartsAutosaveReadsBackAndOneTooLargeIsRefused) 
     EXPECT_EQ(next.getBool("downScroll"), false);
     EXPECT_EQ(next.getString("autosave"), previous);
     NoticeBar::clear();
+}
+
+namespace {
+// The Song tab's button with that label; null when there is none.
+std::shared_ptr<FlxUIButton> songTabButton(ChartingState& editor, const std::string& label) {
+    for (const auto& member : editor.songTab->page->members)
+        if (auto button = std::dynamic_pointer_cast<FlxUIButton>(member))
+            if (button->getLabel() && button->getLabel()->text() == label) return button;
+    return nullptr;
+}
+}  // namespace
+
+// Reload JSON and Load Autosave drop the chart in memory: with unsaved edits they ask first and
+// only Y goes on; without any they load at once. Reload JSON reads the difficulty being played.
+TEST_F(ChartingStateTest, BothLoadsAskBeforeDroppingUnsavedEditsAndOnlyThen) {
+    struct Case {
+        const char* load;
+        bool edited;
+        int answer;  // 0: none is asked for
+        bool restarts;
+    };
+    const Case cases[] = {
+        {"Reload JSON", false, 0, true},
+        {"Reload JSON", true, FlxKey::N, false},
+        {"Reload JSON", true, FlxKey::ESCAPE, false},
+        {"Reload JSON", true, FlxKey::Y, true},
+        {"Load Autosave", false, 0, true},
+        {"Load Autosave", true, FlxKey::N, false},
+        {"Load Autosave", true, FlxKey::Y, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.load) + (c.edited ? ", edited, answer " + std::to_string(c.answer) : ""));
+        PlayState::storyDifficulty = 1;  // "-wretched"
+        auto stored = fixtureChart(2, "Foo");
+        ClientPrefs::mainSave().set("autosave", R"({"song":)" + Json::stringify(stored->json()) + "}");
+        PlayState::SONG = fixtureChart(2, "Tutorial");
+        open();
+        ASSERT_NE(state->songTab, nullptr);
+        state->UI_box->setSelectedTabId("Song");
+        frame();
+        if (c.edited) clickAt(cellX(2), cellY(3));
+        EXPECT_EQ(state->hasUnsavedChanges(), c.edited);
+
+        auto button = songTabButton(*state, c.load);
+        ASSERT_NE(button, nullptr);
+        // The tab box stays put on the screen: its point is the world point the camera shows there.
+        clickAt(button->x + button->width / 2 + FlxG::camera->scroll.x,
+                button->y + button->height / 2 + FlxG::camera->scroll.y);
+        EXPECT_EQ(state->prompt->open(), c.edited);
+        if (c.edited) {
+            EXPECT_TRUE(state->prompt->view->visible);
+            frame(120);
+            EXPECT_EQ(FlxG::game->state(), state.get()) << "nothing loads while the question shows";
+            // Keys go to the question alone: S would move the clock.
+            const double clock = state->instTime();
+            tap(FlxKey::S);
+            EXPECT_EQ(state->instTime(), clock);
+            tap(c.answer);
+        }
+        frame(60);  // the fade-out, then the new screen
+        auto* now = dynamic_cast<ChartingState*>(FlxG::game->state());
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(now != state.get(), c.restarts);
+        EXPECT_FALSE(now->prompt->open());
+        if (!c.restarts) {
+            EXPECT_EQ(Json::stringify(notesOf(0)), R"([[450,2,0]])") << "the edit is still there";
+            EXPECT_TRUE(now->hasUnsavedChanges());
+        } else if (std::string(c.load) == "Reload JSON") {
+            EXPECT_EQ(now->fileMessage(), "Reloaded tutorial-wretched.json");
+            EXPECT_DOUBLE_EQ(now->_song->speed(), 2.0) << "the difficulty's own chart";
+            EXPECT_FALSE(now->hasUnsavedChanges());
+        } else {
+            EXPECT_EQ(now->_song->song(), "Foo");
+            EXPECT_FALSE(now->hasUnsavedChanges());
+        }
+        state.reset();
+        harness_.reset();
+        ScriptedInput::clearDevices();
+    }
+}
+
+// Edits count until they are saved, also across a test play of the same chart; a song without a
+// chart of the difficulty being played reloads its plain one.
+TEST_F(ChartingStateTest, EditsStayUnsavedAcrossATestPlayUntilTheChartIsSaved) {
+    PlayState::storyDifficulty = 0;  // "-hard"
+    PlayState::SONG = fixtureChart(2, "Tutorial");
+    ChartingState::testPlayFactory = [](double) { return std::make_shared<FlxState>(); };
+    open();
+    clickAt(cellX(1), cellY(2));
+    tap(FlxKey::ESCAPE);
+    frame(60);
+    ASSERT_NE(FlxG::game->state(), state.get());
+    // The test play returns to a new editor on the same chart.
+    state = std::make_shared<ChartingState>();
+    FlxTransitionableState::skipNextTransOut = true;
+    harness_->pushState(state);
+    frame();
+    EXPECT_TRUE(state->hasUnsavedChanges());
+    state->loadJson(state->_song->song());
+    EXPECT_TRUE(state->prompt->open());
+    tap(FlxKey::N);
+    EXPECT_FALSE(state->prompt->open());
+
+    state->saveLevel();
+    frame(2);
+    ASSERT_TRUE(std::filesystem::exists(dir_.path() / "tutorial.json"));
+    EXPECT_FALSE(state->hasUnsavedChanges());
+    clickAt(cellX(3), cellY(4));
+    EXPECT_TRUE(state->hasUnsavedChanges()) << "an edit after the save";
+    state->saveEvents();
+    frame(2);
+    EXPECT_TRUE(state->hasUnsavedChanges()) << "the events file is not the chart";
+    state->saveLevel();
+    frame(2);
+    EXPECT_FALSE(state->hasUnsavedChanges());
+    state->loadJson(state->_song->song());
+    EXPECT_FALSE(state->prompt->open());
+    frame(60);
+    auto* now = dynamic_cast<ChartingState*>(FlxG::game->state());
+    ASSERT_NE(now, state.get());
+    EXPECT_EQ(now->fileMessage(), "Reloaded tutorial-hard.json");
+
+    // A song without a chart of the difficulty reloads its plain chart.
+    PlayState::storyDifficulty = 5;
+    now->loadJson("Tutorial");
+    frame(60);
+    now = dynamic_cast<ChartingState*>(FlxG::game->state());
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->fileMessage(), "Reloaded tutorial.json");
+}
+
+// The desktop's chooser as shipped (a stand-in zenity on PATH answers at once): the answer is
+// taken and the file written while the game, without focus, holds still.
+TEST_F(ChartingStateTest, ASaveAnsweredWhileTheWindowIsUnfocusedIsOnDiskBeforeFocusReturns) {
+    const auto target = dir_.path() / "chosen.json";
+    dir_.write("bin/zenity", "#!/bin/sh\necho '" + target.string() + "'\n");
+    std::filesystem::permissions(dir_.path() / "bin" / "zenity", std::filesystem::perms::owner_all);
+    struct PathGuard {
+        std::string previous = std::getenv("PATH") ? std::getenv("PATH") : "";
+        ~PathGuard() { setenv("PATH", previous.c_str(), 1); }
+    } pathGuard;
+    setenv("PATH", (dir_.path() / "bin").c_str(), 1);
+    FileChooser::setOverride(nullptr);
+    auto desktop = FileChooser::current();
+    ASSERT_NE(desktop, nullptr);
+    EXPECT_EQ(desktop->name(), "zenity");
+
+    PlayState::SONG = fixtureChart(2, "Tutorial");
+    open();
+    clickAt(cellX(2), cellY(1));
+    state->saveLevel();
+    frame();
+    // The chooser's window has the focus now.
+    harness_->game().notifyFocus(false);
+    for (int i = 0; i < 1000 && MainThreadQueue::pending() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_GT(MainThreadQueue::pending(), 0u) << "the chooser answered";
+    frame();
+    auto written = Song::parseJSONshit(readFile(target));
+    ASSERT_TRUE(written) << "written without focus";
+    EXPECT_EQ(Json::stringify(written->json()["notes"][0]["sectionNotes"]), "[[150,2,0]]");
+    EXPECT_FALSE(state->hasUnsavedChanges());
+    harness_->game().notifyFocus(true);
+}
+
+// A title the path check refuses names no track: the loaded ones keep playing, and the user is
+// told why.
+TEST_F(ChartingStateTest, ReloadAudioWithATitleThePathCheckRefusesKeepsTheLoadedTrack) {
+    PlayState::SONG = fixtureChart(2, "Tutorial");
+    open();
+    const auto music = FlxG::sound.music;
+    ASSERT_NE(music, nullptr);
+    const double length = state->instLength();
+    ASSERT_GT(length, ChartEditorChart::sectionStartTime(*state->_song, 3)) << "the song's own track";
+    for (const char* title : {"../../../../etc/passwd", "..", "Tutorial/../../.."}) {
+        SCOPED_TRACE(title);
+        state->UI_songTitle->setText(title);
+        state->reloadAudio();
+        EXPECT_EQ(FlxG::sound.music, music);
+        EXPECT_DOUBLE_EQ(state->instLength(), length);
+        EXPECT_EQ(state->currentSongName, "tutorial");
+        EXPECT_EQ(state->fileMessage(), std::string("Cannot load the audio of \"") + title +
+                                            "\": the name must stay inside songs/");
+    }
 }
