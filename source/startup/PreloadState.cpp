@@ -18,6 +18,7 @@
 #include "gfx/FlxText.hpp"
 #include "input/FlxMouse.hpp"
 #include "menus/TitleState.hpp"
+#include "platform/Platform.hpp"
 #include "save/FlxSave.hpp"
 #include "tween/FlxTween.hpp"
 #include "tween/NumTween.hpp"
@@ -106,12 +107,14 @@ void PreloadState::create() {
     loadText->setFormat("VCR OSD Mono", 16, FlxColor::WHITE, FlxTextAlign::LEFT, FlxTextBorderStyle::OUTLINE,
                         FlxColor::BLACK);
     add(loadText);
-
-    assetGenerate();
 }
 
 void PreloadState::update(double elapsed) {
     FlxState::update(elapsed);
+    // From the second frame on: the first picture goes up without the loading thread beside it
+    // (its decoding would take cores and memory bandwidth from the frame), and the fade-in,
+    // invisible at first, still hides the decoding.
+    if (++updates_ == LOADER_START_UPDATE) assetGenerate();
 }
 
 void PreloadState::assetGenerate() {
@@ -141,6 +144,7 @@ void PreloadState::assetGenerate() {
 
     std::weak_ptr<PreloadState> self = sharedAs<PreloadState>();
     loader_ = std::thread([self, jobs = std::move(jobs)] {
+        Platform::lowerThisThreadsPriority();
         for (const auto& job : jobs) {
             std::shared_ptr<FlxGraphic> graphic;
             try {
