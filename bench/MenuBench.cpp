@@ -16,6 +16,7 @@
 #include <thread>
 #include <unordered_set>
 
+#include "FrameStats.hpp"
 #include "app/ClientPrefs.hpp"
 #include "app/Paths.hpp"
 #include "assets/Assets.hpp"
@@ -119,6 +120,7 @@ void BM_StartupToFirstPicture(benchmark::State& state) {
     for (auto _ : state) {
         Road road;
         const auto start = Clock::now();
+        const double cpuStart = threadCpuMs();
         road.boot();
         double firstFrame = -1;
         int frames = 0;
@@ -129,6 +131,8 @@ void BM_StartupToFirstPicture(benchmark::State& state) {
         }
         state.SetIterationTime(seconds(start));
         state.counters["first_frame_s"] = firstFrame;
+        // The main thread's own share, which the machine's load does not stretch.
+        state.counters["main_cpu_ms"] = threadCpuMs() - cpuStart;
         state.counters["frames"] = frames + 1;
         road.harness.reset();
     }

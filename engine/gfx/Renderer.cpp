@@ -209,8 +209,11 @@ void Renderer::deleteReleasedTextures() {
         pending.swap(releaseQueue().textures);
     }
     if (!gl_) return;
-    for (auto& [texture, generation] : pending)
-        if (generation == generation_) glDeleteTextures(1, &texture);
+    for (auto& [texture, generation] : pending) {
+        if (generation != generation_) continue;
+        glDeleteTextures(1, &texture);
+        if (texture < opaqueTextures_.size()) opaqueTextures_[texture] = 0;  // GL may hand the name out again
+    }
 }
 
 void Renderer::releaseTexture(unsigned int texture, unsigned int generation) {
@@ -355,12 +358,14 @@ unsigned int Renderer::textureFor(FlxGraphic& graphic) {
         const size_t rowBytes = static_cast<size_t>(graphic.width) * 4;
         const int bandRows = static_cast<int>(std::max<size_t>(1, UPLOAD_BAND_BYTES / rowBytes));
         uploadBand_.resize(static_cast<size_t>(std::min(bandRows, graphic.height)) * rowBytes);
+        unsigned allAlpha = 0xFF;
         for (int row = 0; row < graphic.height; row += bandRows) {
             const int rows = std::min(bandRows, graphic.height - row);
             const uint8_t* in = src.data() + static_cast<size_t>(row) * rowBytes;
             uint8_t* out = uploadBand_.data();
             for (size_t i = 0; i < static_cast<size_t>(rows) * rowBytes; i += 4) {
                 const unsigned a = in[i + 3];
+                allAlpha &= a;
                 out[i] = static_cast<uint8_t>((in[i] * a + 127) / 255);
                 out[i + 1] = static_cast<uint8_t>((in[i + 1] * a + 127) / 255);
                 out[i + 2] = static_cast<uint8_t>((in[i + 2] * a + 127) / 255);
@@ -368,6 +373,8 @@ unsigned int Renderer::textureFor(FlxGraphic& graphic) {
             }
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, graphic.width, rows, GL_RGBA, GL_UNSIGNED_BYTE, out);
         }
+        if (graphic.texture_ >= opaqueTextures_.size()) opaqueTextures_.resize(graphic.texture_ + 1, 0);
+        opaqueTextures_[graphic.texture_] = allAlpha == 0xFF;
         graphic.textureDirty_ = false;
         graphic.pixelsUploaded();
     }
@@ -390,8 +397,11 @@ void Renderer::pushQuad(unsigned int texture, int texWidth, int texHeight, const
     if (shader && shader->failed()) shader = nullptr;
     Batch& b = *batch_;
     DrawState& s = b.state;
+    // The default shader gives an opaque texel out opaque unless the alpha is lowered.
+    const bool opaque = blend == BlendMode::NORMAL && !shader && multiplier[3] >= 1.0f && offset[3] >= 0.0f &&
+                        texture < opaqueTextures_.size() && opaqueTextures_[texture];
     const bool newState = texture != s.texture || !FlxShader::drawsAlike(shader, s.shader) ||
-                          blend != s.blend || smoothing != s.smoothing ||
+                          blend != s.blend || smoothing != s.smoothing || opaque != s.opaque ||
                           b.count - b.runStart >= MAX_QUADS * 4;
     if (b.count > b.runStart && newState) {
         if (b.onScreen)
@@ -409,6 +419,7 @@ void Renderer::pushQuad(unsigned int texture, int texWidth, int texHeight, const
     if (b.count == b.runStart) s.shader = shader;
     s.blend = blend;
     s.smoothing = smoothing;
+    s.opaque = opaque;
     if (b.onScreen)
         lastQuadPixels_ =
             quadPixels(xy, b.clip.x, b.clip.y, b.clip.x + b.clip.width, b.clip.y + b.clip.height);
@@ -479,8 +490,14 @@ void Renderer::drawTexture(unsigned int texture, int texWidth, int texHeight, co
     pushQuad(texture, texWidth, texHeight, xy, UV, multiplier, offset, BlendMode::NORMAL, smoothing, nullptr);
 }
 
-void Renderer::applyBlend(BlendMode blend) {
+void Renderer::applyBlend(BlendMode blend, bool opaque) {
     static std::set<BlendMode> warned;
+    if (opaque) {
+        // The software rasteriser then writes the texels without reading what is below.
+        glDisable(GL_BLEND);
+        return;
+    }
+    glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);
     switch (blend) {
         case BlendMode::ADD:
@@ -622,7 +639,7 @@ void Renderer::drawVertices(const CameraTarget* target, const DrawState& state, 
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, state.texture);
     glBindSampler(0, state.smoothing ? samplerLinear_ : samplerNearest_);
-    applyBlend(state.blend);
+    applyBlend(state.blend, state.opaque);
 
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);

@@ -144,6 +144,8 @@ private:
         FlxShader* shader = nullptr;
         BlendMode blend = BlendMode::NORMAL;
         bool smoothing = false;
+        // Normal blending of texels that come out opaque: it changes nothing, so it is left out.
+        bool opaque = false;
     };
     // Quads of a clipped target that share one draw state: vertices [first, first + count).
     struct Run {
@@ -180,7 +182,7 @@ private:
     // covers most of the screen.
     void countPass(double pixels);
     void bindFramebuffer(const CameraTarget* target);
-    void applyBlend(BlendMode blend);
+    void applyBlend(BlendMode blend, bool opaque);
     GLShaderProgram* programFor(FlxShader* shader);
     // Where the next `vertexCount` vertices go in the stream buffer (waits, rarely, for the
     // driver to be done with that part).
@@ -211,6 +213,8 @@ private:
     float lastMultiplier_[4] = {1, 1, 1, 1}, lastOffset_[4] = {0, 0, 0, 0};
     uint16_t lastHalfMultiplier_[4] = {0x3C00, 0x3C00, 0x3C00, 0x3C00}, lastHalfOffset_[4] = {0, 0, 0, 0};
     unsigned int samplerNearest_ = 0, samplerLinear_ = 0;
+    // By texture name: 1 for a graphic's texture whose every texel is opaque.
+    std::vector<uint8_t> opaqueTextures_;
     // Scratch for premultiplying an upload band by band (kept between uploads).
     static constexpr size_t UPLOAD_BAND_BYTES = 256 * 1024;
     std::vector<uint8_t> uploadBand_;

@@ -4,11 +4,6 @@
 #include <SDL.h>
 #include <pcre2.h>
 
-#ifdef __linux__
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
-
 #include "core/Log.hpp"
 
 namespace Platform {
@@ -64,15 +59,6 @@ bool openURL(const std::string& url) {
         return false;
     }
     return true;
-}
-
-void lowerThisThreadsPriority() {
-#ifdef __linux__
-    // Linux gives each thread a nice value of its own: 10 leaves the frames and the rasteriser
-    // first call on the cores, while an idle machine still runs the thread at full speed.
-    constexpr int BACKGROUND_NICE = 10;
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), BACKGROUND_NICE);
-#endif
 }
 
 }  // namespace Platform

@@ -17,9 +17,4 @@ bool isWebUrl(const std::string& url);
 // Opens a web URL in the system browser. Anything but http(s) is refused and traced, so data from
 // files cannot launch local programs or other URL handlers. false when refused or failed.
 bool openURL(const std::string& url);
-
-// Any thread: the calling thread gives way to the others when the machine is busy (background
-// work such as decoding ahead, which must not slow the frames down). Quietly does nothing where
-// the system refuses.
-void lowerThisThreadsPriority();
 }  // namespace Platform

@@ -18,7 +18,6 @@
 #include "gfx/FlxText.hpp"
 #include "input/FlxMouse.hpp"
 #include "menus/TitleState.hpp"
-#include "platform/Platform.hpp"
 #include "save/FlxSave.hpp"
 #include "tween/FlxTween.hpp"
 #include "tween/NumTween.hpp"
@@ -144,7 +143,6 @@ void PreloadState::assetGenerate() {
 
     std::weak_ptr<PreloadState> self = sharedAs<PreloadState>();
     loader_ = std::thread([self, jobs = std::move(jobs)] {
-        Platform::lowerThisThreadsPriority();
         for (const auto& job : jobs) {
             std::shared_ptr<FlxGraphic> graphic;
             try {
