@@ -1,5 +1,7 @@
 // The road from start-up to a song, in a real window on the generated content, paced like the
 // game loop (one update of 1/60 s per frame, frames no faster than 60 per second):
+//  - first picture: booting the game to the first frame with something on it (more than 8
+//    colours, as a person polling the screen would tell), the frames paced as in the game;
 //  - start-up: booting the game through the preload screen to the first drawn title frame;
 //  - accept to play: the story menu's accept to the play screen's first drawn frame. The menus'
 //    own 1.0 s delay and the 0.7 s fade-out are part of the road; "load" counts the frames
@@ -12,7 +14,9 @@
 #include <filesystem>
 #include <memory>
 #include <thread>
+#include <unordered_set>
 
+#include "FrameStats.hpp"
 #include "app/ClientPrefs.hpp"
 #include "app/Paths.hpp"
 #include "assets/Assets.hpp"
@@ -96,6 +100,44 @@ struct Road {
         for (int i = 0; i < static_cast<int>(s * 60); ++i) frame();
     }
 };
+
+// Whether the frame shows more than 8 colours (sampled every 3rd pixel of every 3rd row).
+bool hasContent(const HarnessFrame& frame) {
+    std::unordered_set<uint32_t> colours;
+    for (int y = 0; y < frame.height; y += 3)
+        for (int x = 0; x < frame.width; x += 3) {
+            colours.insert(frame.pixel(x, y) & 0xFFFFFF);
+            if (colours.size() > 8) return true;
+        }
+    return false;
+}
+
+void BM_StartupToFirstPicture(benchmark::State& state) {
+    if (!Harness::displayAvailable()) {
+        state.SkipWithError("no display (run under xvfb-run)");
+        return;
+    }
+    for (auto _ : state) {
+        Road road;
+        const auto start = Clock::now();
+        const double cpuStart = threadCpuMs();
+        road.boot();
+        double firstFrame = -1;
+        int frames = 0;
+        for (; frames < 120; ++frames) {
+            road.frame();
+            if (firstFrame < 0) firstFrame = seconds(start);
+            if (hasContent(road.harness->readFrame())) break;
+        }
+        state.SetIterationTime(seconds(start));
+        state.counters["first_frame_s"] = firstFrame;
+        // The main thread's own share, which the machine's load does not stretch.
+        state.counters["main_cpu_ms"] = threadCpuMs() - cpuStart;
+        state.counters["frames"] = frames + 1;
+        road.harness.reset();
+    }
+}
+BENCHMARK(BM_StartupToFirstPicture)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_StartupToFirstTitleFrame(benchmark::State& state) {
     if (!Harness::displayAvailable()) {

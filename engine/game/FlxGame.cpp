@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <map>
 #include <thread>
 
@@ -11,6 +12,7 @@
 #include "audio/FlxSoundFrontEnd.hpp"
 #include "audio/FlxSoundMembers.hpp"
 #include "core/FlxBasicMembers.hpp"
+#include "core/FlxColor.hpp"
 #include "core/FlxG.hpp"
 #include "core/FlxGMembers.hpp"
 #include "core/FlxObjectMembers.hpp"
@@ -428,10 +430,10 @@ void FlxGame::drawFrame() {
     drawCameras_.assign(FlxG::cameras.list.begin(), FlxG::cameras.list.end());
     const auto& cameras = drawCameras_;
     const Window::Viewport viewport = window_.gameViewport(FlxG::width, FlxG::height);
+    uint32_t screenColor = FlxColor::BLACK;
     if (renderer_) {
         renderer_->beginFrame(window_.drawableWidth(), window_.drawableHeight(), viewport.scale);
-        for (auto& camera : cameras)
-            if (camera->exists && camera->visible) camera->beginFrame();
+        screenColor = beginCameras(viewport);
     }
     // Headless, the state still draws (its objects find no renderer), so draw logic is testable.
     if (state_) {
@@ -439,13 +441,20 @@ void FlxGame::drawFrame() {
         current->drawChain();
     }
     if (renderer_) {
-        for (auto& camera : cameras)
-            if (camera->exists && camera->visible) camera->endFrame();
+        for (size_t i = 0; i < cameras.size(); ++i)
+            if (cameraPlans_[i] != CameraPlan::HIDDEN) cameras[i]->endFrame();
         // Composite in list order over black bars (the letterbox).
         renderer_->bindTarget(&renderer_->screen());
-        renderer_->clear(0xFF000000);
-        for (auto& camera : cameras) {
-            if (!camera->exists || !camera->visible || !camera->renderTarget()) continue;
+        renderer_->clear(screenColor);
+        for (size_t i = 0; i < cameras.size(); ++i) {
+            const auto& camera = cameras[i];
+            if (cameraPlans_[i] == CameraPlan::HIDDEN) continue;
+            if (cameraPlans_[i] == CameraPlan::ON_SCREEN) {
+                renderer_->drawOnScreen(camera->renderTarget());
+                continue;
+            }
+            // A transparent camera that drew nothing would change no pixel.
+            if (!renderer_->targetShowsAnything(camera->renderTarget())) continue;
             const double s = viewport.scale;
             const double w = camera->width * s, h = camera->height * s;
             const CameraTarget& target = *camera->renderTarget();
@@ -475,6 +484,65 @@ void FlxGame::drawFrame() {
     }
     drawCameras_.clear();
     FlxSignals::dispatch(FlxG::signals().postDraw);
+}
+
+uint32_t FlxGame::beginCameras(const Window::Viewport& viewport) {
+    const auto& cameras = drawCameras_;
+    cameraPlans_.assign(cameras.size(), CameraPlan::HIDDEN);
+    const double s = viewport.scale;
+    const double screenW = renderer_->screen().width(), screenH = renderer_->screen().height();
+    using Box = CameraBox;
+    auto contains = [](const Box& outer, const Box& inner) {
+        return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+               inner.bottom <= outer.bottom;
+    };
+    // The screen pixels a camera may cover, as it places itself.
+    auto boxOf = [&](const FlxCamera& camera) {
+        const double x = std::round(viewport.x + camera.x * s), y = std::round(viewport.y + camera.y * s);
+        return Box{std::max(x, 0.0), std::max(y, 0.0), std::min(x + std::ceil(camera.width * s), screenW),
+                   std::min(y + std::ceil(camera.height * s), screenH)};
+    };
+    // A camera seen through as a whole needs a picture of its own; any other draws onto the screen.
+    auto onScreen = [](const FlxCamera& camera) { return camera.alpha >= 1.0; };
+    // An opaque background drawn onto the screen hides everything below it.
+    auto opaque = [&](const FlxCamera& camera) { return onScreen(camera) && (camera.bgColor >> 24) == 0xFF; };
+
+    // From the top down, so each camera knows the opaque ones over it.
+    auto& covering = coveringBoxes_;
+    covering.clear();
+    for (size_t i = cameras.size(); i-- > 0;) {
+        const FlxCamera& camera = *cameras[i];
+        if (!camera.exists || !camera.visible || camera.alpha <= 0) continue;
+        const Box box = boxOf(camera);
+        if (box.right <= box.left || box.bottom <= box.top) continue;  // off the screen
+        if (std::any_of(covering.begin(), covering.end(), [&](const Box& c) { return contains(c, box); }))
+            continue;
+        cameraPlans_[i] = onScreen(camera) ? CameraPlan::ON_SCREEN : CameraPlan::OWN_PICTURE;
+        if (opaque(camera)) covering.push_back(box);
+    }
+    // The bottom camera's opaque background over the whole screen is the screen's clear.
+    uint32_t screenColor = FlxColor::BLACK;
+    bool folded = false;
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        if (cameraPlans_[i] == CameraPlan::HIDDEN) continue;
+        const FlxCamera& camera = *cameras[i];
+        if (opaque(camera) && contains(boxOf(camera), Box{0, 0, screenW, screenH})) {
+            screenColor = camera.bgColor;
+            folded = true;
+        }
+        break;
+    }
+    bool first = true;
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        FlxCamera& camera = *cameras[i];
+        if (cameraPlans_[i] == CameraPlan::ON_SCREEN)
+            camera.beginFrameOnScreen(viewport.x + camera.x * s, viewport.y + camera.y * s,
+                                      !(first && folded));
+        else if (cameraPlans_[i] == CameraPlan::OWN_PICTURE)
+            camera.beginFrame();
+        if (cameraPlans_[i] != CameraPlan::HIDDEN) first = false;
+    }
+    return screenColor;
 }
 
 bool FlxGame::readFrame(std::vector<uint8_t>& rgba, int& width, int& height) {

@@ -125,6 +125,11 @@ private:
     static void registerEngineMembers();
     void updateServices(double elapsed);
     void drawFrame();
+    // How each camera of the frame is drawn: not at all (nothing of it would show), straight
+    // onto the screen, or into its own picture composited after (a camera seen through).
+    enum class CameraPlan : uint8_t { HIDDEN, ON_SCREEN, OWN_PICTURE };
+    // Plans and begins the frame of every camera; returns the colour to clear the screen to.
+    uint32_t beginCameras(const Window::Viewport& viewport);
     void applyPendingSwitch();
     void enterState(std::shared_ptr<FlxState> next);
     double now() const;
@@ -147,6 +152,12 @@ private:
     double bootTime_ = 0.0;
     bool booted_ = false;
     std::vector<std::shared_ptr<FlxCamera>> drawCameras_;  // the cameras of the frame being drawn
+    std::vector<CameraPlan> cameraPlans_;                  // one per camera of drawCameras_
+    // Screen pixels an opaque camera covers (kept between frames, as the lists above).
+    struct CameraBox {
+        double left = 0, top = 0, right = 0, bottom = 0;
+    };
+    std::vector<CameraBox> coveringBoxes_;
     bool audioStarted_ = false;  // the device was asked to open after the first picture
     bool focused_ = true;
     bool quitRequested_ = false;

@@ -169,7 +169,8 @@ void FlxCamera::updateShake(double elapsed) {
 }
 
 FlxCamera::ViewKey FlxCamera::viewKey() const {
-    return {width, height, zoom, angle, shakeOffset_.x, shakeOffset_.y, renderTarget_->scale};
+    return {width,    height,  zoom, angle, shakeOffset_.x, shakeOffset_.y, renderTarget_->scale,
+            originX_, originY_};
 }
 
 FlxMatrix FlxCamera::viewToTargetMatrix() const {
@@ -184,6 +185,7 @@ FlxMatrix FlxCamera::viewToTargetMatrix() const {
     m.translate(cx + shakeOffset_.x, cy + shakeOffset_.y);
     const double s = renderTarget_->scale;
     m.scale(s, s);
+    m.translate(originX_, originY_);
     matrixKey_ = key;
     viewToTarget_ = m;
     return m;
@@ -212,7 +214,7 @@ FlxRect FlxCamera::cullRect() const {
 
 bool FlxCamera::canDraw() const {
     Renderer* renderer = Renderer::current();
-    return renderer && drawing_ && renderTarget_->framebuffer() && !destroyed_;
+    return renderer && drawing_ && (onScreen_ || renderTarget_->framebuffer()) && !destroyed_;
 }
 
 void FlxCamera::drawPixels(const FlxFrame& frame, const FlxMatrix& matrix, const ColorTransform& transform,
@@ -235,8 +237,8 @@ void FlxCamera::drawPixels(const FlxFrame& frame, const FlxMatrix& matrix, const
         minY = std::min(minY, xy[i * 2 + 1]);
         maxY = std::max(maxY, xy[i * 2 + 1]);
     }
-    // Off the target: nothing to draw.
-    if (maxX < 0 || maxY < 0 || minX > renderTarget_->width() || minY > renderTarget_->height()) return;
+    // Outside the camera: nothing to draw.
+    if (maxX < bounds_.x || maxY < bounds_.y || minX > bounds_.right() || minY > bounds_.bottom()) return;
 
     // A sprite seen by several cameras asks for the same texture rectangle in a row.
     struct UvKey {
@@ -285,6 +287,8 @@ void FlxCamera::fillRect(const FlxRect& rect, uint32_t argb, BlendMode blend) {
 
 void FlxCamera::beginFrame() {
     drawing_ = false;
+    onScreen_ = false;
+    originX_ = originY_ = 0;
     Renderer* renderer = Renderer::current();
     if (!renderer || destroyed_) return;
     const double s = renderer->presentationScale();
@@ -292,8 +296,36 @@ void FlxCamera::beginFrame() {
                                    static_cast<int>(std::ceil(height * s))))
         return;
     renderTarget_->scale = s;
+    bounds_ = FlxRect(0, 0, renderTarget_->width(), renderTarget_->height());
+    renderer->setTargetClip(renderTarget_.get(), nullptr);
     renderer->bindTarget(renderTarget_.get());
     renderer->clear(bgColor);
+    drawing_ = true;
+}
+
+void FlxCamera::beginFrameOnScreen(double screenX, double screenY, bool clearBackground) {
+    drawing_ = false;
+    Renderer* renderer = Renderer::current();
+    if (!renderer || destroyed_) return;
+    // Its own picture is not needed while it draws onto the screen.
+    if (renderTarget_->framebuffer()) renderTarget_->release();
+    onScreen_ = true;
+    const double s = renderer->presentationScale();
+    renderTarget_->scale = s;
+    // Whole pixels, as a picture composited 1:1 lands.
+    originX_ = std::round(screenX);
+    originY_ = std::round(screenY);
+    const CameraTarget& screen = renderer->screen();
+    const double left = std::max(originX_, 0.0), top = std::max(originY_, 0.0);
+    const double right = std::min(originX_ + std::ceil(width * s), static_cast<double>(screen.width()));
+    const double bottom = std::min(originY_ + std::ceil(height * s), static_cast<double>(screen.height()));
+    if (right <= left || bottom <= top) return;  // off the screen: nothing of it shows
+    bounds_ = FlxRect(left, top, right - left, bottom - top);
+    const Renderer::Clip clip{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
+                              static_cast<int>(bottom - top)};
+    renderer->setTargetClip(renderTarget_.get(), &clip);
+    renderer->bindTarget(renderTarget_.get());
+    renderer->clear(clearBackground ? bgColor : 0);
     drawing_ = true;
 }
 
@@ -301,9 +333,9 @@ void FlxCamera::endFrame() {
     if (!canDraw()) return;
     Renderer* renderer = Renderer::current();
     renderer->bindTarget(renderTarget_.get());
-    const float w = static_cast<float>(renderTarget_->width()),
-                h = static_cast<float>(renderTarget_->height());
-    const float whole[8] = {0, 0, w, 0, w, h, 0, h};
+    const float l = static_cast<float>(bounds_.x), t = static_cast<float>(bounds_.y);
+    const float r = static_cast<float>(bounds_.right()), b = static_cast<float>(bounds_.bottom());
+    const float whole[8] = {l, t, r, t, r, b, l, b};
     // The effects cover the whole camera whatever its zoom and angle.
     auto overlay = [&](uint32_t color, double fxAlpha) {
         if (fxAlpha <= 0.0) return;

@@ -92,7 +92,14 @@ public:
 
     // Renderer side (the game loop): clear to bgColor, then draw the effects over the content.
     void beginFrame();
+    // The same, drawn straight onto the screen with the camera's top-left at (screenX, screenY)
+    // screen pixels (rounded) and cut to the camera: it has no picture of its own to clear and
+    // composite, so alpha is not applied. Its quads land when the renderer's drawOnScreen is
+    // called for renderTarget(). Without `clearBackground` the screen below already shows bgColor.
+    void beginFrameOnScreen(double screenX, double screenY, bool clearBackground = true);
     void endFrame();
+    // Whether this frame draws straight onto the screen.
+    bool drawsOnScreen() const { return onScreen_; }
     CameraTarget* renderTarget() const { return renderTarget_.get(); }
     // Screen offset of the shake this frame, in game pixels.
     FlxPoint shakeOffset() const { return shakeOffset_; }
@@ -113,7 +120,7 @@ private:
     // the answer changes only when one of these does.
     struct ViewKey {
         int width = -1, height = -1;
-        double zoom = 0, angle = 0, shakeX = 0, shakeY = 0, scale = 0;
+        double zoom = 0, angle = 0, shakeX = 0, shakeY = 0, scale = 0, originX = 0, originY = 0;
         bool operator==(const ViewKey&) const = default;
     };
     ViewKey viewKey() const;
@@ -123,6 +130,11 @@ private:
 
     std::unique_ptr<CameraTarget> renderTarget_;
     bool drawing_ = false;  // between beginFrame and endFrame
+    bool onScreen_ = false;
+    // Where the camera's top-left is in the pixels it draws to (0, 0 in its own picture), and the
+    // part of those pixels it may cover.
+    double originX_ = 0, originY_ = 0;
+    FlxRect bounds_;
 
     uint32_t fxFlashColor_ = 0;
     double fxFlashDuration_ = 0.0;

@@ -19,6 +19,31 @@ namespace {
 constexpr size_t MAX_QUADS = 4096;
 static_assert(MAX_QUADS * 4 <= 65536, "vertex indices are 16-bit");
 
+// A pass over at least this share of the screen counts as a pass over the whole picture.
+constexpr double FULL_SCREEN_SHARE = 0.9;
+
+// Pixels a quad covers inside (x0, y0)-(x1, y1): its area, times the share of its bounding box
+// inside the rectangle (exact for the upright quads nearly every sprite is).
+double quadPixels(const float xy[8], double x0, double y0, double x1, double y1) {
+    double twice = 0;
+    float minX = xy[0], maxX = xy[0], minY = xy[1], maxY = xy[1];
+    for (int i = 0; i < 4; ++i) {
+        const int j = (i + 1) % 4;
+        twice +=
+            static_cast<double>(xy[i * 2]) * xy[j * 2 + 1] - static_cast<double>(xy[j * 2]) * xy[i * 2 + 1];
+        minX = std::min(minX, xy[i * 2]);
+        maxX = std::max(maxX, xy[i * 2]);
+        minY = std::min(minY, xy[i * 2 + 1]);
+        maxY = std::max(maxY, xy[i * 2 + 1]);
+    }
+    const double boxW = maxX - minX, boxH = maxY - minY;
+    if (boxW <= 0 || boxH <= 0) return 0;
+    const double inW = std::min<double>(maxX, x1) - std::max<double>(minX, x0);
+    const double inH = std::min<double>(maxY, y1) - std::max<double>(minY, y0);
+    if (inW <= 0 || inH <= 0) return 0;
+    return std::abs(twice) * 0.5 * (inW * inH) / (boxW * boxH);
+}
+
 // IEEE half float of `f`, rounded to nearest even; out of range gives infinity.
 uint16_t toHalf(float f) {
     uint32_t x;
@@ -184,8 +209,11 @@ void Renderer::deleteReleasedTextures() {
         pending.swap(releaseQueue().textures);
     }
     if (!gl_) return;
-    for (auto& [texture, generation] : pending)
-        if (generation == generation_) glDeleteTextures(1, &texture);
+    for (auto& [texture, generation] : pending) {
+        if (generation != generation_) continue;
+        glDeleteTextures(1, &texture);
+        if (texture < opaqueTextures_.size()) opaqueTextures_[texture] = 0;  // GL may hand the name out again
+    }
 }
 
 void Renderer::releaseTexture(unsigned int texture, unsigned int generation) {
@@ -197,6 +225,8 @@ void Renderer::releaseTexture(unsigned int texture, unsigned int generation) {
 void Renderer::beginFrame(int drawableWidth, int drawableHeight, double scale) {
     deleteReleasedTextures();
     drawCalls_ = 0;
+    fullScreenPasses_ = 0;
+    for (auto& entry : batches_) entry.second.written = {};
     scale_ = scale > 0 ? scale : 1.0;
     screen_.ensureSize(drawableWidth, drawableHeight);
     screen_.scale = 1.0;
@@ -236,12 +266,68 @@ void Renderer::targetReleased(const CameraTarget* target) {
     if (glTarget_ == target) glTarget_ = nullptr;
 }
 
+void Renderer::setTargetClip(const CameraTarget* target, const Clip* clip) {
+    Batch& batch = batches_[target];  // map nodes stay put: pointers in recent_ stay valid
+    if (batch.onScreen) {
+        batch.runs.clear();
+        batch.count = batch.runStart = 0;
+    }
+    batch.onScreen = clip != nullptr;
+    if (clip) {
+        batch.clip = *clip;
+        batch.clearPending = false;
+    }
+}
+
 void Renderer::clear(uint32_t argb) {
     if (!boundTarget_ || !batch_) return;
+    Batch& b = *batch_;
     // What is still batched for the target would be covered by the clear anyway.
-    batch_->count = 0;
-    batch_->clearPending = true;
-    batch_->clearArgb = argb;
+    b.count = 0;
+    b.drawnSinceClear = false;
+    b.clearArgb = argb;
+    if (!b.onScreen) {
+        b.clearPending = true;
+        return;
+    }
+    // Drawn straight onto the screen: the background is a quad over what is below it, which is
+    // what compositing a picture cleared to it would give.
+    b.runs.clear();
+    b.runStart = 0;
+    if ((argb >> 24) == 0) return;
+    const float left = static_cast<float>(b.clip.x), top = static_cast<float>(b.clip.y);
+    const float right = left + static_cast<float>(b.clip.width),
+                bottom = top + static_cast<float>(b.clip.height);
+    const float xy[8] = {left, top, right, top, right, bottom, left, bottom};
+    drawSolid(xy, argb);
+    b.written.sprites -= lastQuadPixels_;
+    b.written.clears += lastQuadPixels_;
+    countPass(lastQuadPixels_);
+}
+
+bool Renderer::targetShowsAnything(const CameraTarget* target) const {
+    auto it = batches_.find(target);
+    return it != batches_.end() && (it->second.drawnSinceClear || (it->second.clearArgb >> 24) != 0);
+}
+
+void Renderer::countPass(double pixels) {
+    if (pixels >= FULL_SCREEN_SHARE * screen_.width() * screen_.height()) ++fullScreenPasses_;
+}
+
+Renderer::PixelCounts Renderer::pixelsWritten(const CameraTarget* target) const {
+    auto it = batches_.find(target);
+    return it != batches_.end() ? it->second.written : PixelCounts{};
+}
+
+Renderer::PixelCounts Renderer::pixelsWrittenInAll() const {
+    PixelCounts all;
+    for (const auto& [target, batch] : batches_) {
+        all.clears += batch.written.clears;
+        all.sprites += batch.written.sprites;
+        all.composites += batch.written.composites;
+        all.present += batch.written.present;
+    }
+    return all;
 }
 
 unsigned int Renderer::textureFor(FlxGraphic& graphic) {
@@ -272,12 +358,14 @@ unsigned int Renderer::textureFor(FlxGraphic& graphic) {
         const size_t rowBytes = static_cast<size_t>(graphic.width) * 4;
         const int bandRows = static_cast<int>(std::max<size_t>(1, UPLOAD_BAND_BYTES / rowBytes));
         uploadBand_.resize(static_cast<size_t>(std::min(bandRows, graphic.height)) * rowBytes);
+        unsigned allAlpha = 0xFF;
         for (int row = 0; row < graphic.height; row += bandRows) {
             const int rows = std::min(bandRows, graphic.height - row);
             const uint8_t* in = src.data() + static_cast<size_t>(row) * rowBytes;
             uint8_t* out = uploadBand_.data();
             for (size_t i = 0; i < static_cast<size_t>(rows) * rowBytes; i += 4) {
                 const unsigned a = in[i + 3];
+                allAlpha &= a;
                 out[i] = static_cast<uint8_t>((in[i] * a + 127) / 255);
                 out[i + 1] = static_cast<uint8_t>((in[i + 1] * a + 127) / 255);
                 out[i + 2] = static_cast<uint8_t>((in[i + 2] * a + 127) / 255);
@@ -285,6 +373,8 @@ unsigned int Renderer::textureFor(FlxGraphic& graphic) {
             }
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, row, graphic.width, rows, GL_RGBA, GL_UNSIGNED_BYTE, out);
         }
+        if (graphic.texture_ >= opaqueTextures_.size()) opaqueTextures_.resize(graphic.texture_ + 1, 0);
+        opaqueTextures_[graphic.texture_] = allAlpha == 0xFF;
         graphic.textureDirty_ = false;
         graphic.pixelsUploaded();
     }
@@ -301,24 +391,42 @@ GLShaderProgram* Renderer::programFor(FlxShader* shader) {
 void Renderer::pushQuad(unsigned int texture, int texWidth, int texHeight, const float xy[8],
                         const float uv[8], const float multiplier[4], const float offset[4], BlendMode blend,
                         bool smoothing, FlxShader* shader) {
+    lastQuadPixels_ = 0;
     if (!boundTarget_ || !batch_ || !texture) return;
     // A shader that failed draws exactly like the default one, so it may join its batches.
     if (shader && shader->failed()) shader = nullptr;
     Batch& b = *batch_;
-    if (b.count > 0 &&
-        (texture != b.texture || !FlxShader::drawsAlike(shader, b.shader) || blend != b.blend ||
-         smoothing != b.smoothing || b.count >= MAX_QUADS * 4))
-        drawBatch(boundTarget_, b);
+    DrawState& s = b.state;
+    // The default shader gives an opaque texel out opaque unless the alpha is lowered.
+    const bool opaque = blend == BlendMode::NORMAL && !shader && multiplier[3] >= 1.0f && offset[3] >= 0.0f &&
+                        texture < opaqueTextures_.size() && opaqueTextures_[texture];
+    const bool newState = texture != s.texture || !FlxShader::drawsAlike(shader, s.shader) ||
+                          blend != s.blend || smoothing != s.smoothing || opaque != s.opaque ||
+                          b.count - b.runStart >= MAX_QUADS * 4;
+    if (b.count > b.runStart && newState) {
+        if (b.onScreen)
+            closeRun(b);
+        else
+            drawBatch(boundTarget_, b);
+    }
     // Grown as far as a frame needs and kept (memory is touched only as far as it is used).
     if (b.vertices.capacity() == 0) b.vertices.reserve(MAX_QUADS * 4);
     if (b.vertices.size() < b.count + 4) b.vertices.resize(b.count + 4);
-    b.texture = texture;
-    b.texWidth = texWidth;
-    b.texHeight = texHeight;
-    // A batch keeps the shader it started with: the ones that joined it draw alike.
-    if (b.count == 0) b.shader = shader;
-    b.blend = blend;
-    b.smoothing = smoothing;
+    s.texture = texture;
+    s.texWidth = texWidth;
+    s.texHeight = texHeight;
+    // A run keeps the shader it started with: the ones that joined it draw alike.
+    if (b.count == b.runStart) s.shader = shader;
+    s.blend = blend;
+    s.smoothing = smoothing;
+    s.opaque = opaque;
+    if (b.onScreen)
+        lastQuadPixels_ =
+            quadPixels(xy, b.clip.x, b.clip.y, b.clip.x + b.clip.width, b.clip.y + b.clip.height);
+    else
+        lastQuadPixels_ = quadPixels(xy, 0, 0, boundTarget_->width(), boundTarget_->height());
+    b.written.sprites += lastQuadPixels_;
+    b.drawnSinceClear = true;
     if (std::memcmp(multiplier, lastMultiplier_, sizeof lastMultiplier_) != 0 ||
         std::memcmp(offset, lastOffset_, sizeof lastOffset_) != 0) {
         for (int c = 0; c < 4; ++c) {
@@ -368,6 +476,10 @@ void Renderer::drawTarget(const CameraTarget& source, double x, double y, double
     const float offset[4] = {0, 0, 0, 0};
     pushQuad(source.texture(), source.width(), source.height(), xy, uv, multiplier, offset, BlendMode::NORMAL,
              smoothing, nullptr);
+    if (batch_) batch_->written.sprites -= lastQuadPixels_;
+    auto it = batches_.find(&source);
+    if (it != batches_.end()) it->second.written.composites += lastQuadPixels_;
+    countPass(lastQuadPixels_);
 }
 
 void Renderer::drawTexture(unsigned int texture, int texWidth, int texHeight, const float xy[8], double alpha,
@@ -378,8 +490,14 @@ void Renderer::drawTexture(unsigned int texture, int texWidth, int texHeight, co
     pushQuad(texture, texWidth, texHeight, xy, UV, multiplier, offset, BlendMode::NORMAL, smoothing, nullptr);
 }
 
-void Renderer::applyBlend(BlendMode blend) {
+void Renderer::applyBlend(BlendMode blend, bool opaque) {
     static std::set<BlendMode> warned;
+    if (opaque) {
+        // The software rasteriser then writes the texels without reading what is below.
+        glDisable(GL_BLEND);
+        return;
+    }
+    glEnable(GL_BLEND);
     glBlendEquation(GL_FUNC_ADD);
     switch (blend) {
         case BlendMode::ADD:
@@ -420,7 +538,52 @@ void Renderer::flush() {
 
 void Renderer::flushTarget(const CameraTarget* target) {
     auto it = batches_.find(target);
-    if (it != batches_.end()) drawBatch(target, it->second);
+    if (it == batches_.end() || it->second.onScreen) return;
+    landClear(target, it->second);
+    drawBatch(target, it->second);
+}
+
+void Renderer::landClear(const CameraTarget* target, Batch& batch) {
+    if (!batch.clearPending || !target->framebuffer()) return;
+    batch.clearPending = false;
+    bindFramebuffer(target);
+    if (gl_) {
+        const uint32_t argb = batch.clearArgb;
+        float a = ((argb >> 24) & 0xFF) / 255.0f;
+        glClearColor(((argb >> 16) & 0xFF) / 255.0f * a, ((argb >> 8) & 0xFF) / 255.0f * a,
+                     (argb & 0xFF) / 255.0f * a, a);
+        glClear(GL_COLOR_BUFFER_BIT);  // targets have no depth or stencil: nothing else to clear
+    }
+    const double pixels = static_cast<double>(target->width()) * target->height();
+    batch.written.clears += pixels;
+    countPass(pixels);
+}
+
+void Renderer::closeRun(Batch& batch) {
+    if (batch.count == batch.runStart) return;
+    batch.runs.push_back({batch.state, batch.runStart, batch.count - batch.runStart});
+    batch.runStart = batch.count;
+}
+
+void Renderer::drawOnScreen(const CameraTarget* target) {
+    auto it = batches_.find(target);
+    if (it == batches_.end() || !it->second.onScreen) return;
+    Batch& b = it->second;
+    closeRun(b);
+    if (!b.runs.empty() && screen_.framebuffer()) {
+        flushTarget(&screen_);  // what is below goes down first
+        bindFramebuffer(&screen_);
+        const Clip& c = b.clip;
+        if (gl_) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(c.x, screen_.height() - c.y - c.height, c.width, c.height);  // GL rows run bottom-up
+        }
+        for (const Run& run : b.runs)
+            drawVertices(&screen_, run.state, b.vertices.data() + run.first, run.count);
+        if (gl_) glDisable(GL_SCISSOR_TEST);
+    }
+    b.runs.clear();
+    b.count = b.runStart = 0;
 }
 
 size_t Renderer::reserveStream(size_t vertexCount) {
@@ -443,65 +606,65 @@ size_t Renderer::reserveStream(size_t vertexCount) {
 }
 
 void Renderer::drawBatch(const CameraTarget* target, Batch& batch) {
-    if (batch.count == 0 && !batch.clearPending) return;
+    // A clipped target's quads land in drawOnScreen; a clear with nothing over it waits.
+    if (batch.onScreen || batch.count == 0) return;
     if (!target->framebuffer()) {
         batch.count = 0;
         batch.clearPending = false;
         return;
     }
+    landClear(target, batch);
+    drawVertices(target, batch.state, batch.vertices.data(), batch.count);
+    batch.count = 0;
+}
+
+void Renderer::drawVertices(const CameraTarget* target, const DrawState& state, const Vertex* vertices,
+                            size_t count) {
     bindFramebuffer(target);
-    if (batch.clearPending) {
-        batch.clearPending = false;
-        if (gl_) {
-            const uint32_t argb = batch.clearArgb;
-            float a = ((argb >> 24) & 0xFF) / 255.0f;
-            glClearColor(((argb >> 16) & 0xFF) / 255.0f * a, ((argb >> 8) & 0xFF) / 255.0f * a,
-                         (argb & 0xFF) / 255.0f * a, a);
-            glClear(GL_COLOR_BUFFER_BIT);  // targets have no depth or stencil: nothing else to clear
-        }
-        if (batch.count == 0) return;
-    }
     if (!gl_) {
         ++drawCalls_;
-        batch.count = 0;
         return;
     }
-    GLShaderProgram* program = programFor(batch.shader);
+    GLShaderProgram* program = programFor(state.shader);
     glUseProgram(program->id());
-    if (batch.shader && batch.shader->program() == program) batch.shader->uploadUniforms();
+    if (state.shader && state.shader->program() == program) state.shader->uploadUniforms();
     glUniform2f(program->uniformLocation("vsq_targetSize"), static_cast<float>(target->width()),
                 static_cast<float>(target->height()));
     int sizeLocation = program->uniformLocation("openfl_TextureSize");
     if (sizeLocation >= 0)
-        glUniform2f(sizeLocation, static_cast<float>(batch.texWidth), static_cast<float>(batch.texHeight));
+        glUniform2f(sizeLocation, static_cast<float>(state.texWidth), static_cast<float>(state.texHeight));
     int bitmapLocation = program->uniformLocation("bitmap");
     if (bitmapLocation >= 0) glUniform1i(bitmapLocation, 0);
 
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, batch.texture);
-    glBindSampler(0, batch.smoothing ? samplerLinear_ : samplerNearest_);
-    applyBlend(batch.blend);
+    glBindTexture(GL_TEXTURE_2D, state.texture);
+    glBindSampler(0, state.smoothing ? samplerLinear_ : samplerNearest_);
+    applyBlend(state.blend, state.opaque);
 
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    const size_t first = reserveStream(batch.count);
-    const auto bytes = static_cast<GLsizeiptr>(batch.count * sizeof(Vertex));
+    const size_t first = reserveStream(count);
+    const auto bytes = static_cast<GLsizeiptr>(count * sizeof(Vertex));
     void* dst = glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(Vertex)), bytes,
                                  GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
     if (dst) {
-        std::memcpy(dst, batch.vertices.data(), static_cast<size_t>(bytes));
+        std::memcpy(dst, vertices, static_cast<size_t>(bytes));
         glUnmapBuffer(GL_ARRAY_BUFFER);
         // The indices count quads from the start of the buffer; the base vertex moves them here.
-        glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(batch.count / 4 * 6), GL_UNSIGNED_SHORT,
+        glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(count / 4 * 6), GL_UNSIGNED_SHORT,
                                  nullptr, static_cast<GLint>(first));
         ++drawCalls_;
     }
-    batch.count = 0;
 }
 
 void Renderer::present() {
     flush();
-    if (!gl_ || !screen_.framebuffer()) return;
+    flushTarget(&screen_);
+    if (!screen_.framebuffer()) return;
+    const double pixels = static_cast<double>(screen_.width()) * screen_.height();
+    batches_[&screen_].written.present += pixels;
+    countPass(pixels);
+    if (!gl_) return;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.framebuffer());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, screen_.width(), screen_.height(), 0, 0, screen_.width(), screen_.height(),
@@ -512,11 +675,13 @@ void Renderer::present() {
 
 void Renderer::finish() {
     flush();
+    flushTarget(&screen_);
     if (gl_) glFinish();
 }
 
 bool Renderer::readScreen(std::vector<uint8_t>& rgba, int& width, int& height) {
     flush();
+    flushTarget(&screen_);
     if (!gl_ || !screen_.framebuffer()) return false;
     width = screen_.width();
     height = screen_.height();

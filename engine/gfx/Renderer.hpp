@@ -45,6 +45,20 @@ public:
 
     // Selects the target all following quads go to.
     void bindTarget(CameraTarget* target);
+    // A rectangle in pixels of the screen target, rows from the top.
+    struct Clip {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    // With a clip, the target's quads are drawn straight onto the screen instead of into the
+    // target's own picture: they wait, in the order drawn, until drawOnScreen places them there,
+    // cut to the clip, and the target's picture is never cleared or read. Null: its own picture.
+    void setTargetClip(const CameraTarget* target, const Clip* clip);
+    // Draws a clipped target's waiting quads onto the screen now (the screen's own quads so far
+    // land first), so targets drawn one after the other stack in that order.
+    void drawOnScreen(const CameraTarget* target);
+    // Whether compositing the target would change the screen this frame: something was drawn
+    // into it, or it is cleared to a colour that is not fully transparent.
+    bool targetShowsAnything(const CameraTarget* target) const;
     // Someone bound another framebuffer behind our back: bind ours again before the next draw.
     void forgetBoundTarget() {
         boundTarget_ = nullptr;
@@ -100,6 +114,18 @@ public:
     // Draw calls issued since beginFrame (for tests and benchmarks).
     int drawCalls() const { return drawCalls_; }
 
+    // Pixels written since beginFrame, by what wrote them (for tests and benchmarks). Sprites are
+    // the quads' areas cut to their target; a clip's background counts as its clear; a
+    // composite counts for the target composited, the present for the screen.
+    struct PixelCounts {
+        double clears = 0, sprites = 0, composites = 0, present = 0;
+    };
+    PixelCounts pixelsWritten(const CameraTarget* target) const;
+    PixelCounts pixelsWrittenInAll() const;
+    // Clears, composites and presents since beginFrame that covered most of the screen: the
+    // passes over the whole picture that draw no sprite.
+    int fullScreenPasses() const { return fullScreenPasses_; }
+
 private:
     // 32 bytes: the colour transform travels as half floats (ample for 8-bit output, and any
     // multiplier or offset a script may set), since vertex bytes dominate the upload.
@@ -111,24 +137,52 @@ private:
     void pushQuad(unsigned int texture, int texWidth, int texHeight, const float xy[8], const float uv[8],
                   const float multiplier[4], const float offset[4], BlendMode blend, bool smoothing,
                   FlxShader* shader);
+    // What a run of quads is drawn with.
+    struct DrawState {
+        unsigned int texture = 0;
+        int texWidth = 1, texHeight = 1;
+        FlxShader* shader = nullptr;
+        BlendMode blend = BlendMode::NORMAL;
+        bool smoothing = false;
+        // Normal blending of texels that come out opaque: it changes nothing, so it is left out.
+        bool opaque = false;
+    };
+    // Quads of a clipped target that share one draw state: vertices [first, first + count).
+    struct Run {
+        DrawState state;
+        size_t first = 0, count = 0;
+    };
     // A batch's quads; `count` vertices of `vertices` are in use (the storage is kept for the
     // next frame, so a steady frame allocates nothing).
     struct Batch {
         std::vector<Vertex> vertices;
         size_t count = 0;
         // A clear waits for the target's next draw, so binding targets in turn to clear them
-        // costs the driver no extra round of work.
+        // costs the driver no extra round of work; one that nothing draws over and nothing
+        // reads never lands.
         bool clearPending = false;
         uint32_t clearArgb = 0;
-        unsigned int texture = 0;
-        int texWidth = 1, texHeight = 1;
-        FlxShader* shader = nullptr;
-        BlendMode blend = BlendMode::NORMAL;
-        bool smoothing = false;
+        bool drawnSinceClear = false;
+        DrawState state;
+        // Set for a target drawn straight onto the screen: its quads wait in `runs` (the last,
+        // open one from `runStart` in `state`) until drawOnScreen.
+        bool onScreen = false;
+        Clip clip;
+        std::vector<Run> runs;
+        size_t runStart = 0;
+        PixelCounts written;
     };
     void drawBatch(const CameraTarget* target, Batch& batch);
+    // Lands a pending clear of the batch (drawBatch leaves a clear alone that no quad follows).
+    void landClear(const CameraTarget* target, Batch& batch);
+    void drawVertices(const CameraTarget* target, const DrawState& state, const Vertex* vertices,
+                      size_t count);
+    void closeRun(Batch& batch);
+    // Counts a clear, composite or present of `pixels` among the full-screen passes when it
+    // covers most of the screen.
+    void countPass(double pixels);
     void bindFramebuffer(const CameraTarget* target);
-    void applyBlend(BlendMode blend);
+    void applyBlend(BlendMode blend, bool opaque);
     GLShaderProgram* programFor(FlxShader* shader);
     // Where the next `vertexCount` vertices go in the stream buffer (waits, rarely, for the
     // driver to be done with that part).
@@ -159,6 +213,8 @@ private:
     float lastMultiplier_[4] = {1, 1, 1, 1}, lastOffset_[4] = {0, 0, 0, 0};
     uint16_t lastHalfMultiplier_[4] = {0x3C00, 0x3C00, 0x3C00, 0x3C00}, lastHalfOffset_[4] = {0, 0, 0, 0};
     unsigned int samplerNearest_ = 0, samplerLinear_ = 0;
+    // By texture name: 1 for a graphic's texture whose every texel is opaque.
+    std::vector<uint8_t> opaqueTextures_;
     // Scratch for premultiplying an upload band by band (kept between uploads).
     static constexpr size_t UPLOAD_BAND_BYTES = 256 * 1024;
     std::vector<uint8_t> uploadBand_;
@@ -170,6 +226,9 @@ private:
     const CameraTarget* glTarget_ = nullptr;  // framebuffer bound in GL
     double scale_ = 1.0;
     int drawCalls_ = 0;
+    int fullScreenPasses_ = 0;
+    // Pixels the last pushQuad covered in its target (or clip).
+    double lastQuadPixels_ = 0;
 
     // Pending quads per target, in the order they were drawn.
     std::unordered_map<const CameraTarget*, Batch> batches_;

@@ -92,19 +92,15 @@ void FlxSoundTray::layout() {
         bars_[i]->setPosition(left + BARS_LEFT + i * BAR_SPACING, y_ + BAR_BASE - bars_[i]->height);
 }
 
-void FlxSoundTray::draw(Renderer& renderer, double viewportX, double viewportY, double viewportScale) {
+void FlxSoundTray::draw(Renderer& renderer, double viewportX, double viewportY, double /*viewportScale*/) {
     if (!visible_) return;
     camera_->width = FlxG::width;
     camera_->height = FlxG::height;
-    camera_->beginFrame();
+    camera_->beginFrameOnScreen(viewportX, viewportY);
     background_->draw();
     label_->draw();
     for (auto& bar : bars_) bar->draw();
     camera_->endFrame();
-    const CameraTarget* target = camera_->renderTarget();
-    if (!target) return;
-    renderer.bindTarget(&renderer.screen());
-    const double w = camera_->width * viewportScale, h = camera_->height * viewportScale;
-    const bool scaled = std::abs(target->width() - w) > 0.5 || std::abs(target->height() - h) > 0.5;
-    renderer.drawTarget(*target, viewportX, viewportY, w, h, 1.0, scaled);
+    // Over everything drawn so far, and cut to the game's area.
+    renderer.drawOnScreen(camera_->renderTarget());
 }

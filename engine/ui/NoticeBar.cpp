@@ -95,19 +95,15 @@ void NoticeBar::layout() {
     text_->setPosition(MARGIN, FlxG::height - height + MARGIN);
 }
 
-void NoticeBar::draw(Renderer& renderer, double viewportX, double viewportY, double viewportScale) {
+void NoticeBar::draw(Renderer& renderer, double viewportX, double viewportY, double /*viewportScale*/) {
     if (current().empty()) return;
     layout();
     camera_->width = FlxG::width;
     camera_->height = FlxG::height;
-    camera_->beginFrame();
+    camera_->beginFrameOnScreen(viewportX, viewportY);
     band_->draw();
     text_->draw();
     camera_->endFrame();
-    const CameraTarget* target = camera_->renderTarget();
-    if (!target) return;
-    renderer.bindTarget(&renderer.screen());
-    const double w = camera_->width * viewportScale, h = camera_->height * viewportScale;
-    const bool scaled = std::abs(target->width() - w) > 0.5 || std::abs(target->height() - h) > 0.5;
-    renderer.drawTarget(*target, viewportX, viewportY, w, h, 1.0, scaled);
+    // Over everything drawn so far, and cut to the game's area.
+    renderer.drawOnScreen(camera_->renderTarget());
 }

@@ -106,12 +106,14 @@ void PreloadState::create() {
     loadText->setFormat("VCR OSD Mono", 16, FlxColor::WHITE, FlxTextAlign::LEFT, FlxTextBorderStyle::OUTLINE,
                         FlxColor::BLACK);
     add(loadText);
-
-    assetGenerate();
 }
 
 void PreloadState::update(double elapsed) {
     FlxState::update(elapsed);
+    // From the second frame on: the first picture goes up without the loading thread beside it
+    // (its decoding would take cores and memory bandwidth from the frame), and the fade-in,
+    // invisible at first, still hides the decoding.
+    if (++updates_ == LOADER_START_UPDATE) assetGenerate();
 }
 
 void PreloadState::assetGenerate() {

@@ -19,10 +19,10 @@ enum class PreloadType { atlas, image };
 // "PreloadType.atlas" / "PreloadType.image".
 std::string toString(PreloadType type);
 
-// The first screen: fades in, decodes its images on a loading thread (from the start of the
-// fade-in, so the fade hides the decoding) while it shows the progress, keeps them cached for
-// the rest of the run, then fades out and switches straight to the title screen. A plain engine
-// state: no beat tracking, no input.
+// The first screen: fades in, decodes its images on a loading thread (from its second frame, so
+// the fade hides the decoding and the first picture does not wait for it) while it shows the progress, keeps
+// them cached for the rest of the run, then fades out and switches straight to the title screen. A plain
+// engine state: no beat tracking, no input.
 //
 // Threads: the loading thread only decodes files whose paths the main thread chose beforehand;
 // every result, the progress and the start of the fade-out reach the main thread through the
@@ -52,7 +52,7 @@ public:
     void update(double elapsed) override;
     void destroy() override;
 
-    // Starts the loading thread (creating the screen does it).
+    // Starts the loading thread (the screen's second update does it).
     void assetGenerate();
     // Blocks until the loading thread has finished (tests: the thread's results then wait in the
     // main-thread queue for the next frame).
@@ -80,8 +80,10 @@ private:
 
     std::thread loader_;
     int loadedCount_ = 0;
-    // The loading thread starts with the screen, so decoding runs through the fade-in; what it
-    // loads is shown, and the fade-out begins, only once the fade-in is over.
+    int updates_ = 0;
+    static constexpr int LOADER_START_UPDATE = 2;  // the update after the first drawn frame
+    // The loading thread starts in the fade-in, so decoding runs through it; what it loads is
+    // shown, and the fade-out begins, only once the fade-in is over.
     bool fadedIn_ = false;
     bool loaderFinished_ = false;
     std::vector<Result> held_;

@@ -5,6 +5,7 @@
 #include "DrawTestSupport.hpp"
 #include "core/FlxState.hpp"
 #include "gfx/FlxCameraFrontEnd.hpp"
+#include "gfx/Renderer.hpp"
 
 namespace {
 
@@ -104,6 +105,106 @@ TEST(FlxCamera, GameIsScaledUniformlyAndLetterboxedInALargerWindow) {
     EXPECT_TRUE(colorNear(frame.pixel(21, 41), RED));  // (10,10) game -> (20, 20 + 20) window
     EXPECT_TRUE(colorNear(frame.pixel(39, 59), RED));
     EXPECT_TRUE(colorNear(frame.pixel(41, 61), 0xFFFFFFFF));
+}
+
+namespace {
+
+// Screen pixels a 320x180 game writes in one full-screen pass.
+constexpr double SCREEN = 320.0 * 180.0;
+
+struct PassCase {
+    const char* name;
+    uint32_t topBg;  // background of a second full-size camera over the default one
+    double topAlpha;
+    bool topDraws;                    // a 10x10 quad at (40, 40) on the top camera
+    int passes;                       // full-screen passes in the frame, the present included
+    bool bottomSent;                  // the default camera's quad at (0, 0) reaches the renderer
+    double topClears, topComposites;  // pixels
+    uint32_t at5, at45;               // the picture at (5, 5) and (45, 45)
+};
+
+}  // namespace
+
+// What a frame writes for typical camera stacks: a camera drawn straight onto the screen has no
+// picture to clear and composite, one seen through has one only when it shows something, and an
+// opaque camera hides what is below it.
+TEST(FlxCamera, AFrameWritesOnlyThePixelsThatShow) {
+    REQUIRE_DISPLAY();
+    constexpr uint32_t CLEAR = 0x00000000, GREEN = 0xFF00FF00;
+    const PassCase cases[] = {
+        // The play screen: an opaque world under a transparent HUD: one clear and the present.
+        {"transparent over opaque", CLEAR, 1.0, true, 2, true, 0, 0, RED, RED},
+        {"transparent and empty", CLEAR, 1.0, false, 2, true, 0, 0, RED, BLACK},
+        {"seen through and empty", CLEAR, 0.5, false, 2, true, 0, 0, RED, BLACK},
+        {"seen through and drawing", CLEAR, 0.5, true, 4, true, SCREEN, SCREEN, RED, 0xFF800000},
+        {"invisible", CLEAR, 0.0, true, 2, true, 0, 0, RED, BLACK},
+        // Opaque over everything: the world below is not drawn at all.
+        {"opaque on top", 0xFF00FF00, 1.0, true, 2, false, 0, 0, GREEN, RED},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness harness({true, 320, 180});
+        ASSERT_TRUE(harness.boot());
+        auto top = std::make_shared<FlxCamera>();
+        top->bgColor = c.topBg;
+        top->alpha = c.topAlpha;
+        FlxG::cameras.add(top, false);
+        auto bottomDrawer = std::make_shared<QuadDrawer>();
+        bottomDrawer->cameras = {FlxG::camera};
+        TestQuad q;
+        q.graphic = FlxGraphic::fromColor(10, 10, RED);
+        bottomDrawer->quads.push_back(q);
+        FlxG::state()->add(bottomDrawer);
+        if (c.topDraws) {
+            auto topDrawer = std::make_shared<QuadDrawer>();
+            topDrawer->cameras = {top};
+            q.x = q.y = 40;
+            topDrawer->quads.push_back(q);
+            FlxG::state()->add(topDrawer);
+        }
+        harness.step();
+        Renderer& renderer = *harness.game().renderer();
+        renderer.present();  // as the game loop does in a window
+        EXPECT_EQ(renderer.fullScreenPasses(), c.passes);
+        EXPECT_EQ(renderer.pixelsWritten(FlxG::camera->renderTarget()).sprites, c.bottomSent ? 100 : 0);
+        const auto topCounts = renderer.pixelsWritten(top->renderTarget());
+        EXPECT_EQ(topCounts.clears, c.topClears);
+        EXPECT_EQ(topCounts.composites, c.topComposites);
+        const auto frame = harness.readFrame();
+        EXPECT_TRUE(colorNear(frame.pixel(5, 5), c.at5, 3));
+        EXPECT_TRUE(colorNear(frame.pixel(45, 45), c.at45, 3));
+    }
+}
+
+// Cameras stack in list order whatever order their sprites are drawn in, and each is cut to its
+// own rectangle.
+TEST(FlxCamera, CamerasDrawnOntoTheScreenStackInListOrderAndStayInTheirRectangle) {
+    REQUIRE_DISPLAY();
+    Harness harness({true, 320, 180});
+    ASSERT_TRUE(harness.boot());
+    auto hud = std::make_shared<FlxCamera>(100, 50, 100, 50);
+    hud->bgColor = 0x00000000;
+    FlxG::cameras.add(hud, false);
+    // The HUD's quad is drawn first and reaches past the HUD's right and bottom edges.
+    auto hudDrawer = std::make_shared<QuadDrawer>();
+    hudDrawer->cameras = {hud};
+    TestQuad q;
+    q.graphic = FlxGraphic::fromColor(60, 60, RED);
+    q.x = 60;
+    q.y = 20;
+    hudDrawer->quads.push_back(q);
+    FlxG::state()->add(hudDrawer);
+    auto worldDrawer = std::make_shared<QuadDrawer>();
+    worldDrawer->cameras = {FlxG::camera};
+    q.graphic = FlxGraphic::fromColor(320, 180, 0xFF0000FF);
+    q.x = q.y = 0;
+    worldDrawer->quads.push_back(q);
+    FlxG::state()->add(worldDrawer);
+    harness.step();
+    const auto frame = harness.readFrame();
+    EXPECT_TRUE(colorNear(frame.pixel(170, 80), RED));          // the HUD over the world
+    EXPECT_TRUE(colorNear(frame.pixel(205, 80), 0xFF0000FF));   // right of the HUD: cut
+    EXPECT_TRUE(colorNear(frame.pixel(170, 105), 0xFF0000FF));  // below the HUD: cut
 }
 
 TEST(Window, GameViewportKeepsTheAspectAndCentres) {
