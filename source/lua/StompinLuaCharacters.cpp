@@ -47,7 +47,7 @@ void StompinLua::addCharacterFunctions() {
         const int type = role == "gf" || role == "girlfriend" ? 2 : role == "dad" ? 1 : 0;
         game->addCharacterToList(*name, type);
         return Result::ok();
-    });
+    }, Lua_helper::CHARACTER_COST);
 
     for (const char axis : {'X', 'Y'}) {
         helper.add_callback(std::string("getCharacter") + axis, [this, axis](const LuaArgs& a) -> Result {

@@ -41,7 +41,7 @@ void StompinLua::addFlowFunctions() {
         game->startDialogue(dialogue, a.text(1).value_or(""));
         luaTrace("Successfully loaded dialogue");
         return Result::ok();
-    });
+    }, Lua_helper::LOAD_COST);
 
     helper.add_callback("startVideo", [this](const LuaArgs& a) -> Result {
         auto game = playState();
@@ -57,14 +57,14 @@ void StompinLua::addFlowFunctions() {
         }
         game->startVideo(*name);
         return Result::ok();
-    });
+    }, Lua_helper::LOAD_COST);
 
     helper.add_callback("debugPrint", [this](const LuaArgs& a) -> Result {
         std::string line;
         for (size_t i = 0; i < 5; ++i) line += a.str(i);
         luaTrace(line, true, false);
         return Result::ok();
-    });
+    }, Lua_helper::MAKE_COST);
 
     helper.add_callback("close", [this](const LuaArgs& a) -> Result {
         if (gonnaClose) return Result::ok();

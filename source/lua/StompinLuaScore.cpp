@@ -69,7 +69,7 @@ void StompinLua::addScoreFunctions() {
         if (!game) return Result::ok();
         game->triggerEventNote(a.str(0), a.str(1), a.str(2));
         return Result::ok();
-    });
+    }, Lua_helper::CHARACTER_COST);
 
     helper.add_callback("startCountdown", [this](const LuaArgs&) -> Result {
         if (auto game = playState()) game->startCountdown();

@@ -40,17 +40,21 @@ void StompinLua::addSoundFunctions() {
         const double volume = a.has(1) ? finiteOr(a.number(1)) : 1.0;
         if (auto data = Paths::music(name.value_or(""))) FlxG::sound.playMusic(data, volume, a.flag(2));
         return Result::ok();
-    });
+    }, Lua_helper::LOAD_COST);
 
     helper.add_callback("playSound", [this](const LuaArgs& a) -> Result {
         auto game = playState();
         const std::optional<std::string> name = a.text(0);
         if (!game || !safeName(name)) return Result::ok();
         const double volume = a.has(1) ? finiteOr(a.number(1)) : 1.0;
+        if (!limits.roomFor(ScriptLimits::Kind::SOUND)) {
+            refuse(ScriptLimits::Kind::SOUND, "playSound");
+            return Result::ok();
+        }
         auto data = Paths::sound(name.value_or(""));
         std::optional<std::string> tag = a.text(2);
         if (!tag || tag->empty()) {
-            if (data) FlxG::sound.play(data, volume, false);
+            if (data) limits.keep(ScriptLimits::Kind::SOUND, FlxG::sound.play(data, volume, false));
             return Result::ok();
         }
         tag->erase(std::remove(tag->begin(), tag->end(), '.'), tag->end());
@@ -72,9 +76,10 @@ void StompinLua::addSoundFunctions() {
             screen->callOnLuas("onSoundFinished", {Value(tag)});
         });
         *self = sound;
+        limits.keep(ScriptLimits::Kind::SOUND, sound);
         if (sound) game->modchartSounds[*tag] = sound;
         return Result::ok();
-    });
+    }, Lua_helper::MAKE_COST);
 
     // Stop, pause and resume need a tag of two or more characters.
     helper.add_callback("stopSound", [this](const LuaArgs& a) -> Result {
@@ -172,5 +177,5 @@ void StompinLua::addSoundFunctions() {
         const std::optional<std::string> name = a.text(0);
         if (name && safeName(name)) CoolUtil::precacheSound(*name);
         return Result::ok();
-    });
+    }, Lua_helper::MAKE_COST);
 }

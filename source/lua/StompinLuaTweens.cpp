@@ -43,7 +43,7 @@ void StompinLua::addTweenFunctions() {
                                                           {"doTweenAngle", "angle"},
                                                           {"doTweenAlpha", "alpha"},
                                                           {"doTweenZoom", "zoom"}}) {
-        helper.add_callback(function, [this, property = property](const LuaArgs& a) -> Result {
+        helper.add_callback(function, [this, function = function, property = property](const LuaArgs& a) -> Result {
             auto game = playState();
             if (!game) return Result::ok();
             const std::string tag = a.str(0);
@@ -53,13 +53,18 @@ void StompinLua::addTweenFunctions() {
                 luaTrace("Couldnt find object: " + a.str(1));
                 return Result::ok();
             }
+            if (!limits.roomFor(ScriptLimits::Kind::TWEEN)) {
+                refuse(ScriptLimits::Kind::TWEEN, function);
+                return Result::ok();
+            }
             TweenOptions options;
             options.ease = getFlxEaseByString(a.text(4));
             options.onComplete = completion(game, tag, false, target);
-            game->modchartTweens[tag] =
-                FlxTween::tween(object, {{property, a.number(2)}}, a.number(3), options);
+            auto tween = FlxTween::tween(object, {{property, a.number(2)}}, a.number(3), options);
+            limits.keep(ScriptLimits::Kind::TWEEN, tween);
+            game->modchartTweens[tag] = tween;
             return Result::ok();
-        });
+        }, Lua_helper::MAKE_COST);
     }
 
     helper.add_callback("doTweenColor", [this](const LuaArgs& a) -> Result {
@@ -77,19 +82,25 @@ void StompinLua::addTweenFunctions() {
         // Only a sprite takes the colour; anything else gets a tween that changes nothing.
         std::shared_ptr<Reflectable> sprite =
             Reflect::isA(target, "FlxSprite") ? target.getObject() : nullptr;
+        if (!limits.roomFor(ScriptLimits::Kind::TWEEN)) {
+            refuse(ScriptLimits::Kind::TWEEN, "doTweenColor");
+            return Result::ok();
+        }
         TweenOptions options;
         options.ease = getFlxEaseByString(a.text(4));
         options.onComplete = completion(game, tag, true, target);
-        game->modchartTweens[tag] = FlxTween::color(sprite, a.number(3), from, to, options);
+        auto tween = FlxTween::color(sprite, a.number(3), from, to, options);
+        limits.keep(ScriptLimits::Kind::TWEEN, tween);
+        game->modchartTweens[tag] = tween;
         return Result::ok();
-    });
+    }, Lua_helper::MAKE_COST);
 
     for (const auto& [function, property] :
          std::vector<std::pair<std::string, std::string>>{{"noteTweenX", "x"},
                                                           {"noteTweenY", "y"},
                                                           {"noteTweenAngle", "angle"},
                                                           {"noteTweenAlpha", "alpha"}}) {
-        helper.add_callback(function, [this, property = property](const LuaArgs& a) -> Result {
+        helper.add_callback(function, [this, function = function, property = property](const LuaArgs& a) -> Result {
             auto game = playState();
             if (!game) return Result::ok();
             const std::string tag = a.str(0);
@@ -100,13 +111,18 @@ void StompinLua::addTweenFunctions() {
             const int64_t index = std::max<int64_t>(a.integer(1), 0) % count;
             auto receptor = game->strumLineNotes->members[static_cast<size_t>(index)];
             if (!receptor) return Result::ok();
+            if (!limits.roomFor(ScriptLimits::Kind::TWEEN)) {
+                refuse(ScriptLimits::Kind::TWEEN, function);
+                return Result::ok();
+            }
             TweenOptions options;
             options.ease = getFlxEaseByString(a.text(4));
             options.onComplete = completion(game, tag, false, Value());
-            game->modchartTweens[tag] =
-                FlxTween::tween(receptor, {{property, a.number(2)}}, a.number(3), options);
+            auto tween = FlxTween::tween(receptor, {{property, a.number(2)}}, a.number(3), options);
+            limits.keep(ScriptLimits::Kind::TWEEN, tween);
+            game->modchartTweens[tag] = tween;
             return Result::ok();
-        });
+        }, Lua_helper::MAKE_COST);
     }
 
     helper.add_callback("cancelTween", [this](const LuaArgs& a) -> Result {
@@ -119,11 +135,16 @@ void StompinLua::addTweenFunctions() {
         if (!game) return Result::ok();
         const std::string tag = a.str(0);
         cancelTimer(tag);
+        if (!limits.roomFor(ScriptLimits::Kind::TIMER)) {
+            refuse(ScriptLimits::Kind::TIMER, "runTimer");
+            return Result::ok();
+        }
         const double time = a.has(1) ? a.number(1) : 1.0;
         const int loops = a.has(2) ? static_cast<int>(a.integer(2)) : 1;
         std::weak_ptr<PlayState> weakGame = game;
         auto timer = std::make_shared<FlxTimer>();
         game->modchartTimers[tag] = timer;
+        limits.keep(ScriptLimits::Kind::TIMER, timer);
         timer->start(
             time,
             [weakGame, tag](FlxTimer& t) {
@@ -139,7 +160,7 @@ void StompinLua::addTweenFunctions() {
             },
             loops);
         return Result::ok();
-    });
+    }, Lua_helper::MAKE_COST);
 
     helper.add_callback("cancelTimer", [this](const LuaArgs& a) -> Result {
         cancelTimer(a.str(0));
