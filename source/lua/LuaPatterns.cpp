@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <climits>
 #include <cstring>
 
 #include "lua/LuaSandbox.hpp"
@@ -341,11 +342,19 @@ const char* plainFind(const char* s, size_t ls, const char* p, size_t lp) {
     return static_cast<const char*>(memmem(s, ls, p, lp));
 }
 
-// A whole-number argument as the runtime's own string library reads it: truncated toward zero
-// to 64 bits and wrapped to 32 (2^32 + 1 reads as 1, 2^31 as -2^31); a number beyond 64 bits,
-// an infinity or NaN reads as 0. Scripts written against the runtime see the same answers.
-int32_t runtimeInt(lua_State* L, int arg, int32_t fallback) {
-    if (lua_isnoneornil(L, arg)) return fallback;
+// Whole-number arguments as the runtime's own string library reads them, so scripts written
+// against it see the same answers. A start position is truncated toward zero; one outside 32
+// bits (or NaN) reads as the lowest 32-bit number, so it searches from the first character.
+int32_t runtimeStart(lua_State* L, int arg) {
+    if (lua_isnoneornil(L, arg)) return 1;
+    const double n = luaL_checknumber(L, arg);
+    if (!(n > -2147483649.0 && n < 2147483648.0)) return INT32_MIN;
+    return static_cast<int32_t>(n);
+}
+
+// A count is truncated toward zero to 64 bits and wrapped to 32 (2^32 + 1 reads as 1, 2^31 as
+// -2^31); one beyond 64 bits, an infinity or NaN reads as 0.
+int32_t runtimeCount(lua_State* L, int arg) {
     const double n = luaL_checknumber(L, arg);
     constexpr double LIMIT = 9223372036854775808.0;  // 2^63
     if (!(n > -LIMIT && n < LIMIT)) return 0;
@@ -354,7 +363,7 @@ int32_t runtimeInt(lua_State* L, int arg, int32_t fallback) {
 
 // The start of a search: a 1-based position, negative from the end, clamped to the string.
 size_t startOf(lua_State* L, int arg, size_t length) {
-    lua_Integer start = runtimeInt(L, arg, 1);
+    lua_Integer start = runtimeStart(L, arg);
     if (start < 0)
         start += static_cast<lua_Integer>(length);
     else if (start > 0)
@@ -498,7 +507,7 @@ int strGsub(lua_State* L) {
     const int tr = lua_type(L, 3);
     // No count means every match: one more than the subject has characters.
     const lua_Integer maxS =
-        lua_isnoneornil(L, 4) ? static_cast<lua_Integer>(ls) + 1 : static_cast<lua_Integer>(runtimeInt(L, 4, 0));
+        lua_isnoneornil(L, 4) ? static_cast<lua_Integer>(ls) + 1 : static_cast<lua_Integer>(runtimeCount(L, 4));
     const bool anchor = *p == '^';
     if (anchor) ++p;
     luaL_argcheck(L, tr == LUA_TNUMBER || tr == LUA_TSTRING || tr == LUA_TFUNCTION || tr == LUA_TTABLE, 3,

@@ -34,6 +34,9 @@ constexpr std::chrono::milliseconds CLOSE_POLL{50};
 // How often the ticker makes a long run look at the clock.
 constexpr std::chrono::milliseconds TICK{100};
 constexpr const char* CLOSING_TEXT = "script stopped: the game is closing";
+// A run that took less than this share of a frame's budget did not spend the frame.
+constexpr int FAIR_SHARE = 4;
+constexpr std::chrono::seconds SKIP_NOTE_EVERY{1};
 constexpr const char* FRAME_SPENT_TEXT = "script not run: this frame's script work is spent";
 
 // One C call may take milliseconds (a concatenation of megabytes is one instruction), so a
@@ -319,6 +322,14 @@ void LuaSandbox::beginFrame() {
 
 void LuaSandbox::endFrame() {
     inFrame_ = false;
+    if (skippedRuns_ == 0) return;
+    // Once a second at most, so a frame spent every time does not flood the log.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastSkipNote_ < SKIP_NOTE_EVERY) return;
+    lastSkipNote_ = now;
+    Log::trace("scripts: " + std::to_string(skippedRuns_) +
+               " hook or callback runs were not started because their frame's script work was spent");
+    skippedRuns_ = 0;
 }
 
 const char* LuaSandbox::overrun(lua_State* L) {
@@ -458,6 +469,7 @@ int LuaSandbox::pcall(int args, int results, bool loading) {
         } else if (framed && (frameInstructionsLeft_ == 0 || frameTimeLeft_ <= std::chrono::steady_clock::duration::zero())) {
             refusal = FRAME_SPENT_TEXT;
             lastEnd_ = RunEnd::SKIPPED;
+            ++skippedRuns_;
         }
         if (refusal) {
             lua_settop(L_, -(args + 1) - 1);
@@ -490,13 +502,21 @@ int LuaSandbox::pcall(int args, int results, bool loading) {
     enforce_ = before && depth_ > 0;
     if (outermost) {
         Ticker::instance().running(nullptr);
+        const auto took = std::chrono::steady_clock::now() - runStarted_;
         if (framed) {
             frameInstructionsLeft_ -= std::min(ticks_, frameInstructionsLeft_);
-            frameTimeLeft_ -= std::chrono::steady_clock::now() - runStarted_;
+            frameTimeLeft_ -= took;
         }
         if (failed_) {
-            lastEnd_ = failed_ == CLOSING_TEXT ? RunEnd::CLOSING : RunEnd::OVERRAN;
             lastReason_ = failed_;
+            if (failed_ == CLOSING_TEXT) {
+                lastEnd_ = RunEnd::CLOSING;
+            } else {
+                // A run that met the frame's end after others spent the frame is not to blame.
+                const bool frames = (budgetIsFrames_ && ticks_ > runBudget_) || (deadlineIsFrames_ && !(ticks_ > runBudget_));
+                const bool large = ticks_ >= FRAME_INSTRUCTION_BUDGET / FAIR_SHARE || took >= FRAME_TIME_BUDGET / FAIR_SHARE;
+                lastEnd_ = frames && !large ? RunEnd::CUT : RunEnd::OVERRAN;
+            }
         }
     }
     return status;

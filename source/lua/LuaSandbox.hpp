@@ -62,7 +62,8 @@ public:
     // How a run ended (see lastEnd()).
     enum class RunEnd {
         FINISHED,  // ran through, or ended in an error of its own
-        OVERRAN,   // past its instructions, its deadline or the frame's budget
+        OVERRAN,   // past its own instructions or deadline, or a large share of the frame's
+        CUT,       // ended where the frame's budget ran out, having used little of it
         CLOSING,   // the game is closing
         SKIPPED,   // not started: the frame's script work was spent already
     };
@@ -156,4 +157,7 @@ private:
     static inline bool inFrame_ = false;
     static inline uint64_t frameInstructionsLeft_ = 0;
     static inline std::chrono::steady_clock::duration frameTimeLeft_{};
+    // Runs not started because frames were spent, since the log last said so.
+    static inline uint64_t skippedRuns_ = 0;
+    static inline std::chrono::steady_clock::time_point lastSkipNote_;
 };
