@@ -1,8 +1,8 @@
 #include "lua/LuaPatterns.hpp"
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
-#include <climits>
 #include <cstring>
 
 #include "lua/LuaSandbox.hpp"
@@ -506,8 +506,8 @@ int strGsub(lua_State* L) {
     const char* p = luaL_checkstring(L, 2);
     const int tr = lua_type(L, 3);
     // No count means every match: one more than the subject has characters.
-    const lua_Integer maxS =
-        lua_isnoneornil(L, 4) ? static_cast<lua_Integer>(ls) + 1 : static_cast<lua_Integer>(runtimeCount(L, 4));
+    const lua_Integer maxS = lua_isnoneornil(L, 4) ? static_cast<lua_Integer>(ls) + 1
+                                                   : static_cast<lua_Integer>(runtimeCount(L, 4));
     const bool anchor = *p == '^';
     if (anchor) ++p;
     luaL_argcheck(L, tr == LUA_TNUMBER || tr == LUA_TSTRING || tr == LUA_TFUNCTION || tr == LUA_TTABLE, 3,

@@ -272,9 +272,10 @@ bool LuaSandbox::pollClose(std::chrono::steady_clock::time_point now) {
 const char* LuaSandbox::checkBounds() {
     if (failed_) return failed_;
     if (ticks_ > runBudget_) {
-        failureText_ = budgetIsFrames_ ? std::string("script ran too long (this frame's script work is spent)")
-                                       : "script ran too long (more than " + std::to_string(runBudget_ / 1'000'000) +
-                                             " million instructions)";
+        failureText_ = budgetIsFrames_
+                           ? std::string("script ran too long (this frame's script work is spent)")
+                           : "script ran too long (more than " + std::to_string(runBudget_ / 1'000'000) +
+                                 " million instructions)";
         return failureText_.c_str();
     }
     if (sinceClock_ < TICKS_PER_CLOCK) return nullptr;
@@ -466,7 +467,8 @@ int LuaSandbox::pcall(int args, int results, bool loading) {
         if (pollClose(now)) {
             refusal = CLOSING_TEXT;
             lastEnd_ = RunEnd::CLOSING;
-        } else if (framed && (frameInstructionsLeft_ == 0 || frameTimeLeft_ <= std::chrono::steady_clock::duration::zero())) {
+        } else if (framed && (frameInstructionsLeft_ == 0 ||
+                              frameTimeLeft_ <= std::chrono::steady_clock::duration::zero())) {
             refusal = FRAME_SPENT_TEXT;
             lastEnd_ = RunEnd::SKIPPED;
             ++skippedRuns_;
@@ -513,8 +515,10 @@ int LuaSandbox::pcall(int args, int results, bool loading) {
                 lastEnd_ = RunEnd::CLOSING;
             } else {
                 // A run that met the frame's end after others spent the frame is not to blame.
-                const bool frames = (budgetIsFrames_ && ticks_ > runBudget_) || (deadlineIsFrames_ && !(ticks_ > runBudget_));
-                const bool large = ticks_ >= FRAME_INSTRUCTION_BUDGET / FAIR_SHARE || took >= FRAME_TIME_BUDGET / FAIR_SHARE;
+                const bool frames =
+                    (budgetIsFrames_ && ticks_ > runBudget_) || (deadlineIsFrames_ && !(ticks_ > runBudget_));
+                const bool large =
+                    ticks_ >= FRAME_INSTRUCTION_BUDGET / FAIR_SHARE || took >= FRAME_TIME_BUDGET / FAIR_SHARE;
                 lastEnd_ = frames && !large ? RunEnd::CUT : RunEnd::OVERRAN;
             }
         }

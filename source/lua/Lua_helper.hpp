@@ -55,8 +55,8 @@ public:
     // arguments add a step per byte (paths are split and looked up piece by piece). The charge is
     // fixed, not measured, so a loading script is charged the same on a slow or busy machine.
     static constexpr uint64_t CALL_COST = 1'000;
-    static constexpr uint64_t MAKE_COST = 20'000;       // a sprite, a tween, a timer, a sound
-    static constexpr uint64_t LOAD_COST = 100'000;      // a file read: dialogue, video, music
+    static constexpr uint64_t MAKE_COST = 20'000;          // a sprite, a tween, a timer, a sound
+    static constexpr uint64_t LOAD_COST = 100'000;         // a file read: dialogue, video, music
     static constexpr uint64_t CHARACTER_COST = 1'000'000;  // a character or a stage change
 
     // Binds the helper to a state (stored in the state's registry); unbind before it is destroyed.

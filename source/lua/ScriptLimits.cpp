@@ -20,7 +20,7 @@ const char* nameOf(ScriptLimits::Kind kind) {
         case ScriptLimits::Kind::SOUND:
             return "playing sounds";
         case ScriptLimits::Kind::PICTURE:
-            return "picture pixels";
+            return "Mi pixels of pictures";
     }
     return "";
 }
@@ -86,8 +86,8 @@ uint64_t ScriptLimits::keepPicture(const std::shared_ptr<FlxGraphic>& graphic) {
         pixels_ -= it->second.pixels;
         pictures_.erase(it);
     }
-    const uint64_t pixels =
-        static_cast<uint64_t>(std::max(graphic->width, 0)) * static_cast<uint64_t>(std::max(graphic->height, 0));
+    const uint64_t pixels = static_cast<uint64_t>(std::max(graphic->width, 0)) *
+                            static_cast<uint64_t>(std::max(graphic->height, 0));
     pictures_[graphic.get()] = Picture{graphic, pixels};
     pixels_ += pixels;
     return pixels;
@@ -97,6 +97,7 @@ std::string ScriptLimits::refusal(Kind kind, const std::string& function) {
     bool& said = refused_[indexOf(kind)];
     if (said) return "";
     said = true;
-    return function + " refused: a script may have at most " + std::to_string(limitOf(kind)) + " " + nameOf(kind) +
-           " (later refusals are not shown)";
+    const size_t limit = kind == Kind::PICTURE ? limitOf(kind) >> 20 : limitOf(kind);
+    return function + " refused: a script may have at most " + std::to_string(limit) + " " + nameOf(kind) +
+           " (said once)";
 }

@@ -250,12 +250,16 @@ void StompinLua::afterRun(const std::string& hook, bool loading) {
     if (stopRequested_ || sandbox.lastEnd() != LuaSandbox::RunEnd::OVERRAN) return;
     ++overruns_;
     if (!loading && overruns_ < MAX_OVERRUNS) return;
-    // One line on the script text and one in the log, then the script is gone as if it had
-    // called close.
-    std::string text = "Lua script stopped: " + scriptName + ": " + hook + ": " + sandbox.lastReason();
-    if (!loading) text += ", " + std::to_string(overruns_) + " times";
-    if (auto game = playState()) game->addTextToDebug(text);
-    Log::trace(text);
+    // One message on the script text and one line in the log, then the script is gone as if it
+    // had called close. On screen the message takes two lines, so it fits the screen's width.
+    const std::string where = "Lua script stopped: " + scriptName + " in " + hook + ":";
+    std::string why = sandbox.lastReason();
+    if (!loading) why += ", " + std::to_string(overruns_) + " times";
+    if (auto game = playState()) {
+        game->addTextToDebug(why);
+        game->addTextToDebug(where);
+    }
+    Log::trace(where + " " + why);
     gonnaClose = true;
     stop();
 }

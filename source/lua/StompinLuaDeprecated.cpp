@@ -38,7 +38,9 @@ void StompinLua::addDeprecatedFunctions() {
     };
 
     alias("luaSpriteMakeGraphic", "makeGraphic", [this](FlxSprite& sprite, const LuaArgs& a) {
-        const auto side = [](int64_t v) { return std::max(static_cast<int>(std::clamp<int64_t>(v, 0, 4096)), 1); };
+        const auto side = [](int64_t v) {
+            return std::max(static_cast<int>(std::clamp<int64_t>(v, 0, 4096)), 1);
+        };
         const int width = side(a.integer(1)), height = side(a.integer(2));
         if (!limits.roomForPixels(static_cast<uint64_t>(width) * static_cast<uint64_t>(height))) {
             refuse(ScriptLimits::Kind::PICTURE, "luaSpriteMakeGraphic");

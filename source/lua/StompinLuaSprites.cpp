@@ -69,7 +69,8 @@ void StompinLua::addSpriteFunctions() {
         game->modchartSprites[tag] = sprite;
         return Result::ok();
     };
-    helper.add_callback("makeLuaSprite", [make](const LuaArgs& a) { return make(a, false); }, Lua_helper::MAKE_COST);
+    helper.add_callback(
+        "makeLuaSprite", [make](const LuaArgs& a) { return make(a, false); }, Lua_helper::MAKE_COST);
     helper.add_callback(
         "makeAnimatedLuaSprite", [make](const LuaArgs& a) { return make(a, true); }, Lua_helper::MAKE_COST);
 
@@ -125,11 +126,14 @@ void StompinLua::addSpriteFunctions() {
         return Result::ok();
     });
 
-    helper.add_callback("precacheImage", [this](const LuaArgs& a) -> Result {
-        const std::optional<std::string> name = a.text(0);
-        // Past the limit the picture stays cached for the game but counts no more for the script,
-        // and the script is told.
-        if (name && safeName(name)) takePicture(Paths::addCustomGraphic(*name), "precacheImage");
-        return Result::ok();
-    }, Lua_helper::MAKE_COST);
+    helper.add_callback(
+        "precacheImage",
+        [this](const LuaArgs& a) -> Result {
+            const std::optional<std::string> name = a.text(0);
+            // Past the limit the picture stays cached for the game but counts no more for the script,
+            // and the script is told.
+            if (name && safeName(name)) takePicture(Paths::addCustomGraphic(*name), "precacheImage");
+            return Result::ok();
+        },
+        Lua_helper::MAKE_COST);
 }

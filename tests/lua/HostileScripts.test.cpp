@@ -62,46 +62,48 @@ const std::vector<HostileCase> CASES = {
      false},
     {"a loop of property reads in onUpdate",
      "function onUpdate() while true do getProperty('boyfriend.x') end end",
-     {"Lua script stopped: mods/hostile.lua: onUpdate: script ran too long"},
+     {"Lua script stopped: mods/hostile.lua in onUpdate:", "script ran too long"},
      true},
     {"a loop of property reads that catches its errors",
      "function onUpdate() while true do pcall(getProperty, 'boyfriend.x') end end",
-     {"Lua script stopped: mods/hostile.lua: onUpdate: script ran too long"},
+     {"Lua script stopped: mods/hostile.lua in onUpdate:", "script ran too long"},
      true},
     {"a loop of precaching in onUpdate",
      "function onUpdate() while true do precacheImage('s') end end",
-     {"Lua script stopped: mods/hostile.lua: onUpdate: script ran too long"},
+     {"Lua script stopped: mods/hostile.lua in onUpdate:", "script ran too long"},
      true},
     {"a loop of new animated sprites in onUpdate",
      "local n = 0 function onUpdate() while true do n = n + 1 makeAnimatedLuaSprite('a' .. n, 's') end end",
      {"makeAnimatedLuaSprite refused: a script may have at most 2000 sprites",
-      "Lua script stopped: mods/hostile.lua: onUpdate: script ran too long"},
+      "Lua script stopped: mods/hostile.lua in onUpdate:", "script ran too long"},
      true},
     {"twenty thousand fresh sprite tags every frame",
      "local n = 0 function onUpdate() n = n + 1 for i = 1, 20000 do makeLuaSprite('f' .. n .. '_' .. i, 's') "
      "addLuaSprite('f' .. n .. '_' .. i) end end",
-     {"makeLuaSprite refused: a script may have at most 2000 sprites", "Lua script stopped: mods/hostile.lua"},
+     {"makeLuaSprite refused: a script may have at most 2000 sprites",
+      "Lua script stopped: mods/hostile.lua in onUpdate:"},
      true},
     {"a loop of character changes in onUpdate",
      "function onUpdate() while true do triggerEvent('Change Character', 'bf', 'bf') end end",
-     {"Lua script stopped: mods/hostile.lua: onUpdate: script ran too long"},
+     {"Lua script stopped: mods/hostile.lua in onUpdate:", "script ran too long"},
      true},
     {"a loop of debug lines in onUpdate",
      "function onUpdate() while true do debugPrint('spam') end end",
-     {"Lua script stopped: mods/hostile.lua: onUpdate: script ran too long"},
+     {"Lua script stopped: mods/hostile.lua in onUpdate:", "script ran too long"},
      true},
     {"a property path of a million parts",
      "local path = string.rep('a.', 1e6) .. 'x' function onUpdate() while true do getProperty(path) end end",
-     {"Lua script stopped: mods/hostile.lua: onUpdate: script ran too long"},
+     {"Lua script stopped: mods/hostile.lua in onUpdate:", "script ran too long"},
      true},
     {"many timers whose callbacks loop on game calls",
      "function onCreate() for i = 1, 50 do runTimer('t' .. i, 0.01, 0) end end "
      "function onTimerCompleted() while true do getProperty('boyfriend.x') end end",
-     {"Lua script stopped: mods/hostile.lua: onTimerCompleted: script ran too long"},
+     {"Lua script stopped: mods/hostile.lua in onTimerCompleted:", "script ran too long"},
      true},
     {"a runaway onCreate of game calls",
      "function onCreate() while true do precacheImage('s') end end",
-     {"Lua script stopped: mods/hostile.lua: onCreate: script ran too long (more than 200 million instructions)"},
+     {"Lua script stopped: mods/hostile.lua in onCreate:",
+      "script ran too long (more than 200 million instructions)"},
      true},
 };
 
@@ -203,7 +205,9 @@ TEST_F(PlayFixture, AnHonestHeavyOnCreateLoadsToTheEndOnABusyMachine) {
     StompinLua::install();
     registerPlayStateFixtureMembers();
     std::vector<std::string> alerts;
-    StompinLua::alert = [&alerts](const std::string&, const std::string& message) { alerts.push_back(message); };
+    StompinLua::alert = [&alerts](const std::string&, const std::string& message) {
+        alerts.push_back(message);
+    };
 
     const std::filesystem::path images = std::filesystem::path(VSQ_RUNTIME_DIR) / "assets" / "images";
     std::vector<std::string> keys;

@@ -324,7 +324,8 @@ TEST_F(LuaSandboxTest, PrintWritesEachLineWholeAndAtOnce) {
     const std::string afterFirst = read();
     const std::string second = attempt(*host, "print(string.rep('x', 10000)) print()");
     const std::string afterSecond = read();
-    const std::string refused = attempt(*host, "print(setmetatable({}, {__tostring = function() return {} end}))");
+    const std::string refused =
+        attempt(*host, "print(setmetatable({}, {__tostring = function() return {} end}))");
     dup2(saved, STDOUT_FILENO);
     close(saved);
     close(into);

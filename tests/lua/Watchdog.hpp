@@ -72,4 +72,3 @@ private:
     bool done_ = false;
     std::thread thread_;
 };
-
