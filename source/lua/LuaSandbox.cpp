@@ -36,6 +36,8 @@ constexpr std::chrono::milliseconds TICK{100};
 constexpr const char* CLOSING_TEXT = "script stopped: the game is closing";
 // A run that took less than this share of a frame's budget did not spend the frame.
 constexpr int FAIR_SHARE = 4;
+// Work that shows a run was busy, not waiting: about a thousand game calls.
+constexpr uint64_t BUSY_RUN = 1'000'000;
 constexpr std::chrono::seconds SKIP_NOTE_EVERY{1};
 constexpr const char* FRAME_SPENT_TEXT = "script not run: this frame's script work is spent";
 
@@ -517,8 +519,10 @@ int LuaSandbox::pcall(int args, int results, bool loading) {
                 // A run that met the frame's end after others spent the frame is not to blame.
                 const bool frames =
                     (budgetIsFrames_ && ticks_ > runBudget_) || (deadlineIsFrames_ && !(ticks_ > runBudget_));
-                const bool large =
-                    ticks_ >= FRAME_INSTRUCTION_BUDGET / FAIR_SHARE || took >= FRAME_TIME_BUDGET / FAIR_SHARE;
+                // A run that used a good share of the frame's work, or worked through half its
+                // time; not one that was merely held up (on a busy machine any run may be).
+                const bool large = ticks_ >= FRAME_INSTRUCTION_BUDGET / FAIR_SHARE ||
+                                   (ticks_ >= BUSY_RUN && took >= FRAME_TIME_BUDGET / 2);
                 lastEnd_ = frames && !large ? RunEnd::CUT : RunEnd::OVERRAN;
             }
         }

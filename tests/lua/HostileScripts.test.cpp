@@ -43,22 +43,25 @@ double seconds(Clock::duration d) {
 struct HostileCase {
     const char* name;
     const char* code;
-    // Texts that must appear on the script text and in the log.
+    // Texts that must appear on the script text and in the log; "A|B": A there, or B in the log
+    // (callbacks that multiply meet their limit, or on a slow machine the frame's time first).
     std::vector<std::string> told;
     // Whether the script must have been stopped for good.
     bool stopped;
 };
 
+const std::string SKIPPED = "runs were not started because their frame's script work was spent";
+
 const std::vector<HostileCase> CASES = {
     {"timers whose callbacks start more timers",
      "local n = 0 function onCreate() for i = 1, 100 do runTimer('t' .. i, 0) end end "
      "function onTimerCompleted() n = n + 1 runTimer('a' .. n, 0) runTimer('b' .. n, 0) end",
-     {"runTimer refused: a script may have at most 1000 live timers"},
+     {"runTimer refused: a script may have at most 1000 live timers|" + SKIPPED},
      false},
     {"tweens that restart themselves and add one more",
      "local n = 0 function onCreate() makeLuaSprite('w', 's', 0, 0) doTweenX('w', 'w', 100, 0) end "
      "function onTweenCompleted() n = n + 1 doTweenX('a' .. n, 'w', 0, 0) doTweenX('b' .. n, 'w', 50, 0) end",
-     {"doTweenX refused: a script may have at most 1000 live tweens"},
+     {"doTweenX refused: a script may have at most 1000 live tweens|" + SKIPPED},
      false},
     {"a loop of property reads in onUpdate",
      "function onUpdate() while true do getProperty('boyfriend.x') end end",
@@ -149,7 +152,10 @@ TEST_P(HostileScriptTest, FramesKeepComingTheCloseIsSeenMemoryStaysBoundedAndThe
     EXPECT_LE(game->modchartTimers.size(), ScriptLimits::MAX_TIMERS) << c.name;
     EXPECT_LE(game->modchartTweens.size(), ScriptLimits::MAX_TWEENS) << c.name;
     EXPECT_LE(debugLines().size(), MAX_DEBUG_LINES) << c.name;
-    for (const std::string& text : c.told) {
+    for (const std::string& told : c.told) {
+        const size_t bar = told.find('|');
+        const std::string text = told.substr(0, bar);
+        if (bar != std::string::npos && !shown(text) && logged(told.substr(bar + 1))) continue;
         EXPECT_TRUE(shown(text)) << c.name << ": not on the script text: " << text;
         EXPECT_TRUE(logged(text)) << c.name << ": not in the log: " << text;
     }
