@@ -1,5 +1,6 @@
 #include "lua/LuaPatterns.hpp"
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -341,9 +342,28 @@ const char* plainFind(const char* s, size_t ls, const char* p, size_t lp) {
     return static_cast<const char*>(memmem(s, ls, p, lp));
 }
 
+// Whole-number arguments as the runtime's own string library reads them, so scripts written
+// against it see the same answers. A start position is truncated toward zero; one outside 32
+// bits (or NaN) reads as the lowest 32-bit number, so it searches from the first character.
+int32_t runtimeStart(lua_State* L, int arg) {
+    if (lua_isnoneornil(L, arg)) return 1;
+    const double n = luaL_checknumber(L, arg);
+    if (!(n > -2147483649.0 && n < 2147483648.0)) return INT32_MIN;
+    return static_cast<int32_t>(n);
+}
+
+// A count is truncated toward zero to 64 bits and wrapped to 32 (2^32 + 1 reads as 1, 2^31 as
+// -2^31); one beyond 64 bits, an infinity or NaN reads as 0.
+int32_t runtimeCount(lua_State* L, int arg) {
+    const double n = luaL_checknumber(L, arg);
+    constexpr double LIMIT = 9223372036854775808.0;  // 2^63
+    if (!(n > -LIMIT && n < LIMIT)) return 0;
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(n))));
+}
+
 // The start of a search: a 1-based position, negative from the end, clamped to the string.
 size_t startOf(lua_State* L, int arg, size_t length) {
-    lua_Integer start = luaL_optinteger(L, arg, 1);
+    lua_Integer start = runtimeStart(L, arg);
     if (start < 0)
         start += static_cast<lua_Integer>(length);
     else if (start > 0)
@@ -485,7 +505,9 @@ int strGsub(lua_State* L) {
     const char* src = luaL_checklstring(L, 1, &ls);
     const char* p = luaL_checkstring(L, 2);
     const int tr = lua_type(L, 3);
-    const lua_Integer maxS = luaL_optinteger(L, 4, static_cast<lua_Integer>(ls) + 1);
+    // No count means every match: one more than the subject has characters.
+    const lua_Integer maxS = lua_isnoneornil(L, 4) ? static_cast<lua_Integer>(ls) + 1
+                                                   : static_cast<lua_Integer>(runtimeCount(L, 4));
     const bool anchor = *p == '^';
     if (anchor) ++p;
     luaL_argcheck(L, tr == LUA_TNUMBER || tr == LUA_TSTRING || tr == LUA_TFUNCTION || tr == LUA_TTABLE, 3,

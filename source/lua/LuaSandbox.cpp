@@ -29,9 +29,17 @@ constexpr size_t BYTES_PER_TICK = 64;
 constexpr size_t LARGE_ALLOCATION = 1u << 20;
 // Work between two readings of the clock.
 constexpr uint64_t TICKS_PER_CLOCK = 10'000;
-// How often a run asks whether the game should close.
-constexpr std::chrono::milliseconds CLOSE_POLL{100};
+// How often runs ask whether the game should close (asking pumps the window's events).
+constexpr std::chrono::milliseconds CLOSE_POLL{50};
+// How often the ticker makes a long run look at the clock.
+constexpr std::chrono::milliseconds TICK{100};
 constexpr const char* CLOSING_TEXT = "script stopped: the game is closing";
+// A run that took less than this share of a frame's budget did not spend the frame.
+constexpr int FAIR_SHARE = 4;
+// Work that shows a run was busy, not waiting: about a thousand game calls.
+constexpr uint64_t BUSY_RUN = 1'000'000;
+constexpr std::chrono::seconds SKIP_NOTE_EVERY{1};
+constexpr const char* FRAME_SPENT_TEXT = "script not run: this frame's script work is spent";
 
 // One C call may take milliseconds (a concatenation of megabytes is one instruction), so a
 // thousand of them could pass between two hooks. While a run lasts longer than a poll interval,
@@ -57,8 +65,8 @@ private:
         : thread_([this] {
               std::unique_lock<std::mutex> lock(mutex_);
               while (!done_) {
-                  wake_.wait_for(lock, CLOSE_POLL);
-                  if (state_ && std::chrono::steady_clock::now() - since_ >= CLOSE_POLL) {
+                  wake_.wait_for(lock, TICK);
+                  if (state_ && std::chrono::steady_clock::now() - since_ >= TICK) {
                       poked_ = true;
                       lua_sethook(state_, hook_, LUA_MASKCOUNT, 1);
                   }
@@ -186,6 +194,31 @@ int chargedSort(lua_State* L) {
     return lua_gettop(L);
 }
 
+// print as the runtime has it, but each line goes out whole in one write and is flushed, so a log
+// read while the game runs shows it at once and a crash loses none.
+int wholeLinePrint(lua_State* L) {
+    const int n = lua_gettop(L);
+    lua_getfield(L, LUA_GLOBALSINDEX, "tostring");
+    const int tostring = lua_gettop(L);
+    luaL_Buffer line;
+    luaL_buffinit(L, &line);
+    for (int i = 1; i <= n; ++i) {
+        lua_pushvalue(L, tostring);
+        lua_pushvalue(L, i);
+        lua_call(L, 1, 1);
+        if (!lua_isstring(L, -1)) return luaL_error(L, "'tostring' must return a string to 'print'");
+        luaL_addvalue(&line);
+        if (i < n) luaL_addchar(&line, '\t');
+    }
+    luaL_addchar(&line, '\n');
+    luaL_pushresult(&line);
+    size_t length = 0;
+    const char* text = lua_tolstring(L, -1, &length);
+    std::fwrite(text, 1, length, stdout);
+    std::fflush(stdout);
+    return 0;
+}
+
 void removeGlobal(lua_State* L, const char* name) {
     lua_pushnil(L);
     lua_setfield(L, LUA_GLOBALSINDEX, name);
@@ -229,26 +262,36 @@ LuaSandbox* LuaSandbox::of(lua_State* L) {
     return sandbox;
 }
 
-const char* LuaSandbox::checkBounds() {
-    if (failed_) return failed_;
-    if (ticks_ > instructionBudget) {
-        failureText_ = "script ran too long (more than " + std::to_string(instructionBudget / 1'000'000) +
-                       " million instructions)";
-        return failureText_.c_str();
-    }
-    if (sinceClock_ < TICKS_PER_CLOCK) return nullptr;
-    sinceClock_ = 0;
-    const auto now = std::chrono::steady_clock::now();
+bool LuaSandbox::pollClose(std::chrono::steady_clock::time_point now) {
     if (now - lastClosePoll_ >= CLOSE_POLL) {
         lastClosePoll_ = now;
         // The request stays queued until the game's loop takes it and ends.
         closing_ = closeRequested && closeRequested();
     }
-    if (closing_) return CLOSING_TEXT;
+    return closing_;
+}
+
+const char* LuaSandbox::checkBounds() {
+    if (failed_) return failed_;
+    if (ticks_ > runBudget_) {
+        failureText_ = budgetIsFrames_
+                           ? std::string("script ran too long (this frame's script work is spent)")
+                           : "script ran too long (more than " + std::to_string(runBudget_ / 1'000'000) +
+                                 " million instructions)";
+        return failureText_.c_str();
+    }
+    if (sinceClock_ < TICKS_PER_CLOCK) return nullptr;
+    sinceClock_ = 0;
+    const auto now = std::chrono::steady_clock::now();
+    if (pollClose(now)) return CLOSING_TEXT;
     if (now > runEnds_) {
-        char seconds[32];
-        std::snprintf(seconds, sizeof seconds, "%g", std::chrono::duration<double>(deadline).count());
-        failureText_ = std::string("script ran too long (more than ") + seconds + " s)";
+        if (deadlineIsFrames_) {
+            failureText_ = "script ran too long (this frame's script time is spent)";
+        } else {
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%g", std::chrono::duration<double>(deadline).count());
+            failureText_ = std::string("script ran too long (more than ") + seconds + " s)";
+        }
         return failureText_.c_str();
     }
     return nullptr;
@@ -262,11 +305,34 @@ const char* LuaSandbox::fail(lua_State* L, const char* reason) {
 }
 
 void LuaSandbox::charge(lua_State* L, uint64_t steps) {
-    if (depth_ == 0) return;
+    if (const char* reason = spend(L, steps)) luaL_error(L, "%s", reason);
+}
+
+const char* LuaSandbox::spend(lua_State* L, uint64_t steps) {
+    if (depth_ == 0) return nullptr;
     ticks_ += steps;
     sinceClock_ += steps;
-    if (ticks_ <= instructionBudget && sinceClock_ < TICKS_PER_CLOCK && !failed_) return;
-    if (const char* reason = checkBounds()) luaL_error(L, "%s", fail(L, reason));
+    if (ticks_ <= runBudget_ && sinceClock_ < TICKS_PER_CLOCK && !failed_) return nullptr;
+    const char* reason = checkBounds();
+    return reason ? fail(L, reason) : nullptr;
+}
+
+void LuaSandbox::beginFrame() {
+    inFrame_ = true;
+    frameInstructionsLeft_ = FRAME_INSTRUCTION_BUDGET;
+    frameTimeLeft_ = FRAME_TIME_BUDGET;
+}
+
+void LuaSandbox::endFrame() {
+    inFrame_ = false;
+    if (skippedRuns_ == 0) return;
+    // Once a second at most, so a frame spent every time does not flood the log.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastSkipNote_ < SKIP_NOTE_EVERY) return;
+    lastSkipNote_ = now;
+    Log::trace("scripts: " + std::to_string(skippedRuns_) +
+               " hook or callback runs were not started because their frame's script work was spent");
+    skippedRuns_ = 0;
 }
 
 const char* LuaSandbox::overrun(lua_State* L) {
@@ -341,6 +407,7 @@ bool LuaSandbox::open() {
     lua_register(L_, "loadstring", safeLoadString);
     lua_register(L_, "collectgarbage", safeCollectGarbage);
     lua_register(L_, "newproxy", safeNewProxy);
+    lua_register(L_, "print", wholeLinePrint);
     lua_getfield(L_, LUA_GLOBALSINDEX, LUA_STRLIBNAME);
     lua_pushnil(L_);
     lua_setfield(L_, -2, "dump");
@@ -377,6 +444,11 @@ bool LuaSandbox::load(std::string_view chunk, const std::string& chunkName) {
     // Compiling is C work without hooks; the memory cap bounds it.
     bool before = enforce_;
     enforce_ = true;
+    if (depth_ == 0) {
+        ticks_ = 0;
+        runBudget_ = loadingInstructionBudget;
+        failed_ = nullptr;
+    }
     ++depth_;
     int status = luaL_loadbufferx(L_, chunk.data(), chunk.size(), chunkName.c_str(), "t");
     --depth_;
@@ -384,8 +456,31 @@ bool LuaSandbox::load(std::string_view chunk, const std::string& chunkName) {
     return status == 0;
 }
 
-int LuaSandbox::pcall(int args, int results) {
-    if (depth_ == 0) {
+int LuaSandbox::pcall(int args, int results, bool loading) {
+    const bool outermost = depth_ == 0;
+    const bool framed = outermost && inFrame_ && !loading;
+    if (outermost) {
+        const auto now = std::chrono::steady_clock::now();
+        lastEnd_ = RunEnd::FINISHED;
+        lastReason_.clear();
+        // Between runs is where a frame of many small callbacks spends its time: the close
+        // request and the frame's budget are asked here too.
+        const char* refusal = nullptr;
+        if (pollClose(now)) {
+            refusal = CLOSING_TEXT;
+            lastEnd_ = RunEnd::CLOSING;
+        } else if (framed && (frameInstructionsLeft_ == 0 ||
+                              frameTimeLeft_ <= std::chrono::steady_clock::duration::zero())) {
+            refusal = FRAME_SPENT_TEXT;
+            lastEnd_ = RunEnd::SKIPPED;
+            ++skippedRuns_;
+        }
+        if (refusal) {
+            lua_settop(L_, -(args + 1) - 1);
+            lua_pushstring(L_, refusal);
+            lastReason_ = refusal;
+            return LUA_ERRRUN;
+        }
         // LuaJIT does not collect before it gives up on an allocation: a run that filled the
         // state must not leave the next one without room.
         if (used_ > memoryCap / 2) lua_gc(L_, LUA_GCCOLLECT, 0);
@@ -393,7 +488,13 @@ int LuaSandbox::pcall(int args, int results) {
         // The first check of a run reads the clock: a close seen by another run ends this one too.
         sinceClock_ = TICKS_PER_CLOCK;
         failed_ = nullptr;
-        runEnds_ = std::chrono::steady_clock::now() + deadline;
+        runBudget_ = loading ? loadingInstructionBudget : instructionBudget;
+        budgetIsFrames_ = framed && frameInstructionsLeft_ < runBudget_;
+        if (budgetIsFrames_) runBudget_ = frameInstructionsLeft_;
+        runStarted_ = now;
+        runEnds_ = loading ? std::chrono::steady_clock::time_point::max() : now + deadline;
+        deadlineIsFrames_ = framed && frameTimeLeft_ < std::chrono::steady_clock::duration(deadline);
+        if (deadlineIsFrames_) runEnds_ = now + frameTimeLeft_;
         lua_sethook(L_, countHook, LUA_MASKCOUNT, HOOK_INTERVAL);
         Ticker::instance().running(L_);
     }
@@ -402,7 +503,29 @@ int LuaSandbox::pcall(int args, int results) {
     enforce_ = true;
     int status = lua_pcall(L_, args, results, 0);
     --depth_;
-    if (depth_ == 0) Ticker::instance().running(nullptr);
     enforce_ = before && depth_ > 0;
+    if (outermost) {
+        Ticker::instance().running(nullptr);
+        const auto took = std::chrono::steady_clock::now() - runStarted_;
+        if (framed) {
+            frameInstructionsLeft_ -= std::min(ticks_, frameInstructionsLeft_);
+            frameTimeLeft_ -= took;
+        }
+        if (failed_) {
+            lastReason_ = failed_;
+            if (failed_ == CLOSING_TEXT) {
+                lastEnd_ = RunEnd::CLOSING;
+            } else {
+                // A run that met the frame's end after others spent the frame is not to blame.
+                const bool frames =
+                    (budgetIsFrames_ && ticks_ > runBudget_) || (deadlineIsFrames_ && !(ticks_ > runBudget_));
+                // A run that used a good share of the frame's work, or worked through half its
+                // time; not one that was merely held up (on a busy machine any run may be).
+                const bool large = ticks_ >= FRAME_INSTRUCTION_BUDGET / FAIR_SHARE ||
+                                   (ticks_ >= BUSY_RUN && took >= FRAME_TIME_BUDGET / 2);
+                lastEnd_ = frames && !large ? RunEnd::CUT : RunEnd::OVERRAN;
+            }
+        }
+    }
     return status;
 }

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <optional>
+#include <utility>
 
 #include "lua/Convert.hpp"
 #include "lua/LuaSandbox.hpp"
@@ -80,8 +81,9 @@ void Lua_helper::unbind() {
     L_ = nullptr;
 }
 
-void Lua_helper::add_callback(const std::string& name, Callback callback) {
+void Lua_helper::add_callback(const std::string& name, Callback callback, uint64_t cost) {
     callbacks[name] = std::move(callback);
+    costs[name] = cost;
     if (!L_) return;
     // Raw: the script's chunk has run already and may have put metamethods on its globals.
     lua_pushstring(L_, name.c_str());
@@ -96,15 +98,23 @@ int Lua_helper::callback_handler(lua_State* L, const std::string& name) {
     auto found = helper->callbacks.find(name);
     if (found == helper->callbacks.end()) return 0;
 
-    // Host work is what the instruction count cannot see: a loop of costly calls meets the
-    // run's deadline here.
-    if (LuaSandbox* sandbox = LuaSandbox::of(L)) {
-        if (const char* overrun = sandbox->overrun(L)) {
+    // Host work is what the instruction count cannot see: each call is charged its cost (a
+    // loop of calls ends where a loop of plain code would) and meets the run's deadline here.
+    LuaSandbox* sandbox = LuaSandbox::of(L);
+    int n = lua_gettop(L);
+    if (sandbox) {
+        uint64_t cost = helper->costs.count(name) ? helper->costs[name] : CALL_COST;
+        for (int i = 1; i <= n; ++i) {
+            size_t length = 0;
+            if (lua_type(L, i) == LUA_TSTRING && lua_tolstring(L, i, &length)) cost += length;
+        }
+        const char* overrun = sandbox->spend(L, cost);
+        if (!overrun) overrun = sandbox->overrun(L);
+        if (overrun) {
             lua_pushstring(L, overrun);
             return -1;
         }
     }
-    int n = lua_gettop(L);
     if (n > MAX_ARGS) {
         lua_pushstring(L, "> 5 arguments is not supported");
         return -1;
@@ -115,6 +125,7 @@ int Lua_helper::callback_handler(lua_State* L, const std::string& name) {
 
     // The callback may replace the registry entry (or the host may go); keep it for the call.
     Callback callback = found->second;
+    helper->extraCost_ = 0;
     if (helper->aroundCall) helper->aroundCall(true);
     std::optional<std::string> error;
     Value result;
@@ -130,6 +141,8 @@ int Lua_helper::callback_handler(lua_State* L, const std::string& name) {
         error = std::string(name) + ": unknown error";
     }
     lua_settop(L, n);
+    // What the call met: the next instruction fails if that took the run past its bounds.
+    if (sandbox && helper->extraCost_ > 0) sandbox->spend(L, std::exchange(helper->extraCost_, 0));
     if (error) {
         lua_pushlstring(L, error->data(), error->size());
         if (helper->aroundCall) helper->aroundCall(false);

@@ -49,13 +49,25 @@ public:
 
     // More arguments than this make the call fail with "> 5 arguments is not supported".
     static constexpr int MAX_ARGS = 5;
+    // What a game function is charged to the running script, in instructions (one is a few
+    // nanoseconds of interpreted code): a plain call costs about what a property read takes; the
+    // functions that make objects, load files or draw text are registered with more. Text
+    // arguments add a step per byte (paths are split and looked up piece by piece). The charge is
+    // fixed, not measured, so a loading script is charged the same on a slow or busy machine.
+    static constexpr uint64_t CALL_COST = 1'000;
+    static constexpr uint64_t MAKE_COST = 20'000;          // a sprite, a tween, a timer, a sound
+    static constexpr uint64_t LOAD_COST = 100'000;         // a file read: dialogue, video, music
+    static constexpr uint64_t CHARACTER_COST = 1'000'000;  // a character or a stage change
 
     // Binds the helper to a state (stored in the state's registry); unbind before it is destroyed.
     void bind(lua_State* L);
     void unbind();
 
-    // Stores the function under the name (replacing one before) and defines the Lua global.
-    void add_callback(const std::string& name, Callback callback);
+    // Stores the function under the name (replacing one before) and defines the Lua global; each
+    // call is charged `cost` (see CALL_COST).
+    void add_callback(const std::string& name, Callback callback, uint64_t cost = CALL_COST);
+    // More charge for the call under way: work that depends on what it met (pixels decoded).
+    void addCost(uint64_t steps) { extraCost_ += steps; }
     bool has(const std::string& name) const { return callbacks.count(name) > 0; }
 
     // The common entry of every game function; the number of Lua results (always 1, or an error).
@@ -65,7 +77,9 @@ public:
     std::function<void(bool entering)> aroundCall;
 
     std::map<std::string, Callback> callbacks;
+    std::map<std::string, uint64_t> costs;
 
 private:
     lua_State* L_ = nullptr;
+    uint64_t extraCost_ = 0;
 };

@@ -1,11 +1,15 @@
 #include "lua/StompinLua.hpp"
 
+#include <algorithm>
+
 #include "app/ClientPrefs.hpp"
 #include "assets/FileSystem.hpp"
 #include "audio/FlxSound.hpp"
 #include "audio/FlxSoundFrontEnd.hpp"
 #include "core/FlxG.hpp"
 #include "core/Log.hpp"
+#include "game/FlxGame.hpp"
+#include "gfx/FlxGraphic.hpp"
 #include "lua/Convert.hpp"
 #include "lua/ModchartSprite.hpp"
 #include "platform/Platform.hpp"
@@ -25,6 +29,8 @@ extern "C" {
 
 namespace {
 constexpr const char* LOAD_ERROR_TITLE = "Error on .LUA script!";
+// A newly decoded or filled picture is charged a step per this many pixels.
+constexpr uint64_t PIXELS_PER_STEP = 16;
 // LuaJIT's text for calling a hook the script does not define; a hook that answers it is ignored.
 constexpr const char* NIL_CALL = "attempt to call a nil value";
 
@@ -61,7 +67,9 @@ StompinLua::StompinLua(const std::string& path, PlayState* game) {
     addSoundFunctions();
     addFlowFunctions();
     addDeprecatedFunctions();
+    loading_ = true;
     call(PlayHook::onCreate, {});
+    loading_ = false;
 }
 
 bool StompinLua::loadScript(LuaSandbox& sandbox, const std::string& path) {
@@ -73,7 +81,7 @@ bool StompinLua::loadScript(LuaSandbox& sandbox, const std::string& path) {
         failure = "cannot open " + path;
     } else if (!sandbox.load(*source, "@" + path)) {
         failure = errorText(sandbox.state()).value_or("");
-    } else if (sandbox.pcall(0, LUA_MULTRET) != 0) {
+    } else if (sandbox.pcall(0, LUA_MULTRET, true) != 0) {
         // An error value without text (error({}) in the main chunk) is not reported: the script
         // keeps what its chunk defined before it, as if it had loaded.
         failure = errorText(sandbox.state()).value_or("");
@@ -105,9 +113,18 @@ void StompinLua::install() {
     }();
     (void)registered;
     LuaSandbox::closeRequested = [] {
+        // Queued in the window, or already taken by the game's loop (the screens' teardown runs
+        // scripts' last hooks while the game ends).
         Window* window = Window::current();
-        return window && window->quitPending();
+        return (FlxG::game && FlxG::game->quitRequested()) || (window && window->quitPending());
     };
+    // Every script run of a frame's update draws on one budget.
+    static const bool framed = [] {
+        FlxG::signals().preUpdate.push_back([] { LuaSandbox::beginFrame(); });
+        FlxG::signals().postUpdate.push_back([] { LuaSandbox::endFrame(); });
+        return true;
+    }();
+    (void)framed;
     PlayState::scriptStarter = [](const std::string& path,
                                   PlayState& game) -> std::shared_ptr<PlayScriptHost> {
         return std::make_shared<StompinLua>(path, &game);
@@ -213,14 +230,57 @@ Value StompinLua::call(const std::string& name, const std::vector<Value>& args) 
         if (callable) lua_settop(lua, top + 1);
         for (const Value& arg : args)
             if (callable) Convert::toLua(lua, arg);
-        if (callable && sandbox.pcall(static_cast<int>(args.size()), 1) == 0) {
-            if (resultIsAllowed(lua, -1)) result = hookAnswer(lua);
+        const bool loading = loading_ || PlayScriptHost::building > 0;
+        if (callable) {
+            if (sandbox.pcall(static_cast<int>(args.size()), 1, loading) == 0) {
+                if (resultIsAllowed(lua, -1)) result = hookAnswer(lua);
+            }
+            // An error in a hook is neither shown nor logged: the default action goes on. Running
+            // too long is the exception (afterRun).
+            lua_settop(lua, top);
+            if (!sandbox.running()) afterRun(name, loading);
         }
-        // An error in a hook is neither shown nor logged: the default action goes on.
     }
-    lua_settop(lua, top);
+    if (lua) lua_settop(lua, top);
     closeWhenIdle();
     return result;
+}
+
+void StompinLua::afterRun(const std::string& hook, bool loading) {
+    if (stopRequested_ || sandbox.lastEnd() != LuaSandbox::RunEnd::OVERRAN) return;
+    ++overruns_;
+    if (!loading && overruns_ < MAX_OVERRUNS) return;
+    // One message on the script text and one line in the log, then the script is gone as if it
+    // had called close. On screen the message takes two lines, so it fits the screen's width.
+    const std::string where = "Lua script stopped: " + scriptName + " in " + hook + ":";
+    std::string why = sandbox.lastReason();
+    if (!loading) why += ", " + std::to_string(overruns_) + " times";
+    if (auto game = playState()) {
+        game->addTextToDebug(why);
+        game->addTextToDebug(where);
+    }
+    Log::trace(where + " " + why);
+    gonnaClose = true;
+    stop();
+}
+
+void StompinLua::refuse(ScriptLimits::Kind kind, const std::string& function) {
+    const std::string text = limits.refusal(kind, function);
+    if (text.empty()) return;
+    if (auto game = playState()) game->addTextToDebug(text);
+    Log::trace(scriptName + ": " + text);
+}
+
+bool StompinLua::takePicture(const std::shared_ptr<FlxGraphic>& graphic, const std::string& function) {
+    // A picture counted already always fits again.
+    if (!graphic || limits.counts(*graphic)) return true;
+    const uint64_t pixels = static_cast<uint64_t>(std::max(graphic->width, 0)) * std::max(graphic->height, 0);
+    if (!limits.roomForPixels(pixels)) {
+        refuse(ScriptLimits::Kind::PICTURE, function);
+        return false;
+    }
+    helper.addCost(limits.keepPicture(graphic) / PIXELS_PER_STEP);
+    return true;
 }
 
 void StompinLua::set(const std::string& name, const Value& value) {

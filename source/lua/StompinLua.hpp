@@ -9,11 +9,13 @@
 #include "gfx/BlendMode.hpp"
 #include "lua/LuaSandbox.hpp"
 #include "lua/Lua_helper.hpp"
+#include "lua/ScriptLimits.hpp"
 #include "play/PlayScriptHost.hpp"
 #include "reflect/Value.hpp"
 #include "tween/FlxEase.hpp"
 
 class FlxCamera;
+class FlxGraphic;
 class FlxTimer;
 class Reflectable;
 class PlayState;
@@ -115,6 +117,18 @@ public:
 
     Lua_helper helper;
     LuaSandbox sandbox;
+    ScriptLimits limits;
+
+    // A script whose hooks ran too long this many times is stopped for good; a loading run that
+    // ran too long stops it at once (loading has ten hooks' worth of budget).
+    static constexpr int MAX_OVERRUNS = 3;
+
+    // A refused call of `function` past the script's limit of `kind`: the first refusal of each
+    // kind is shown on the script text and logged.
+    void refuse(ScriptLimits::Kind kind, const std::string& function);
+    // Counts the picture a call took on against the script's pixels and charges the call for
+    // the new pixels; false (nothing counted) when they do not fit.
+    bool takePicture(const std::shared_ptr<FlxGraphic>& graphic, const std::string& function);
 
 private:
     void setGlobals(PlayState* game);
@@ -135,4 +149,10 @@ private:
     // A stop asked for while the script runs closes the state once the run is over.
     void closeWhenIdle();
     bool stopRequested_ = false;
+    // After a run of `hook` that did not finish: counts overruns, stops the script when it keeps
+    // overrunning.
+    void afterRun(const std::string& hook, bool loading);
+    int overruns_ = 0;
+    // True while the constructor runs the script's chunk and onCreate.
+    bool loading_ = false;
 };

@@ -82,11 +82,22 @@ void StompinLua::addAppearanceFunctions() {
         return std::dynamic_pointer_cast<FlxObject>(objectByName(a.str(0), "FlxObject"));
     };
 
-    helper.add_callback("makeGraphic", [sprite](const LuaArgs& a) -> Result {
-        const uint32_t colour = static_cast<uint32_t>(colorFromText(a.text(3)));
-        if (auto target = sprite(a)) target->makeGraphic(side(a.integer(1)), side(a.integer(2)), colour);
-        return Result::ok();
-    });
+    helper.add_callback(
+        "makeGraphic",
+        [this, sprite](const LuaArgs& a) -> Result {
+            const uint32_t colour = static_cast<uint32_t>(colorFromText(a.text(3)));
+            auto target = sprite(a);
+            if (!target) return Result::ok();
+            const int width = std::max(side(a.integer(1)), 1), height = std::max(side(a.integer(2)), 1);
+            if (!limits.roomForPixels(static_cast<uint64_t>(width) * static_cast<uint64_t>(height))) {
+                refuse(ScriptLimits::Kind::PICTURE, "makeGraphic");
+                return Result::ok();
+            }
+            target->makeGraphic(width, height, colour);
+            takePicture(target->graphic(), "makeGraphic");
+            return Result::ok();
+        },
+        Lua_helper::MAKE_COST);
 
     helper.add_callback("addAnimationByPrefix", [sprite](const LuaArgs& a) -> Result {
         auto target = sprite(a);

@@ -39,15 +39,18 @@ std::shared_ptr<Character> characterOf(PlayState& game, const std::string& role)
 }  // namespace
 
 void StompinLua::addCharacterFunctions() {
-    helper.add_callback("addCharacterToList", [this](const LuaArgs& a) -> Result {
-        auto game = playState();
-        const std::optional<std::string> name = a.text(0);
-        if (!game || !name || !safeName(name)) return Result::ok();
-        const std::string role = lowered(a.str(1));
-        const int type = role == "gf" || role == "girlfriend" ? 2 : role == "dad" ? 1 : 0;
-        game->addCharacterToList(*name, type);
-        return Result::ok();
-    });
+    helper.add_callback(
+        "addCharacterToList",
+        [this](const LuaArgs& a) -> Result {
+            auto game = playState();
+            const std::optional<std::string> name = a.text(0);
+            if (!game || !name || !safeName(name)) return Result::ok();
+            const std::string role = lowered(a.str(1));
+            const int type = role == "gf" || role == "girlfriend" ? 2 : role == "dad" ? 1 : 0;
+            game->addCharacterToList(*name, type);
+            return Result::ok();
+        },
+        Lua_helper::CHARACTER_COST);
 
     for (const char axis : {'X', 'Y'}) {
         helper.add_callback(std::string("getCharacter") + axis, [this, axis](const LuaArgs& a) -> Result {

@@ -37,10 +37,17 @@ void StompinLua::addDeprecatedFunctions() {
         });
     };
 
-    alias("luaSpriteMakeGraphic", "makeGraphic", [](FlxSprite& sprite, const LuaArgs& a) {
-        const auto side = [](int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, 0, 4096)); };
-        sprite.makeGraphic(side(a.integer(1)), side(a.integer(2)),
-                           static_cast<uint32_t>(colorFromText(a.text(3))));
+    alias("luaSpriteMakeGraphic", "makeGraphic", [this](FlxSprite& sprite, const LuaArgs& a) {
+        const auto side = [](int64_t v) {
+            return std::max(static_cast<int>(std::clamp<int64_t>(v, 0, 4096)), 1);
+        };
+        const int width = side(a.integer(1)), height = side(a.integer(2));
+        if (!limits.roomForPixels(static_cast<uint64_t>(width) * static_cast<uint64_t>(height))) {
+            refuse(ScriptLimits::Kind::PICTURE, "luaSpriteMakeGraphic");
+            return Result::ok();
+        }
+        sprite.makeGraphic(width, height, static_cast<uint32_t>(colorFromText(a.text(3))));
+        takePicture(sprite.graphic(), "luaSpriteMakeGraphic");
         return Result::ok();
     });
 

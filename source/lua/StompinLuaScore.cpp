@@ -64,12 +64,15 @@ void StompinLua::addScoreFunctions() {
         });
     }
 
-    helper.add_callback("triggerEvent", [this](const LuaArgs& a) -> Result {
-        auto game = playState();
-        if (!game) return Result::ok();
-        game->triggerEventNote(a.str(0), a.str(1), a.str(2));
-        return Result::ok();
-    });
+    helper.add_callback(
+        "triggerEvent",
+        [this](const LuaArgs& a) -> Result {
+            auto game = playState();
+            if (!game) return Result::ok();
+            game->triggerEventNote(a.str(0), a.str(1), a.str(2));
+            return Result::ok();
+        },
+        Lua_helper::CHARACTER_COST);
 
     helper.add_callback("startCountdown", [this](const LuaArgs&) -> Result {
         if (auto game = playState()) game->startCountdown();

@@ -34,47 +34,59 @@ std::shared_ptr<FlxSound> soundOrMusic(PlayState& game, const std::optional<std:
 }  // namespace
 
 void StompinLua::addSoundFunctions() {
-    helper.add_callback("playMusic", [](const LuaArgs& a) -> Result {
-        const std::optional<std::string> name = a.text(0);
-        if (!safeName(name)) return Result::ok();
-        const double volume = a.has(1) ? finiteOr(a.number(1)) : 1.0;
-        if (auto data = Paths::music(name.value_or(""))) FlxG::sound.playMusic(data, volume, a.flag(2));
-        return Result::ok();
-    });
-
-    helper.add_callback("playSound", [this](const LuaArgs& a) -> Result {
-        auto game = playState();
-        const std::optional<std::string> name = a.text(0);
-        if (!game || !safeName(name)) return Result::ok();
-        const double volume = a.has(1) ? finiteOr(a.number(1)) : 1.0;
-        auto data = Paths::sound(name.value_or(""));
-        std::optional<std::string> tag = a.text(2);
-        if (!tag || tag->empty()) {
-            if (data) FlxG::sound.play(data, volume, false);
+    helper.add_callback(
+        "playMusic",
+        [](const LuaArgs& a) -> Result {
+            const std::optional<std::string> name = a.text(0);
+            if (!safeName(name)) return Result::ok();
+            const double volume = a.has(1) ? finiteOr(a.number(1)) : 1.0;
+            if (auto data = Paths::music(name.value_or(""))) FlxG::sound.playMusic(data, volume, a.flag(2));
             return Result::ok();
-        }
-        tag->erase(std::remove(tag->begin(), tag->end(), '.'), tag->end());
-        if (auto old = tagged(*game, *tag)) {
-            // Out of the map before it stops: a stopped sound destroys itself.
-            game->modchartSounds.erase(*tag);
-            old->stop();
-        }
-        if (!data) return Result::ok();
-        auto self = std::make_shared<std::weak_ptr<FlxSound>>();
-        std::weak_ptr<PlayState> weakGame = game;
-        auto sound = FlxG::sound.play(data, volume, false, [weakGame, self, tag = *tag] {
-            auto screen = weakGame.lock();
-            if (!screen) return;
-            // Forget, then report. Only this sound's own entry goes: the tag may have moved on
-            // to a newer sound once a fade cancel untagged this one.
-            auto it = screen->modchartSounds.find(tag);
-            if (it != screen->modchartSounds.end() && it->second == self->lock()) screen->modchartSounds.erase(it);
-            screen->callOnLuas("onSoundFinished", {Value(tag)});
-        });
-        *self = sound;
-        if (sound) game->modchartSounds[*tag] = sound;
-        return Result::ok();
-    });
+        },
+        Lua_helper::LOAD_COST);
+
+    helper.add_callback(
+        "playSound",
+        [this](const LuaArgs& a) -> Result {
+            auto game = playState();
+            const std::optional<std::string> name = a.text(0);
+            if (!game || !safeName(name)) return Result::ok();
+            const double volume = a.has(1) ? finiteOr(a.number(1)) : 1.0;
+            if (!limits.roomFor(ScriptLimits::Kind::SOUND)) {
+                refuse(ScriptLimits::Kind::SOUND, "playSound");
+                return Result::ok();
+            }
+            auto data = Paths::sound(name.value_or(""));
+            std::optional<std::string> tag = a.text(2);
+            if (!tag || tag->empty()) {
+                if (data) limits.keep(ScriptLimits::Kind::SOUND, FlxG::sound.play(data, volume, false));
+                return Result::ok();
+            }
+            tag->erase(std::remove(tag->begin(), tag->end(), '.'), tag->end());
+            if (auto old = tagged(*game, *tag)) {
+                // Out of the map before it stops: a stopped sound destroys itself.
+                game->modchartSounds.erase(*tag);
+                old->stop();
+            }
+            if (!data) return Result::ok();
+            auto self = std::make_shared<std::weak_ptr<FlxSound>>();
+            std::weak_ptr<PlayState> weakGame = game;
+            auto sound = FlxG::sound.play(data, volume, false, [weakGame, self, tag = *tag] {
+                auto screen = weakGame.lock();
+                if (!screen) return;
+                // Forget, then report. Only this sound's own entry goes: the tag may have moved on
+                // to a newer sound once a fade cancel untagged this one.
+                auto it = screen->modchartSounds.find(tag);
+                if (it != screen->modchartSounds.end() && it->second == self->lock())
+                    screen->modchartSounds.erase(it);
+                screen->callOnLuas("onSoundFinished", {Value(tag)});
+            });
+            *self = sound;
+            limits.keep(ScriptLimits::Kind::SOUND, sound);
+            if (sound) game->modchartSounds[*tag] = sound;
+            return Result::ok();
+        },
+        Lua_helper::MAKE_COST);
 
     // Stop, pause and resume need a tag of two or more characters.
     helper.add_callback("stopSound", [this](const LuaArgs& a) -> Result {
@@ -168,9 +180,12 @@ void StompinLua::addSoundFunctions() {
         return Result::ok();
     });
 
-    helper.add_callback("precacheSound", [](const LuaArgs& a) -> Result {
-        const std::optional<std::string> name = a.text(0);
-        if (name && safeName(name)) CoolUtil::precacheSound(*name);
-        return Result::ok();
-    });
+    helper.add_callback(
+        "precacheSound",
+        [](const LuaArgs& a) -> Result {
+            const std::optional<std::string> name = a.text(0);
+            if (name && safeName(name)) CoolUtil::precacheSound(*name);
+            return Result::ok();
+        },
+        Lua_helper::MAKE_COST);
 }

@@ -7,6 +7,7 @@
 #include "app/Paths.hpp"
 #include "core/Log.hpp"
 #include "gfx/FlxAtlasFrames.hpp"
+#include "gfx/FlxGraphic.hpp"
 #include "gfx/FlxSpriteGroup.hpp"
 #include "lua/ModchartSprite.hpp"
 #include "lua/StompinLua.hpp"
@@ -38,25 +39,40 @@ bool StompinLua::safeName(const std::optional<std::string>& name) {
 void StompinLua::addSpriteFunctions() {
     // Shared by the two make functions: the sprite under its tag, replacing the tag's old one.
     auto make = [this](const LuaArgs& a, bool animated) -> Result {
+        const char* function = animated ? "makeAnimatedLuaSprite" : "makeLuaSprite";
         auto game = playState();
         // A nil tag names nothing: nothing is made.
         if (!game || !a.text(0)) return Result::ok();
         const std::string tag = tagWithoutStops(*a.text(0));
         const std::optional<std::string> image = a.text(1);
         if (!safeName(image)) return Result::ok();
+        // A new tag is one more sprite of this script; a tag in use is replaced.
+        if (!game->modchartSprites.count(tag) && !limits.roomFor(ScriptLimits::Kind::SPRITE)) {
+            refuse(ScriptLimits::Kind::SPRITE, function);
+            return Result::ok();
+        }
+        std::shared_ptr<FlxAtlasFrames> frames;
+        std::shared_ptr<FlxGraphic> graphic;
+        if (animated) {
+            frames = Paths::getSparrowAtlas(image.value_or(""));
+            if (frames && !takePicture(frames->parent, function)) return Result::ok();
+        } else if (image && !image->empty()) {
+            graphic = Paths::image(*image);
+            if (!takePicture(graphic, function)) return Result::ok();
+        }
         resetSpriteTag(tag);
         auto sprite = std::make_shared<ModchartSprite>(a.number(2), a.number(3));
-        if (animated) {
-            if (auto frames = Paths::getSparrowAtlas(image.value_or(""))) sprite->setFrames(frames);
-        } else if (image && !image->empty()) {
-            if (auto graphic = Paths::image(*image)) sprite->loadGraphic(graphic);
-        }
+        if (frames) sprite->setFrames(frames);
+        if (graphic) sprite->loadGraphic(graphic);
         sprite->antialiasing = ClientPrefs::globalAntialiasing;
+        limits.keep(ScriptLimits::Kind::SPRITE, sprite);
         game->modchartSprites[tag] = sprite;
         return Result::ok();
     };
-    helper.add_callback("makeLuaSprite", [make](const LuaArgs& a) { return make(a, false); });
-    helper.add_callback("makeAnimatedLuaSprite", [make](const LuaArgs& a) { return make(a, true); });
+    helper.add_callback(
+        "makeLuaSprite", [make](const LuaArgs& a) { return make(a, false); }, Lua_helper::MAKE_COST);
+    helper.add_callback(
+        "makeAnimatedLuaSprite", [make](const LuaArgs& a) { return make(a, true); }, Lua_helper::MAKE_COST);
 
     helper.add_callback("addLuaSprite", [this](const LuaArgs& a) -> Result {
         auto game = playState();
@@ -110,9 +126,14 @@ void StompinLua::addSpriteFunctions() {
         return Result::ok();
     });
 
-    helper.add_callback("precacheImage", [](const LuaArgs& a) -> Result {
-        const std::optional<std::string> name = a.text(0);
-        if (name && safeName(name)) Paths::addCustomGraphic(*name);
-        return Result::ok();
-    });
+    helper.add_callback(
+        "precacheImage",
+        [this](const LuaArgs& a) -> Result {
+            const std::optional<std::string> name = a.text(0);
+            // Past the limit the picture stays cached for the game but counts no more for the script,
+            // and the script is told.
+            if (name && safeName(name)) takePicture(Paths::addCustomGraphic(*name), "precacheImage");
+            return Result::ok();
+        },
+        Lua_helper::MAKE_COST);
 }

@@ -15,6 +15,16 @@ public:
 
     virtual ~PlayScriptHost() = default;
 
+    // Open while a screen is being built: script runs then are loading, which takes wall time
+    // that depends on the machine, so the host bounds them by work done, not by the clock.
+    struct Building {
+        Building() { ++building; }
+        ~Building() { --building; }
+        Building(const Building&) = delete;
+        Building& operator=(const Building&) = delete;
+    };
+    static inline int building = 0;
+
     // Calls the script's global function; Function_Continue when it has none or is closed.
     virtual Value call(const std::string& name, const std::vector<Value>& args) = 0;
     virtual void set(const std::string& name, const Value& value) = 0;

@@ -84,6 +84,8 @@ int PlayState::memberIndex(const std::shared_ptr<FlxBasic>& object) const {
 }
 
 void PlayState::create() {
+    // Every script run until the screen stands is loading.
+    const PlayScriptHost::Building building;
     // 1. Leftovers of the last screen.
     Paths::destroyLoadedImages(resetSpriteCache);
     resetSpriteCache = false;

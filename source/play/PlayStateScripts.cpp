@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <vector>
 
+#include "core/FlxG.hpp"
 #include "play/DebugLuaText.hpp"
 #include "play/PlayScriptHost.hpp"
 #include "play/PlayState.hpp"
@@ -16,8 +18,18 @@ void PlayState::removeLua(PlayScriptHost* script) {
 
 void PlayState::addTextToDebug(const std::string& text) {
     if (!luaDebugGroup) return;
-    luaDebugGroup->forEachAlive([](const std::shared_ptr<FlxBasic>& line) {
-        if (auto* text = dynamic_cast<FlxText*>(line.get())) text->y += DEBUG_LINE_SPACING;
+    // A line pushed below the screen can no longer be seen: it goes at once, so a script printing
+    // in a loop keeps a screenful of lines, not thousands (the log has every one).
+    std::vector<std::shared_ptr<FlxBasic>> gone;
+    luaDebugGroup->forEachAlive([&gone](const std::shared_ptr<FlxBasic>& line) {
+        auto* text = dynamic_cast<FlxText*>(line.get());
+        if (!text) return;
+        text->y += DEBUG_LINE_SPACING;
+        if (text->y >= FlxG::height) gone.push_back(line);
     });
+    for (auto& line : gone) {
+        luaDebugGroup->remove(line, true);
+        line->destroy();
+    }
     luaDebugGroup->add(std::make_shared<DebugLuaText>(text, luaDebugGroup));
 }

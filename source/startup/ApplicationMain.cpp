@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <cstdio>
 #include <exception>
 #include <stdexcept>
 
@@ -58,6 +59,9 @@
 #include "tween/FlxTween.hpp"
 
 int ApplicationMain::main(int argc, char** argv) {
+    // Into a file or a pipe, stdout is fully buffered by default: a modder tailing the log would
+    // see script lines seconds late, and the last block would be lost if the game died.
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     // Big pixel buffers come and go with every screen. glibc raises its mmap threshold to the
     // largest block freed so far, after which such buffers stay in the heap once freed; a fixed
     // threshold gives each one back to the system when it goes.

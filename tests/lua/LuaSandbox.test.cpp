@@ -1,14 +1,20 @@
 // Scripts come from mods that players download: every way out of the sandbox that a script
 // might try ends in a script error, and the game and the script's host go on.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <thread>
 
 #include "LuaFixture.hpp"
+#include "Watchdog.hpp"
 
 namespace {
 
@@ -159,68 +165,6 @@ TEST_F(LuaSandboxTest, LibrariesScriptsUseStillWork) {
 
 namespace {
 
-// How long a hostile call may take before the test fails: a second, and four in the unoptimised
-// sanitizer build, where converting a hundred thousand values alone takes over half a second.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr double RETURN_WITHIN_S = 4.0;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr double RETURN_WITHIN_S = 4.0;
-#else
-constexpr double RETURN_WITHIN_S = 1.0;
-#endif
-#else
-constexpr double RETURN_WITHIN_S = 1.0;
-#endif
-
-// Ends the test binary when a call never comes back (the suite would hang otherwise); the
-// check after each call against RETURN_WITHIN_S is what fails the test.
-class Watchdog {
-public:
-    Watchdog()
-        : thread_([this] {
-              std::unique_lock<std::mutex> lock(mutex_);
-              while (!done_) {
-                  wake_.wait_for(lock, std::chrono::milliseconds(100));
-                  if (!current_.empty() && std::chrono::steady_clock::now() - since_ > HUNG) {
-                      std::fprintf(stderr, "hostile snippet never returned: %s\n", current_.c_str());
-                      std::_Exit(1);
-                  }
-              }
-          }) {}
-    ~Watchdog() {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            done_ = true;
-        }
-        wake_.notify_all();
-        thread_.join();
-    }
-    // Runs `call` and answers how long it took.
-    std::chrono::duration<double> time(const std::string& name, const std::function<void()>& call) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            current_ = name;
-            since_ = std::chrono::steady_clock::now();
-        }
-        const auto start = std::chrono::steady_clock::now();
-        call();
-        const auto took = std::chrono::steady_clock::now() - start;
-        std::lock_guard<std::mutex> lock(mutex_);
-        current_.clear();
-        return took;
-    }
-
-private:
-    static constexpr std::chrono::seconds HUNG{20};
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::string current_;
-    std::chrono::steady_clock::time_point since_;
-    bool done_ = false;
-    std::thread thread_;
-};
-
 // Work a script hands to C or C++ (patterns, conversion, host calls, library functions, errors
 // handled in loops, finalizers) ends as that script's error within its bounds, and the host
 // goes on answering.
@@ -354,6 +298,42 @@ TEST_F(LuaSandboxTest, ACloseRequestEndsARunAtOnce) {
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     EXPECT_EQ(attempt(*host, "for i = 1, 1e5 do end"), "");
     EXPECT_EQ(host->call("ping", {}), Value("pong"));
+}
+
+}  // namespace
+
+namespace {
+
+// A script's print goes out whole and at once: the line is in the file as soon as print returns,
+// with no flush by anyone else (a modder tailing the log sees it, a crash loses none of it).
+TEST_F(LuaSandboxTest, PrintWritesEachLineWholeAndAtOnce) {
+    auto host = script("function ping() return 'pong' end");
+    const std::filesystem::path file = dir_.path() / "stdout.txt";
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    const int into = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(into, 0);
+    dup2(into, STDOUT_FILENO);
+    // Fully buffered, as stdout is when it is a file or a pipe.
+    std::setvbuf(stdout, nullptr, _IOFBF, BUFSIZ);
+    auto read = [&file] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string first = attempt(*host, "print('a', 1, nil, true)");
+    const std::string afterFirst = read();
+    const std::string second = attempt(*host, "print(string.rep('x', 10000)) print()");
+    const std::string afterSecond = read();
+    const std::string refused =
+        attempt(*host, "print(setmetatable({}, {__tostring = function() return {} end}))");
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    close(into);
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+    EXPECT_EQ(first + second, "");
+    EXPECT_EQ(afterFirst, "a\t1\tnil\ttrue\n");
+    EXPECT_EQ(afterSecond, afterFirst + std::string(10000, 'x') + "\n\n");
+    EXPECT_NE(refused.find("'tostring' must return a string to 'print'"), std::string::npos) << refused;
 }
 
 }  // namespace
