@@ -24,7 +24,8 @@ void StompinLua::addFlowFunctions() {
         const std::string key = "data/" + folder + "/" + file.value_or("") + ".json";
         std::string path = safeName(file) ? Paths::modFolders(key) : "";
         // The built-in songs' own scripts show their dialogue from the assets; a mod's copy wins.
-        if (!path.empty() && !FileSystem::exists(path) && FileSystem::exists("assets/" + key)) path = "assets/" + key;
+        if (!path.empty() && !FileSystem::exists(path) && FileSystem::exists("assets/" + key))
+            path = "assets/" + key;
         luaTrace("Trying to load dialogue: " + path);
         if (path.empty() || !FileSystem::exists(path)) {
             luaTrace("Dialogue file not found");

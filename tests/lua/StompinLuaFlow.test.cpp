@@ -60,7 +60,8 @@ TEST_F(FlowTest, ADialogueOpensTheBoxAndAnEmptyOneHoldsTheSongAndSaysSo) {
 
 TEST_F(FlowTest, ADialogueOnlyInTheAssetsOpensAndAModsCopyWins) {
     // A built-in song's own script shows the dialogue shipped beside its chart.
-    dir_.write("assets/data/lua-song/story.json", R"({"dialogue": [{"portrait": "lefty", "text": "built in"}]})");
+    dir_.write("assets/data/lua-song/story.json",
+               R"({"dialogue": [{"portrait": "lefty", "text": "built in"}]})");
     eval(*host, "startDialogue('story')");
     EXPECT_TRUE(shown("Trying to load dialogue: assets/data/lua-song/story.json"));
     EXPECT_EQ(lastLine(), "Successfully loaded dialogue");
