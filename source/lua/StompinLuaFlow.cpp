@@ -24,8 +24,11 @@ void StompinLua::addFlowFunctions() {
             const std::string folder =
                 PlayState::SONG ? Paths::formatToSongPath(PlayState::SONG->song()) : "";
             // A name the path check refuses names no file: the song goes on as for a missing one.
-            const std::string path =
-                safeName(file) ? Paths::modFolders("data/" + folder + "/" + file.value_or("") + ".json") : "";
+            const std::string key = "data/" + folder + "/" + file.value_or("") + ".json";
+            std::string path = safeName(file) ? Paths::modFolders(key) : "";
+            // The built-in songs' own scripts show their dialogue from the assets; a mod's copy wins.
+            if (!path.empty() && !FileSystem::exists(path) && FileSystem::exists("assets/" + key))
+                path = "assets/" + key;
             luaTrace("Trying to load dialogue: " + path);
             if (path.empty() || !FileSystem::exists(path)) {
                 luaTrace("Dialogue file not found");

@@ -58,6 +58,25 @@ TEST_F(FlowTest, ADialogueOpensTheBoxAndAnEmptyOneHoldsTheSongAndSaysSo) {
     EXPECT_TRUE(game->inCutscene);
 }
 
+TEST_F(FlowTest, ADialogueOnlyInTheAssetsOpensAndAModsCopyWins) {
+    // A built-in song's own script shows the dialogue shipped beside its chart.
+    dir_.write("assets/data/lua-song/story.json",
+               R"({"dialogue": [{"portrait": "lefty", "text": "built in"}]})");
+    eval(*host, "startDialogue('story')");
+    EXPECT_TRUE(shown("Trying to load dialogue: assets/data/lua-song/story.json"));
+    EXPECT_EQ(lastLine(), "Successfully loaded dialogue");
+    ASSERT_TRUE(box());
+    EXPECT_EQ(box()->dialogueList->dialogue.at(0)->text.value_or(""), "built in");
+    game->remove(box(), true);
+
+    dir_.write("mods/data/lua-song/story.json", R"({"dialogue": [{"portrait": "lefty", "text": "modded"}]})");
+    eval(*host, "startDialogue('story')");
+    EXPECT_TRUE(shown("Trying to load dialogue: mods/data/lua-song/story.json"));
+    ASSERT_TRUE(box());
+    EXPECT_EQ(box()->dialogueList->dialogue.at(0)->text.value_or(""), "modded");
+    EXPECT_EQ(global(*host, "countdowns"), Value(0));
+}
+
 TEST_F(FlowTest, ARefusedDialogueNameGoesOnAsAMissingFile) {
     dir_.write("secret.json", R"({"dialogue": [{"portrait": "lefty", "text": "hi"}]})");
     for (const char* name : {"../../../secret", "..\\\\..\\\\..\\\\secret", "/secret"}) {

@@ -1,10 +1,13 @@
 -- Every eighth beat water drips from the underside of the cave's arch: a custom chart event,
 -- "Stalactite Drip", fired from here and handled here, so it needs no event file.
+-- Before the first countdown in story mode the cave's host has a word; a retry (the talk was
+-- seen) and free play go straight to the countdown.
 
 -- Where drops form (just under the arch's edge) and the floor they land on.
 local DRIPS = { { 320, 350 }, { 1470, 280 }, { 410, 275 }, { 1560, 370 } }
 local FLOOR_Y = 890
 local drips = 0
+local talked = false
 
 function onCreate()
     makeLuaSprite('drip', '', DRIPS[1][1], DRIPS[1][2])
@@ -12,6 +15,15 @@ function onCreate()
     setProperty('drip.alpha', 0)
     addLuaSprite('drip', true)
     precacheSound('caveDrip')
+end
+
+function onStartCountdown()
+    if isStoryMode and not seenCutscene and not talked then
+        talked = true
+        startDialogue('dialogue')
+        return Function_Stop
+    end
+    return Function_Continue
 end
 
 function onBeatHit()
