@@ -1,7 +1,9 @@
 // The play screen's frame: update plus draw submission, on the "stage" stage with auto-play,
-// for a 2,000-note chart and for a stress chart that keeps about 500 notes on screen. Reports
-// the main thread's CPU time per frame (median and p99), which leaves out the GL driver's own
-// threads. Run from the build's bin folder content; under Xvfb the frames are drawn too:
+// for a 2,000-note chart, a 20,000-note one and a stress chart that keeps about 500 notes on
+// screen. Reports the main thread's CPU time per frame (median and p99), which leaves out the GL
+// driver's own threads, the heap blocks of 1 MiB or more made per frame, and the pictures the main
+// thread read from disk and the files it opened after the song's first second. Run from the build's bin
+// folder content; under Xvfb the frames are drawn too:
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/default/bin/bench_PlayState
 // BM_BuildPlayScreen builds the play screen up to its countdown for the stock tutorial chart and
 // for the same song with 50,000 notes, in one run, and reports both times, their ratio and the
@@ -28,6 +30,7 @@
 #include <vector>
 
 #include "FrameStats.hpp"
+#include "LargeAllocations.hpp"
 #include "app/ClientPrefs.hpp"
 #include "app/Paths.hpp"
 #include "assets/Assets.hpp"
@@ -38,6 +41,7 @@
 #include "controls/PlayerSettings.hpp"
 #include "core/FlxG.hpp"
 #include "core/Log.hpp"
+#include "gfx/FlxGraphic.hpp"
 #include "harness/Harness.hpp"
 #include "play/Note.hpp"
 #include "play/PlayState.hpp"
@@ -137,6 +141,9 @@ Run start(std::shared_ptr<SongFile> chart, bool pullAudio, bool window = false) 
     return run;
 }
 
+// Picture reads counted from this song time on: the first second may still load.
+constexpr double SETTLED_MS = 1000;
+
 // Argument 0: headless (update plus the draw walk, no renderer); 1: drawn in a window (adds the
 // batching and the GL calls; needs a display).
 void frameCost(benchmark::State& st, std::shared_ptr<SongFile> chart, double fromMs, int frames) {
@@ -149,19 +156,31 @@ void frameCost(benchmark::State& st, std::shared_ptr<SongFile> chart, double fro
     for (auto _ : st) {
         Run run = start(std::move(chart), true, window);
         run.harness->setDrawing(false);
+        run.harness->stepToSongTime(SETTLED_MS);
+        const auto decodesBefore = FlxGraphic::decodesOnThisThread();
+        OpenedFiles::count = 0;
+        OpenedFiles::counting = true;
         run.harness->stepToSongTime(fromMs);
         run.harness->setDrawing(true);
         std::vector<double> cpu;
         double onScreen = 0;
+        LargeAllocations::count = 0;
+        LargeAllocations::counting = true;
         for (int i = 0; i < frames; ++i) {
             const double before = threadCpuMs();
             run.harness->step(1, DT);
             cpu.push_back(threadCpuMs() - before);
             onScreen += run.state->notes->countLiving();
         }
+        LargeAllocations::counting = false;
         st.counters["p50_ms"] = percentile(cpu, 0.5);
         st.counters["p99_ms"] = percentile(cpu, 0.99);
         st.counters["notes_live"] = onScreen / frames;
+        OpenedFiles::counting = false;
+        st.counters["files_opened_after_1s"] = static_cast<double>(OpenedFiles::count);
+        st.counters["decodes_after_1s"] =
+            static_cast<double>(FlxGraphic::decodesOnThisThread() - decodesBefore);
+        st.counters["allocs_1MiB_per_frame"] = static_cast<double>(LargeAllocations::count) / frames;
         run.harness.reset();
         PlayState::SONG.reset();
     }
@@ -170,6 +189,11 @@ void frameCost(benchmark::State& st, std::shared_ptr<SongFile> chart, double fro
 void BM_PlayFrame2000Notes(benchmark::State& st) {
     // 2,000 notes over 100 s: about 30 in play at a time.
     frameCost(st, syntheticChart(2000, 50, "Tin Roof"), 10000, 1200);
+}
+
+void BM_PlayFrame20000Notes(benchmark::State& st) {
+    // 20,000 notes over 200 s: about 150 in play at a time, and a long list yet to come.
+    frameCost(st, syntheticChart(20000, 10, "Tin Roof"), 10000, 1200);
 }
 
 void BM_PlayFrame500OnScreen(benchmark::State& st) {
@@ -310,6 +334,7 @@ void BM_MemberPaths(benchmark::State& st) {
 
 BENCHMARK(BM_MemberPaths)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayFrame2000Notes)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayFrame20000Notes)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayFrame500OnScreen)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildPlayScreen)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_SongClock)->Iterations(1)->Unit(benchmark::kSecond);

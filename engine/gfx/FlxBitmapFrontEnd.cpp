@@ -85,10 +85,49 @@ void FlxBitmapFrontEnd::remove(const std::shared_ptr<FlxGraphic>& graphic) {
     removeByKey(key);
 }
 
+void FlxBitmapFrontEnd::release(const std::shared_ptr<FlxGraphic>& graphic) {
+    if (!graphic) return;
+    if (!graphic->decodedFromFile()) {
+        remove(graphic);
+        return;
+    }
+    if (get(graphic->key) != graphic) return;
+    // Headless (nothing drawn) the pixels are still here; in a window they left for the texture.
+    graphic->pack();
+    std::vector<std::shared_ptr<FlxGraphic>> evicted;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::erase_if(released_, [&](const std::weak_ptr<FlxGraphic>& kept) {
+            auto g = kept.lock();
+            if (!g || g == graphic || g->useCount > 0 || g->isDestroyed()) return true;
+            auto it = cache_.find(g->key);
+            return it == cache_.end() || it->second.graphic != g;
+        });
+        released_.push_back(graphic);
+        std::size_t bytes = 0;
+        auto oldest = released_.begin();  // the first one to keep
+        for (auto it = released_.rbegin(); it != released_.rend(); ++it) {
+            bytes += it->lock()->heldBytes();
+            if (bytes > KEPT_RELEASED_BYTES) {
+                oldest = it.base();
+                break;
+            }
+        }
+        for (auto it = released_.begin(); it != oldest; ++it) {
+            auto g = it->lock();
+            cache_.erase(g->key);
+            evicted.push_back(std::move(g));
+        }
+        released_.erase(released_.begin(), oldest);
+    }
+    for (auto& g : evicted) g->destroy();
+}
+
 void FlxBitmapFrontEnd::clearCache() {
     std::vector<std::shared_ptr<FlxGraphic>> removed;
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        released_.clear();
         for (auto it = cache_.begin(); it != cache_.end();) {
             if (!it->second.graphic->persist) {
                 removed.push_back(std::move(it->second.graphic));
@@ -135,6 +174,7 @@ void FlxBitmapFrontEnd::reset() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         all.swap(cache_);
+        released_.clear();
     }
     for (auto& [key, entry] : all) entry.graphic->destroy();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -29,8 +30,14 @@ public:
     // Removes and destroys the graphic under `key`.
     void removeByKey(const std::string& key);
     void remove(const std::shared_ptr<FlxGraphic>& graphic);
-    // Removes and destroys every graphic that is not persist.
+    // Removes and destroys every graphic that is not persist (the screen ends).
     void clearCache();
+    // The last sprite showing `graphic` let go of it. A file's picture stays cached, its pixels
+    // packed or in its texture, so the screen can show it again without reading the file (a
+    // rating pop-up, a line of letters); only past KEPT_RELEASED_BYTES do the longest unused ones
+    // leave before the screen ends. Any other graphic leaves at once. Only the cache's own entry
+    // is touched. Main thread.
+    void release(const std::shared_ptr<FlxGraphic>& graphic);
     // Lets go of the textures of the cached file pictures that are not persist (each is read from
     // its file again when next drawn), for a screen that is not drawn for a while. Main thread.
     void dropFileTextures();
@@ -53,6 +60,11 @@ public:
 
     std::size_t size() const;
 
+    // Room for released file pictures kept for the screen: the title's letter sheet (about 7 MB)
+    // and a song's pop-ups fit several times, and a screen that lets go of many large sheets still
+    // frees all but this much.
+    static constexpr std::size_t KEPT_RELEASED_BYTES = 32u << 20;
+
 private:
     mutable std::mutex mutex_;
     struct Entry {
@@ -60,5 +72,8 @@ private:
         std::map<std::string, std::shared_ptr<FlxFramesCollection>, std::less<>> frames;
     };
     std::map<std::string, Entry> cache_;
+    // Released file pictures still cached, oldest release first; one shown again leaves the list
+    // at the next release.
+    std::deque<std::weak_ptr<FlxGraphic>> released_;
     int uniqueCounter_ = 0;
 };

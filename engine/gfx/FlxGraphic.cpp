@@ -147,7 +147,10 @@ std::optional<Decoded> decodeRgbaPng(const std::vector<unsigned char>& file) {
 // The pixels of an image file as RGBA rows; nothing (logged) when the file cannot be read, is no
 // picture the decoder takes, or is of a size no texture can have. The size from the header is
 // checked first, so a picture too large is refused before its pixels are allocated.
+thread_local std::uint64_t decodes = 0;
+
 std::optional<Decoded> decodeFile(const std::string& path) {
+    ++decodes;
     std::vector<unsigned char> file;
     {
         // Read whole at its size: byte by byte through the stream cost a few ms per large sheet.
@@ -276,7 +279,12 @@ std::shared_ptr<FlxGraphic> FlxGraphic::fromFile(const std::string& path, const 
     auto graphic = std::make_shared<FlxGraphic>(decoded->width, decoded->height, std::move(decoded->rgba),
                                                 key.empty() ? path : key);
     graphic->source_ = path;
+    graphic->decodedFromFile_ = true;
     return graphic;
+}
+
+std::uint64_t FlxGraphic::decodesOnThisThread() {
+    return decodes;
 }
 
 const std::vector<uint8_t>& FlxGraphic::pixels() const {

@@ -22,13 +22,18 @@ public:
     int height = 0;
     // Kept by FlxBitmapFrontEnd::clearCache.
     bool persist = false;
-    // Released from the cache when the last sprite using it lets go (useCount back to 0).
+    // Released to the cache when the last sprite using it lets go (useCount back to 0; see
+    // FlxBitmapFrontEnd::release).
     bool destroyOnNoUse = true;
     // Sprites currently showing this graphic (maintained by the sprites).
     int useCount = 0;
 
     // Decodes an image file (PNG, ...). nullptr (and a trace) when it cannot be read.
     static std::shared_ptr<FlxGraphic> fromFile(const std::string& path, const std::string& key = "");
+    // Image files the calling thread has read and decoded so far (fromFile, and a file's pixels
+    // read again after they left for the texture), whether they could be read or not. What a
+    // screen does after its start shows here: a frame that reads no picture leaves it as it was.
+    static std::uint64_t decodesOnThisThread();
     // `rgba` must hold w*h*4 bytes; nullptr (and a trace) otherwise.
     static std::shared_ptr<FlxGraphic> fromPixels(int w, int h, std::vector<uint8_t> rgba,
                                                   const std::string& key = "");
@@ -58,6 +63,12 @@ public:
     void pack();
     // Bytes of CPU pixels held now, plain or packed.
     std::size_t cpuBytes() const { return pixels_.size() + packed_.size() * sizeof(uint32_t); }
+    // The CPU pixels and the texture's (RGBA8, in the driver) together.
+    std::size_t heldBytes() const {
+        return cpuBytes() + (texture_ ? static_cast<std::size_t>(width) * height * 4 : 0);
+    }
+    // Made from an image file (whether or not its pixels were changed since).
+    bool decodedFromFile() const { return decodedFromFile_; }
 
     // Frees the pixels and the texture; the graphic then draws nothing. Main thread; safe twice.
     void destroy();
@@ -74,6 +85,7 @@ private:
     // Runs of equal pixels and spans of literal ones, while pixels_ is empty (see pack()).
     mutable std::vector<uint32_t> packed_;
     std::string source_;  // the file the pixels came from, while they are still its own
+    bool decodedFromFile_ = false;
     mutable bool pixelsDropped_ = false;
     // Drawn on since it was made: it may change again, so it is not worth packing.
     bool changed_ = false;

@@ -29,10 +29,8 @@ void FlxSprite::setGraphic(std::shared_ptr<FlxGraphic> graphic) {
     if (graphic) ++graphic->useCount;
     auto old = std::move(graphic_);
     graphic_ = std::move(graphic);
-    if (old && --old->useCount <= 0 && old->destroyOnNoUse && !old->persist) {
-        // Only the cache's own entry is released; a graphic nobody cached dies with its last holder.
-        if (FlxG::bitmap.get(old->key) == old) FlxG::bitmap.remove(old);
-    }
+    // Only the cache's own entry is released; a graphic nobody cached dies with its last holder.
+    if (old && --old->useCount <= 0 && old->destroyOnNoUse && !old->persist) FlxG::bitmap.release(old);
 }
 
 FlxSprite& FlxSprite::loadGraphic(std::shared_ptr<FlxGraphic> graphic, bool animated, int fw, int fh) {

@@ -6,7 +6,7 @@
 bool FlxGamepad::checkStatus(int inputID, FlxInputState state) const {
     if (!connected) return false;
     if (inputID == FlxGamepadInputID::ANY) return anyButton(state);
-    if (!tracked(inputID) || !FlxGamepadInputID::toString(inputID)) return false;
+    if (!tracked(inputID) || !FlxGamepadInputID::isNamed(inputID)) return false;
     return buttons_[inputID].hasState(state);
 }
 

@@ -1,6 +1,7 @@
 #include "input/FlxGamepadInputID.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <string>
 
@@ -48,6 +49,17 @@ std::optional<std::string_view> FlxGamepadInputID::toString(int id) {
                                [](const auto& entry, int i) { return entry.first < i; });
     if (it == names().end() || it->first != id) return std::nullopt;
     return it->second;
+}
+
+bool FlxGamepadInputID::isNamed(int id) {
+    static const std::array<bool, ID_LIMIT> named = [] {
+        std::array<bool, ID_LIMIT> table{};
+        for (const auto& [i, name] : names())
+            if (i >= 0 && i < ID_LIMIT) table[static_cast<size_t>(i)] = true;
+        return table;
+    }();
+    if (id < 0 || id >= ID_LIMIT) return toString(id).has_value();  // ANY
+    return named[static_cast<size_t>(id)];
 }
 
 std::optional<int> FlxGamepadInputID::fromString(std::string_view name) {

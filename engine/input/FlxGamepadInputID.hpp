@@ -45,6 +45,8 @@ struct FlxGamepadInputID {
 
     // The upper-case name of an id ("A", "START", "DPAD_UP"); nothing for NONE and unknown ids.
     static std::optional<std::string_view> toString(int id);
+    // Whether toString names `id`: a table look-up, for the button checks of every frame.
+    static bool isNamed(int id);
     // The id of a name, ignoring case; nothing for an unknown name.
     static std::optional<int> fromString(std::string_view name);
     // Every named id with its name, in ascending id order (ANY first).

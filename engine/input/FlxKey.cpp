@@ -1,6 +1,7 @@
 #include "input/FlxKey.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <string>
 #include <unordered_map>
@@ -130,6 +131,17 @@ std::optional<std::string_view> FlxKey::toString(int code) {
                                [](const auto& entry, int c) { return entry.first < c; });
     if (it == names().end() || it->first != code) return std::nullopt;
     return it->second;
+}
+
+bool FlxKey::isNamed(int code) {
+    static const std::array<bool, CODE_LIMIT> named = [] {
+        std::array<bool, CODE_LIMIT> table{};
+        for (const auto& [c, name] : names())
+            if (c >= 0 && c < CODE_LIMIT) table[static_cast<size_t>(c)] = true;
+        return table;
+    }();
+    if (code < 0 || code >= CODE_LIMIT) return toString(code).has_value();  // ANY
+    return named[static_cast<size_t>(code)];
 }
 
 std::optional<int> FlxKey::fromString(std::string_view name) {

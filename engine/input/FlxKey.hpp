@@ -122,6 +122,8 @@ struct FlxKey {
     // The upper-case name of a code ("A", "LEFT", "NUMPADONE"); nothing for NONE and for codes
     // the engine does not define.
     static std::optional<std::string_view> toString(int code);
+    // Whether toString names `code`: a table look-up, for the key checks of every frame.
+    static bool isNamed(int code);
     // The code of a name, ignoring case; nothing for an unknown name.
     static std::optional<int> fromString(std::string_view name);
     // Every named code with its name, in ascending code order (ANY first).

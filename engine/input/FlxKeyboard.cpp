@@ -18,7 +18,7 @@ bool FlxKeyboard::checkStatus(int key, FlxInputState state) const {
             if (k.hasState(state)) return true;
         return false;
     }
-    if (!tracked(key) || !FlxKey::toString(key)) return false;
+    if (!tracked(key) || !FlxKey::isNamed(key)) return false;
     return keys_[key].hasState(state);
 }
 
@@ -45,7 +45,7 @@ int FlxKeyboard::firstPressed() const {
 
 void FlxKeyboard::onKeyDown(int key, bool repeat) {
     // Only named keys are tracked: a code the table does not define can never be bound or shown.
-    if (!tracked(key) || !FlxKey::toString(key)) return;
+    if (!tracked(key) || !FlxKey::isNamed(key)) return;
     pendingTyped_.push_back(key);
     if (repeat) return;
     if (!keys_[key].push(true)) return;

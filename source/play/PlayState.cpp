@@ -345,6 +345,8 @@ void PlayState::create() {
     CoolUtil::precacheSound("missnote1");
     CoolUtil::precacheSound("missnote2");
     CoolUtil::precacheSound("missnote3");
+    // The pop-ups of the first hits would otherwise be read from disk mid-song.
+    cachePopUpScore();
     DiscordClient::changePresence(detailsText, SONG->song() + " (" + storyDifficultyText + ")",
                                   iconP2->getCharacter());
     MusicBeatState::create();

@@ -23,6 +23,7 @@ class Character;
 class DialogueBox;
 class FlxBar;
 class FlxCamera;
+class FlxGraphic;
 class FlxObject;
 class FlxSound;
 class FlxSprite;
@@ -320,4 +321,10 @@ private:
     double lastNoteEnd() const;
     // No playable music: the song clock, not the music's end, finishes the song at songLength.
     bool endsOnTheClock_ = false;
+    // The pop-ups' pictures by image key, looked up once (the stage's set at create) and kept
+    // while the screen lives, so a hit reads no file and checks no path. A missing one stays
+    // missing.
+    std::map<std::string, std::shared_ptr<FlxGraphic>, std::less<>> popUpGraphics_;
+    std::shared_ptr<FlxGraphic> popUpGraphic(const std::string& key);
+    void cachePopUpScore();
 };

@@ -12,6 +12,7 @@
 #include "controls/Controls.hpp"
 #include "core/FlxG.hpp"
 #include "core/FlxRandom.hpp"
+#include "gfx/FlxGraphic.hpp"
 #include "gfx/FlxText.hpp"
 #include "play/Note.hpp"
 #include "play/PlayState.hpp"
@@ -278,7 +279,7 @@ void PlayState::popUpScore(const Note& note) {
     };
 
     auto rating = std::make_shared<FlxSprite>();
-    if (auto graphic = Paths::image(prefix + word + suffix)) rating->loadGraphic(graphic);
+    if (auto graphic = popUpGraphic(prefix + word + suffix)) rating->loadGraphic(graphic);
     rating->screenCenter();
     rating->x = anchor - 40;
     rating->y -= 60;
@@ -304,7 +305,7 @@ void PlayState::popUpScore(const Note& note) {
     const bool showDigits = combo == 0 || combo >= 10;
     for (size_t k = 0; k < digits.size(); ++k) {
         auto digit = std::make_shared<FlxSprite>();
-        if (auto graphic = Paths::image(prefix + "num" + std::to_string(digits[k]) + suffix))
+        if (auto graphic = popUpGraphic(prefix + "num" + std::to_string(digits[k]) + suffix))
             digit->loadGraphic(graphic);
         digit->screenCenter();
         digit->x = anchor + 43.0 * static_cast<double>(k) - 90;
@@ -324,6 +325,23 @@ void PlayState::popUpScore(const Note& note) {
         add(digit);
         fadeAndDrop(digit, Conductor::crochet * 0.002);
     }
+}
+
+std::shared_ptr<FlxGraphic> PlayState::popUpGraphic(const std::string& key) {
+    auto it = popUpGraphics_.find(key);
+    if (it != popUpGraphics_.end() && !(it->second && it->second->isDestroyed())) return it->second;
+    auto graphic = Paths::image(key);
+    // Held here until the screen ends, not released with the last pop-up showing it.
+    if (graphic) graphic->destroyOnNoUse = false;
+    popUpGraphics_.insert_or_assign(key, graphic);
+    return graphic;
+}
+
+void PlayState::cachePopUpScore() {
+    const std::string prefix = isPixelStage ? "pixelUI/" : "";
+    const std::string suffix = isPixelStage ? "-pixel" : "";
+    for (const char* word : {"sick", "good", "bad"}) popUpGraphic(prefix + word + suffix);
+    for (int digit = 0; digit <= 9; ++digit) popUpGraphic(prefix + "num" + std::to_string(digit) + suffix);
 }
 
 void PlayState::RecalculateRating() {

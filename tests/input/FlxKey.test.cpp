@@ -103,6 +103,14 @@ TEST(FlxKey, NoKeyAndUndefinedCodesHaveNoName) {
     EXPECT_EQ(FlxKey::fromString("numpadOne"), FlxKey::NUMPADONE);
 }
 
+// The frame's key checks ask isNamed, the menus ask toString: both must tell the same keys.
+TEST(FlxKey, TheQuickNameCheckAgreesWithTheNames) {
+    for (int code = -4; code <= FlxKey::CODE_LIMIT + 1; ++code)
+        EXPECT_EQ(FlxKey::isNamed(code), FlxKey::toString(code).has_value()) << code;
+    for (int id = -4; id <= FlxGamepadInputID::ID_LIMIT + 1; ++id)
+        EXPECT_EQ(FlxGamepadInputID::isNamed(id), FlxGamepadInputID::toString(id).has_value()) << id;
+}
+
 // Whatever key the player presses, the code that reaches the game has a name (or is dropped).
 TEST(FlxKey, EveryKeyTheWindowSystemSendsIsNamedOrDropped) {
     for (int sc = 0; sc < SDL_NUM_SCANCODES; ++sc) {

@@ -108,3 +108,32 @@ TEST_F(PlayFixture, UnderTheGameOverTheWinterStageHoldsNoTexturesAndTheDeadChara
     EXPECT_EQ(glIsTexture(again), GL_TRUE);
     EXPECT_FALSE(sheet.pixelsInMemory());
 }
+
+// Pop-ups come and go with every hit; once a song is under way none of them is read from disk
+// again, on a plain stage and on a pixel one (whose pop-ups are pictures of their own).
+TEST_F(PlayFixture, NoPictureIsReadFromDiskAfterTheFirstSecondOfASong) {
+    if (!Harness::displayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    struct Case {
+        const char* chart;
+        const char* song;
+        bool pixel;
+    };
+    for (const Case& c : {Case{"tutorial", "tutorial", false}, Case{"prefect-hard", "prefect", true}}) {
+        SCOPED_TRACE(c.song);
+        useGameContent();
+        boot(true);
+        harness_->setDrawing(false);  // pictures still go to their textures as they load
+        PlayState::cpuControlled = true;
+        auto state = play(Song::loadFromJson(c.chart, c.song));
+        ASSERT_EQ(current(), state.get());
+        EXPECT_EQ(state->isPixelStage, c.pixel);
+        ASSERT_TRUE(harness_->stepToSongTime(1000));
+        const auto decodes = FlxGraphic::decodesOnThisThread();
+        ASSERT_TRUE(harness_->stepToSongTime(12000));
+        EXPECT_GE(state->combo, 10) << "the auto-player hit notes, each with its pop-ups";
+        EXPECT_EQ(FlxGraphic::decodesOnThisThread() - decodes, 0u);
+        harness_.reset();
+        FlxG::bitmap.reset();
+        PlayState::cpuControlled = false;
+    }
+}
