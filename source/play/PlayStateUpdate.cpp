@@ -19,6 +19,7 @@
 #include "core/FlxRandom.hpp"
 #include "core/FlxStringUtil.hpp"
 #include "core/Log.hpp"
+#include "core/NumberCast.hpp"
 #include "gfx/FlxBitmapFrontEnd.hpp"
 #include "gfx/FlxCamera.hpp"
 #include "gfx/FlxText.hpp"
@@ -323,7 +324,7 @@ void PlayState::updateNotes() {
                 dad->heyTimer = 0.6;
             } else if (!n->noAnimation) {
                 std::string altAnim;
-                const int sectionIndex = static_cast<int>(std::floor(curStep / 16.0));
+                const int sectionIndex = Std::toInt(std::floor(curStep / 16.0));
                 if (sectionIndex >= 0 && static_cast<size_t>(sectionIndex) < SONG->sectionCount() &&
                     (SONG->section(sectionIndex).altAnim() || type == "Alt Animation"))
                     altAnim = "-alt";
