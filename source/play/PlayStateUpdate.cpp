@@ -77,8 +77,9 @@ bool PlayState::needsResync(double musicTime, double songPosition) {
 }
 
 void PlayState::update(double elapsed) {
-    // A screen that found no chart only waits for its switch away.
-    if (!camFollowPos) {
+    // A screen that found no chart, or whose chart was taken away (the next screen's chart
+    // failed to load while this one runs its last frame), only waits for its switch away.
+    if (!camFollowPos || !SONG) {
         FlxState::update(elapsed);
         return;
     }
