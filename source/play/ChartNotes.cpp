@@ -78,11 +78,12 @@ std::shared_ptr<Note> queueChartNote(std::vector<std::shared_ptr<Note>>& queue, 
     queue.push_back(note);
     ++budget.built;
 
-    // No hold reaches past the song's end, nor past the latest time a note may have.
+    // A hold reaches no later than the latest time a note may have; its pieces stop at the song's end.
+    const double latest = ChartNoteBudget::MAX_NOTE_TIME_MS - time;
+    if (note->sustainLength > latest) note->sustainLength = latest;
     const double room = std::max(std::min(timing.endTime, ChartNoteBudget::MAX_NOTE_TIME_MS) - time, 0.0);
-    if (note->sustainLength > room) note->sustainLength = room;
     const double step = timing.step;
-    const double pieces = std::floor(note->sustainLength / step);
+    const double pieces = std::floor(std::min(note->sustainLength, room) / step);
     if (pieces >= 1) {
         // pieces + 1 pieces, as the chart format has always built them.
         const double wanted = pieces + 1;

@@ -116,6 +116,8 @@ void PlayState::buildScoreTexts() {
 }
 
 void PlayState::reloadHealthBarColors() {
+    // Events at the song's start run before the HUD is built; create() colours the bar then.
+    if (!healthBar || !dad || !boyfriend) return;
     auto colorOf = [](const Character& c) {
         const auto& rgb = c.healthColorArray;
         return FlxColor::fromRGB(rgb.size() > 0 ? rgb[0] : 0, rgb.size() > 1 ? rgb[1] : 0,
