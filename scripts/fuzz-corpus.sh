@@ -23,6 +23,10 @@ seed character "$root"/assets/characters/*.json
 seed portrait "$root"/assets/images/dialogue/*.json
 seed dialogue "$root"/assets/data/*/dialogue.json
 seed dialoguetext "$root"/assets/data/*/*Dialogue.txt "$root"/assets/data/*.txt
+# The screens' targets start from their readers' seeds.
+seed play "$root"/assets/data/*/*.json "$root"/fuzz/corpus/chart/*
+seed storymenu "$root"/assets/weeks/*.json "$root"/fuzz/corpus/week/*
+seed dialoguebox "$root"/assets/data/*/dialogue.json "$root"/fuzz/corpus/dialogue/*
 # The game's pictures are large and slow to decode: the image target starts from small hand-made ones.
 seed image
 seed script "$root"/assets/stages/*.lua "$root"/assets/data/*/*.lua

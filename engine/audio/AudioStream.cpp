@@ -6,6 +6,7 @@
 
 #include "audio/AudioMixer.hpp"
 #include "audio/OggDecoder.hpp"
+#include "core/NumberCast.hpp"
 
 namespace {
 // How often a worker with a full ring looks for free space: the mixer never signals (it must
@@ -15,7 +16,7 @@ constexpr auto REFILL_POLL = std::chrono::milliseconds(5);
 
 AudioStream::AudioStream(std::unique_ptr<OggDecoder> decoder) : decoder_(std::move(decoder)) {
     step_ = static_cast<double>(decoder_->sampleRate()) / AudioMixer::SAMPLE_RATE;
-    length_ = static_cast<int64_t>(std::floor(decoder_->totalFrames() / step_));
+    length_ = Std::toInt64(std::floor(decoder_->totalFrames() / step_));
     chunks_.resize(CHUNKS);
     source_.resize(static_cast<size_t>(SOURCE_BLOCK_FRAMES) * 2);
     worker_ = std::thread([this] { run(); });
@@ -121,7 +122,7 @@ void AudioStream::seekDecoder(int64_t frame) {
     double source = frame * step_;
     double whole = std::floor(source);
     fraction_ = source - whole;
-    decoder_->seek(static_cast<int64_t>(whole));
+    decoder_->seek(Std::toInt64(whole));
 }
 
 int AudioStream::produce(float* out, int frames) {

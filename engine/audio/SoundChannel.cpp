@@ -8,6 +8,7 @@
 #include "audio/AudioStream.hpp"
 #include "audio/OggDecoder.hpp"
 #include "audio/SoundData.hpp"
+#include "core/NumberCast.hpp"
 
 namespace {
 constexpr float INT16_SCALE = 1.0f / 32767.0f;
@@ -18,7 +19,7 @@ SoundChannel::SoundChannel(std::shared_ptr<const SoundData> data) : data_(std::m
     if (data_->buffer()) {
         buffer_ = data_->buffer();
         step_ = static_cast<double>(buffer_->sampleRate) / AudioMixer::SAMPLE_RATE;
-        length_ = static_cast<int64_t>(std::floor(buffer_->frames() / step_));
+        length_ = Std::toInt64(std::floor(buffer_->frames() / step_));
     } else if (data_->encoded()) {
         // The file opened once already (SoundData checked it), so this only fails on memory loss.
         auto decoder = OggDecoder::open(data_->encoded(), nullptr);
@@ -79,7 +80,7 @@ int SoundChannel::renderBuffer(float* out, int frames) {
             source = position_;
         } else {
             double at = position_ * step_;
-            source = static_cast<int64_t>(at);
+            source = Std::toInt64(at);
             t = static_cast<float>(at - static_cast<double>(source));
         }
         int64_t next = std::min(source + 1, sourceFrames - 1);
@@ -156,7 +157,7 @@ int64_t SoundChannel::clockPosition(int64_t nowNs) const {
     std::lock_guard lock(mutex_);
     if (!playing_ || blockStamp_ < 0 || nowNs <= blockStamp_) return position_;
     const double since = static_cast<double>(nowNs - blockStamp_) * 1e-9 * AudioMixer::SAMPLE_RATE;
-    return position_ + std::min<int64_t>(blockFrames_, static_cast<int64_t>(since));
+    return position_ + std::min<int64_t>(blockFrames_, Std::toInt64(since));
 }
 
 SoundChannel::DeviceMark SoundChannel::deviceMark() const {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/NumberCast.hpp"
+
 // 0xAARRGGBB, as the engine writes colours.
 struct FlxColor {
     uint32_t value = 0xFFFFFFFF;
@@ -43,7 +45,7 @@ struct FlxColor {
         double sector = hue / 60.0;
         double mid = chroma * (1 - std::fabs(std::fmod(sector, 2.0) - 1)) + match;
         double top = chroma + match;
-        switch (static_cast<int>(sector)) {
+        switch (Std::toInt(sector)) {
             case 0:
                 return fromRGBFloat(top, mid, match, alpha);
             case 1:
@@ -154,7 +156,7 @@ struct FlxColor {
 
     // Each channel (alpha included) `factor` of the way from color1 to color2, truncated.
     static FlxColor interpolate(FlxColor color1, FlxColor color2, double factor = 0.5) {
-        auto mix = [factor](int a, int b) { return static_cast<int>((b - a) * factor + a); };
+        auto mix = [factor](int a, int b) { return Std::toInt((b - a) * factor + a); };
         return fromRGB(mix(color1.red(), color2.red()), mix(color1.green(), color2.green()),
                        mix(color1.blue(), color2.blue()), mix(color1.alpha(), color2.alpha()));
     }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/NumberCast.hpp"
+
 // Small numeric helpers with the engine's rules.
 namespace FlxMath {
 inline constexpr int MAX_VALUE_INT = std::numeric_limits<int>::max();
@@ -43,10 +45,10 @@ inline int minInt(int a, int b) {
     return a < b ? a : b;
 }
 inline bool isOdd(double n) {
-    return (static_cast<long long>(n) & 1) != 0;
+    return (Std::toInt64(n) & 1) != 0;
 }
 inline bool isEven(double n) {
-    return (static_cast<long long>(n) & 1) == 0;
+    return (Std::toInt64(n) & 1) == 0;
 }
 // -1 for negative numbers, 1 otherwise (0 included).
 inline int signOf(double n) {

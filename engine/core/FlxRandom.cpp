@@ -4,6 +4,7 @@
 #include <random>
 
 #include "core/FlxG.hpp"
+#include "core/NumberCast.hpp"
 
 FlxRandom FlxG::random;
 
@@ -52,7 +53,7 @@ int FlxRandom::integer(int min, int max, const std::vector<int>& excludes) {
     if (span <= 0) return min;
     // generate() - 1 is uniform over 0 .. MODULUS - 2.
     double unit = static_cast<double>(generate() - 1) / static_cast<double>(MODULUS - 1);
-    auto pick = static_cast<std::int64_t>(unit * static_cast<double>(span));
+    auto pick = Std::toInt64(unit * static_cast<double>(span));
     if (pick >= span) pick = span - 1;
     std::int64_t value = min + pick;
     for (std::int64_t e : inside)

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/Json.hpp"
+#include "core/NumberCast.hpp"
 
 // The runtime's conversions between numbers and text, with the rules game data relies on.
 namespace Std {
@@ -26,7 +27,4 @@ std::string string(double value);
 std::string string(int value);
 std::string string(bool value);
 
-// Truncation towards zero, as the runtime's int conversion; NaN gives 0 and values beyond the
-// int range are clamped.
-int toInt(double value);
 }  // namespace Std

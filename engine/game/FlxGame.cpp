@@ -19,6 +19,7 @@
 #include "core/FlxState.hpp"
 #include "core/Log.hpp"
 #include "core/MainThreadQueue.hpp"
+#include "core/NumberCast.hpp"
 #include "display/DisplayObjectContainer.hpp"
 #include "display/Stage.hpp"
 #include "gfx/FlxBitmapFrontEnd.hpp"
@@ -160,7 +161,7 @@ double FlxGame::now() const {
 }
 
 int64_t FlxGame::ticks() const {
-    return static_cast<int64_t>((now() - bootTime_) * 1000.0);
+    return Std::toInt64((now() - bootTime_) * 1000.0);
 }
 
 bool FlxGame::bootHeadless(Clock clock) {
@@ -581,7 +582,7 @@ int FlxGame::run() {
             // A frame slower than the step is followed by as many steps as it took (at most
             // maxElapsed's worth), so a timer's seconds stay seconds on a slow machine.
             owed = std::min(owed + real, FlxG::maxElapsed);
-            const int steps = std::max(1, static_cast<int>(owed / updatePeriod + STEP_SLACK));
+            const int steps = std::max(1, Std::toInt(owed / updatePeriod + STEP_SLACK));
             owed = std::max(0.0, owed - steps * updatePeriod);
             for (int i = 1; i < steps && !quitRequested_; ++i) frame(updatePeriod, false);
             if (!quitRequested_) frame(updatePeriod, drawNow);

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "core/FlxG.hpp"
+#include "core/NumberCast.hpp"
 #include "gfx/CameraTarget.hpp"
 #include "gfx/FlxGraphic.hpp"
 #include "gfx/FlxShader.hpp"
@@ -292,8 +293,7 @@ void FlxCamera::beginFrame() {
     Renderer* renderer = Renderer::current();
     if (!renderer || destroyed_) return;
     const double s = renderer->presentationScale();
-    if (!renderTarget_->ensureSize(static_cast<int>(std::ceil(width * s)),
-                                   static_cast<int>(std::ceil(height * s))))
+    if (!renderTarget_->ensureSize(Std::toInt(std::ceil(width * s)), Std::toInt(std::ceil(height * s))))
         return;
     renderTarget_->scale = s;
     bounds_ = FlxRect(0, 0, renderTarget_->width(), renderTarget_->height());

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include "core/Log.hpp"
+#include "core/NumberCast.hpp"
 #include "gfx/GLShaderProgram.hpp"
 #include "gfx/Renderer.hpp"
 
@@ -185,7 +186,7 @@ void FlxShader::uploadUniforms() {
                 break;
             case GL_INT:
             case GL_BOOL:
-                if (!f.empty()) glUniform1i(location, static_cast<int>(f[0]));
+                if (!f.empty()) glUniform1i(location, Std::toInt(f[0]));
                 continue;
             default:
                 Log::trace("shader: uniform \"" + name + "\" is not a float type" + REASON);

@@ -6,6 +6,7 @@
 
 #include "core/FlxG.hpp"
 #include "core/Log.hpp"
+#include "core/NumberCast.hpp"
 #include "gfx/FlxBitmapFrontEnd.hpp"
 #include "gfx/FlxCamera.hpp"
 #include "gfx/FlxGraphic.hpp"
@@ -83,8 +84,8 @@ void FlxSprite::replaceFrames(std::shared_ptr<FlxFramesCollection> collection) {
     setGraphic(frames_ ? frames_->parent : nullptr);
     frame_ = frames_ ? frames_->getByIndex(0) : nullptr;
     if (frame_) {
-        frameWidth = static_cast<int>(frame_->sourceSize.x);
-        frameHeight = static_cast<int>(frame_->sourceSize.y);
+        frameWidth = Std::toInt(frame_->sourceSize.x);
+        frameHeight = Std::toInt(frame_->sourceSize.y);
     } else {
         frameWidth = frameHeight = 0;
     }
@@ -100,8 +101,8 @@ void FlxSprite::showFrame(int index) {
     auto next = frames_ ? frames_->getByIndex(index) : nullptr;
     if (!next) return;
     frame_ = std::move(next);
-    frameWidth = static_cast<int>(frame_->sourceSize.x);
-    frameHeight = static_cast<int>(frame_->sourceSize.y);
+    frameWidth = Std::toInt(frame_->sourceSize.x);
+    frameHeight = Std::toInt(frame_->sourceSize.y);
 }
 
 void FlxSprite::setGraphicSize(double w, double h) {
@@ -345,8 +346,8 @@ uint32_t FlxSprite::getPixel32(int px, int py) {
     // Pixel centres: upright (u, v) is stored (storedWidth - 1 - v, u) for a rotated frame.
     double sx = f.rotated ? f.frame.width - 1 - v : u;
     double sy = f.rotated ? u : v;
-    int gx = static_cast<int>(std::floor(f.frame.x + sx));
-    int gy = static_cast<int>(std::floor(f.frame.y + sy));
+    int gx = Std::toInt(std::floor(f.frame.x + sx));
+    int gy = Std::toInt(std::floor(f.frame.y + sy));
     const FlxGraphic& g = *f.parent;
     if (gx < 0 || gy < 0 || gx >= g.width || gy >= g.height) return FlxColor::TRANSPARENT;
     return g.getPixel32(gx, gy);

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "core/Log.hpp"
+#include "core/NumberCast.hpp"
 #include "gfx/FlxGraphic.hpp"
 #include "gfx/FontRegistry.hpp"
 
@@ -215,7 +216,7 @@ FlxText& FlxText::setFormat(const std::string& font, int size, FlxColor c, FlxTe
 }
 
 int FlxText::margin() const {
-    int border = borderStyle_ == FlxTextBorderStyle::NONE ? 0 : static_cast<int>(std::ceil(borderSize_));
+    int border = borderStyle_ == FlxTextBorderStyle::NONE ? 0 : Std::toInt(std::ceil(borderSize_));
     return std::max(GUTTER, border);
 }
 
@@ -235,7 +236,7 @@ void FlxText::layout() {
 
     lines_.clear();
     bool wrap = wordWrap_ && fieldWidth_ > 0;
-    int limit = std::max(1, static_cast<int>(fieldWidth_) - 2 * GUTTER);
+    int limit = std::max(1, Std::toInt(fieldWidth_) - 2 * GUTTER);
     size_t pos = 0;
     while (pos <= text_.size()) {
         size_t nl = text_.find_first_of("\r\n", pos);
@@ -262,10 +263,10 @@ void FlxText::layout() {
     textHeight_ = static_cast<double>(lineHeight_) * static_cast<double>(lines_.size() - 1) + lastLineHeight;
 
     int m = margin();
-    int contentWidth = fieldWidth_ > 0 ? std::max(0, static_cast<int>(fieldWidth_) - 2 * GUTTER) : widest;
+    int contentWidth = fieldWidth_ > 0 ? std::max(0, Std::toInt(fieldWidth_) - 2 * GUTTER) : widest;
     int newWidth = std::min(contentWidth + 2 * m, MAX_TEXT_SIDE);
-    int newHeight = std::min(
-        static_cast<int>(std::ceil(std::min(textHeight_, double(MAX_TEXT_SIDE)))) + 2 * m, MAX_TEXT_SIDE);
+    int newHeight =
+        std::min(Std::toInt(std::ceil(std::min(textHeight_, double(MAX_TEXT_SIDE)))) + 2 * m, MAX_TEXT_SIDE);
     if (newWidth != graphicWidth_ || newHeight != graphicHeight_) {
         // A new size resets the hitbox and origin, as a new graphic does for any sprite.
         graphicWidth_ = newWidth;
@@ -292,7 +293,7 @@ void FlxText::regenGraphic() {
     // Offsets at which the border is painted under the letters, rounded to whole pixels.
     std::set<std::pair<int, int>> borderOffsets;
     if (borderStyle_ != FlxTextBorderStyle::NONE && borderSize_ > 0) {
-        int iterations = std::max(1, static_cast<int>(borderSize_ * borderQuality_));
+        int iterations = std::max(1, Std::toInt(borderSize_ * borderQuality_));
         double delta = borderSize_ / iterations;
         for (int i = 1; i <= iterations; ++i) {
             int d = static_cast<int>(std::lround(delta * i));

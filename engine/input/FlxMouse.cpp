@@ -5,6 +5,7 @@
 #include "core/FlxG.hpp"
 #include "core/FlxObject.hpp"
 #include "core/FlxTypedGroup.hpp"
+#include "core/NumberCast.hpp"
 #include "platform/InputEvent.hpp"
 
 FlxMouse FlxG::mouse;
@@ -96,8 +97,8 @@ void FlxMouse::onWheel(int steps) {
 
 void FlxMouse::update() {
     int oldX = screenX, oldY = screenY;
-    screenX = static_cast<int>(std::floor((windowX_ - offsetX_) / scale_));
-    screenY = static_cast<int>(std::floor((windowY_ - offsetY_) / scale_));
+    screenX = Std::toInt(std::floor((windowX_ - offsetX_) / scale_));
+    screenY = Std::toInt(std::floor((windowY_ - offsetY_) / scale_));
     justMoved_ = screenX != oldX || screenY != oldY;
 
     left_.update();

@@ -378,6 +378,20 @@ void FlxSave::set(std::string_view key, Json::Value value) {
     data[std::string(key)] = std::move(value);
 }
 
+bool FlxSave::setAndFlush(std::string_view key, Json::Value value) {
+    std::optional<Json::Value> previous;
+    if (const Json::Value* stored = get(key)) previous = *stored;
+    set(key, std::move(value));
+    if (flush()) return true;
+    if (tooLarge_) {
+        if (previous)
+            set(key, std::move(*previous));
+        else
+            remove(key);
+    }
+    return false;
+}
+
 void FlxSave::remove(std::string_view key) {
     if (data.is_object()) data.erase(std::string(key));
 }

@@ -68,6 +68,10 @@ public:
     const Json::Value* getArray(std::string_view key) const;
     const Json::Value* getObject(std::string_view key) const;
     void set(std::string_view key, Json::Value value);
+    // Sets `key` and flushes. A flush refused because the record grew too large keeps nothing of
+    // the change: `key` gets back what it held (or goes, if it was new), so the record fits again
+    // and the next flush of other values works. Other failures keep the change for a later flush.
+    bool setAndFlush(std::string_view key, Json::Value value);
     void remove(std::string_view key);
 
     // Lines for the player about saves that binds could not open as they were (set aside, left

@@ -4,6 +4,7 @@
 
 #include "core/FlxBasic.hpp"
 #include "core/Log.hpp"
+#include "core/NumberCast.hpp"
 #include "reflect/Reflect.hpp"
 #include "reflect/Reflectable.hpp"
 
@@ -23,7 +24,7 @@ uint32_t ColorTween::interpolate(uint32_t from, uint32_t to, double factor) {
         double a = (from >> shift) & 0xFF;
         double b = (to >> shift) & 0xFF;
         // Truncated like the engine's colour blend; clamped for overshooting eases.
-        int channel = std::clamp(static_cast<int>(a + (b - a) * factor), 0, 255);
+        int channel = std::clamp(Std::toInt(a + (b - a) * factor), 0, 255);
         out |= static_cast<uint32_t>(channel) << shift;
     }
     return out;

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core/FlxBasic.hpp"
+#include "core/NumberCast.hpp"
 #include "tween/FlxTimer.hpp"
 
 namespace {
@@ -54,7 +55,7 @@ std::shared_ptr<FlxFlicker> FlxFlicker::flicker(const std::shared_ptr<FlxBasic>&
     f->timer_ = std::make_shared<FlxTimer>();
     int loops = 0;
     if (duration > 0)
-        loops = std::max(1, static_cast<int>(std::min(duration / interval + LOOP_COUNT_EPSILON, MAX_LOOPS)));
+        loops = std::max(1, Std::toInt(std::min(duration / interval + LOOP_COUNT_EPSILON, MAX_LOOPS)));
     bound()[object.get()] = f;
     std::weak_ptr<FlxFlicker> weak = f;
     f->timer_->start(

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/NumberCast.hpp"
 #include "gfx/FlxGraphic.hpp"
 #include "gfx/FlxSprite.hpp"
 
@@ -17,9 +18,9 @@ uint32_t colorAt(const std::vector<FlxColor>& colors, double t, bool interpolate
     const int n = static_cast<int>(colors.size());
     if (n == 1) return colors[0];
     t = std::clamp(t, 0.0, 1.0);
-    if (!interpolate) return colors[std::min(n - 1, static_cast<int>(t * n))];
+    if (!interpolate) return colors[std::min(n - 1, Std::toInt(t * n))];
     const double pos = t * (n - 1);
-    const int i = std::min(n - 2, static_cast<int>(pos));
+    const int i = std::min(n - 2, Std::toInt(pos));
     const double f = pos - i;
     const uint32_t a = colors[i], b = colors[i + 1];
     uint32_t out = 0;
@@ -52,7 +53,7 @@ std::shared_ptr<FlxSprite> FlxGradient::createGradientFlxSprite(int width, int h
     std::vector<uint8_t> rgba(static_cast<size_t>(steps) * 4);
     for (int s = 0; s < steps; ++s) {
         // The first pixel of the chunk this step falls in decides its colour.
-        const int pixel = static_cast<int>(s * pixelsPerStep);
+        const int pixel = Std::toInt(s * pixelsPerStep);
         const int chunkStart = pixel / chunkSize * chunkSize;
         double t = length > 1 ? static_cast<double>(chunkStart) / (length - 1) : 0.0;
         if (reversed) t = 1.0 - t;

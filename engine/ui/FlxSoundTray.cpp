@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/FlxG.hpp"
+#include "core/NumberCast.hpp"
 #include "gfx/CameraTarget.hpp"
 #include "gfx/FlxCamera.hpp"
 #include "gfx/FlxSprite.hpp"
@@ -33,7 +34,7 @@ FlxSoundTray::FlxSoundTray() {
     const std::vector<std::shared_ptr<FlxCamera>> own{camera_};
 
     background_ = std::make_shared<FlxSprite>();
-    background_->makeGraphic(static_cast<int>(WIDTH), static_cast<int>(HEIGHT), FlxColor::BLACK);
+    background_->makeGraphic(Std::toInt(WIDTH), Std::toInt(HEIGHT), FlxColor::BLACK);
     background_->alpha = BACKGROUND_ALPHA;
     background_->cameras = own;
 
@@ -43,7 +44,7 @@ FlxSoundTray::FlxSoundTray() {
 
     for (int i = 0; i < BARS; ++i) {
         auto bar = std::make_shared<FlxSprite>();
-        bar->makeGraphic(static_cast<int>(BAR_WIDTH), static_cast<int>(BAR_FIRST_HEIGHT + i * BAR_GROWTH),
+        bar->makeGraphic(Std::toInt(BAR_WIDTH), Std::toInt(BAR_FIRST_HEIGHT + i * BAR_GROWTH),
                          FlxColor::WHITE);
         bar->cameras = own;
         bars_.push_back(bar);

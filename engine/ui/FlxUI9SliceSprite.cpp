@@ -5,6 +5,7 @@
 
 #include "core/FlxG.hpp"
 #include "core/Log.hpp"
+#include "core/NumberCast.hpp"
 #include "gfx/FlxBitmapFrontEnd.hpp"
 #include "gfx/FlxGraphic.hpp"
 #include "ui/FlxUIAssets.hpp"
@@ -51,8 +52,8 @@ std::vector<uint8_t> FlxUI9SliceSprite::paint(const FlxGraphic& source, FlxRect 
                                               bool tile) {
     std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4, 0);
     const auto& src = source.pixels();
-    const int sx0 = static_cast<int>(part.x), sy0 = static_cast<int>(part.y);
-    const int sw = static_cast<int>(part.width), sh = static_cast<int>(part.height);
+    const int sx0 = Std::toInt(part.x), sy0 = Std::toInt(part.y);
+    const int sw = Std::toInt(part.width), sh = Std::toInt(part.height);
     if (src.empty() || sw <= 0 || sh <= 0) return out;
     for (int y = 0; y < h; ++y) {
         const int sy = sy0 + mapAxis(y, h, sh, s[1], s[3], tile);
@@ -69,8 +70,8 @@ std::vector<uint8_t> FlxUI9SliceSprite::paint(const FlxGraphic& source, FlxRect 
 }
 
 void FlxUI9SliceSprite::resize(double width_, double height_) {
-    const int w = std::max(1, static_cast<int>(width_));
-    const int h = std::max(1, static_cast<int>(height_));
+    const int w = std::max(1, Std::toInt(width_));
+    const int h = std::max(1, Std::toInt(height_));
     redraw(w, h);
 }
 

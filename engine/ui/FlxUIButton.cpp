@@ -1,5 +1,6 @@
 #include "ui/FlxUIButton.hpp"
 
+#include "core/NumberCast.hpp"
 #include "ui/FlxUIAssets.hpp"
 
 FlxUIButton::FlxUIButton(double x_, double y_, const std::string& label, std::function<void()> onClick)
@@ -17,7 +18,7 @@ std::shared_ptr<FlxUIText> FlxUIButton::getLabel() const {
 }
 
 void FlxUIButton::resize(double w, double h) {
-    if (auto text = getLabel()) text->setFieldWidth(static_cast<int>(w));
+    if (auto text = getLabel()) text->setFieldWidth(Std::toInt(w));
     FlxUITypedButton::resize(w, h);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/FlxG.hpp"
+#include "core/NumberCast.hpp"
 #include "gfx/FlxBitmapFrontEnd.hpp"
 #include "gfx/FlxCamera.hpp"
 #include "gfx/FlxGraphic.hpp"
@@ -172,7 +173,7 @@ void FlxUIInputText::changed() {
 }
 
 void FlxUIInputText::drawParts() {
-    const int w = std::max(1, static_cast<int>(width)), h = std::max(1, static_cast<int>(height));
+    const int w = std::max(1, Std::toInt(width)), h = std::max(1, Std::toInt(height));
     const std::string key = "inputback:" + std::to_string(w) + "x" + std::to_string(h) + ":" +
                             std::to_string(static_cast<uint32_t>(fieldBorderColor)) + ":" +
                             std::to_string(static_cast<uint32_t>(backgroundColor));
@@ -197,7 +198,7 @@ void FlxUIInputText::draw() {
     drawParts();
     FlxUIText::draw();
     if (!hasFocus()) return;
-    const int h = std::max(1, static_cast<int>(height) - 4);
+    const int h = std::max(1, Std::toInt(height) - 4);
     caretSprite_->makeGraphic(1, h, color);
     caretSprite_->x = x + textMargin() + measureText(text().substr(0, static_cast<size_t>(caretIndex())));
     caretSprite_->y = y + 2;

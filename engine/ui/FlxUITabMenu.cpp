@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/NumberCast.hpp"
 #include "ui/FlxUI.hpp"
 #include "ui/FlxUI9SliceSprite.hpp"
 #include "ui/FlxUIAssets.hpp"
@@ -56,9 +57,8 @@ void FlxUITabMenu::layoutTabs() {
         auto& button = tabButtons_[static_cast<size_t>(i)];
         const bool selected = i == selected_;
         // Whole pixels: the last tab takes what rounding left over, so the row meets the box's edge.
-        const int left = static_cast<int>(tabWidth * i);
-        const int right =
-            stretch_ && i == n - 1 ? static_cast<int>(boxWidth_) : static_cast<int>(tabWidth * (i + 1));
+        const int left = Std::toInt(tabWidth * i);
+        const int right = stretch_ && i == n - 1 ? Std::toInt(boxWidth_) : Std::toInt(tabWidth * (i + 1));
         button->loadGraphicSlice9({selected ? FlxUIAssets::IMG_TAB : FlxUIAssets::IMG_TAB_BACK}, right - left,
                                   TAB_HEIGHT, {TAB_SLICE}, false, -1, true);
         button->resize(right - left, TAB_HEIGHT);

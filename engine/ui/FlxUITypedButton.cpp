@@ -4,6 +4,7 @@
 
 #include "core/FlxG.hpp"
 #include "core/Log.hpp"
+#include "core/NumberCast.hpp"
 #include "gfx/FlxBitmapFrontEnd.hpp"
 #include "gfx/FlxGraphic.hpp"
 #include "input/FlxMouse.hpp"
@@ -52,11 +53,9 @@ void FlxUITypedButton::loadGraphicSlice9(const std::vector<std::string>& images,
             }
             const auto& grid =
                 slices.empty() ? std::vector<int>{} : slices[std::min<size_t>(state, slices.size() - 1)];
-            auto face =
-                FlxUI9SliceSprite::paint(*source, part, w, h,
-                                         FlxUI9SliceSprite::toSlice9(grid, static_cast<int>(part.width),
-                                                                     static_cast<int>(part.height)),
-                                         tile);
+            auto face = FlxUI9SliceSprite::paint(
+                *source, part, w, h,
+                FlxUI9SliceSprite::toSlice9(grid, Std::toInt(part.width), Std::toInt(part.height)), tile);
             std::copy(face.begin(), face.end(),
                       stacked.begin() + static_cast<std::ptrdiff_t>(face.size()) * state);
         }
@@ -69,13 +68,12 @@ void FlxUITypedButton::loadGraphicSlice9(const std::vector<std::string>& images,
 void FlxUITypedButton::resize(double w, double h) {
     const double oldOffsetX = offset.x, oldOffsetY = offset.y;
     if (!skinImages_.empty() || !skinSlices_.empty())
-        loadGraphicSlice9(skinImages_, static_cast<int>(w), static_cast<int>(h), skinSlices_, skinTile_, -1,
+        loadGraphicSlice9(skinImages_, Std::toInt(w), Std::toInt(h), skinSlices_, skinTile_, -1,
                           skinOneImage_, skinSrcW_, skinSrcH_);
     else
-        loadGraphicSlice9({}, static_cast<int>(w), static_cast<int>(h), {{6, 6, 11, 11}}, false, -1, false,
-                          18, 18);
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
+        loadGraphicSlice9({}, Std::toInt(w), Std::toInt(h), {{6, 6, 11, 11}}, false, -1, false, 18, 18);
+    width = Std::toInt(w);
+    height = Std::toInt(h);
     offset.set(oldOffsetX, oldOffsetY);
     autoCenterLabel();
 }

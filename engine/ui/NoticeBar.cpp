@@ -5,6 +5,7 @@
 
 #include "core/FlxG.hpp"
 #include "core/Log.hpp"
+#include "core/NumberCast.hpp"
 #include "gfx/CameraTarget.hpp"
 #include "gfx/FlxCamera.hpp"
 #include "gfx/FlxSprite.hpp"
@@ -90,7 +91,7 @@ void NoticeBar::layout() {
     shown_ = joined;
     text_->setText(joined);
     const double height = text_->height + 2 * MARGIN;
-    band_->makeGraphic(FlxG::width, static_cast<int>(std::ceil(height)), FlxColor::BLACK);
+    band_->makeGraphic(FlxG::width, Std::toInt(std::ceil(height)), FlxColor::BLACK);
     band_->setPosition(0, FlxG::height - height);
     text_->setPosition(MARGIN, FlxG::height - height + MARGIN);
 }

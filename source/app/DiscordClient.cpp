@@ -7,6 +7,7 @@
 
 #include "app/DiscordRpc.hpp"
 #include "core/Log.hpp"
+#include "core/Std.hpp"
 #include "menus/MainMenuState.hpp"
 
 #ifndef VSQ_DISCORD_APP_ID
@@ -160,7 +161,8 @@ void DiscordClient::changePresence(const std::optional<std::string>& details,
     record.smallImageKey = smallImageKey;
     record.largeImageKey = "icon";
     record.largeImageText = std::string("Engine Version: ") + MainMenuState::nimbusEngineVersion;
-    record.startTimestamp = static_cast<int64_t>(start / 1000.0);  // truncation towards zero
-    record.endTimestamp = static_cast<int64_t>(end / 1000.0);
+    // Truncation towards zero; an end the chart made huge (a note at 1e300 ms) saturates.
+    record.startTimestamp = Std::toInt64(start / 1000.0);
+    record.endTimestamp = Std::toInt64(end / 1000.0);
     queuePresence(std::move(record));
 }

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "core/Json.hpp"
 #include "core/Log.hpp"
 
 namespace {
@@ -152,15 +153,14 @@ void DiscordRpc::readFrames() {
 }
 
 void DiscordRpc::handleFrame(uint32_t opcode, const std::string& payload) {
-    auto message = nlohmann::json::parse(payload, nullptr, false);
+    const Json::Value message = Json::Value::parse(payload, nullptr, false);
     switch (opcode) {
         case OP_PING:
             sendFrame(OP_PONG, payload);
             return;
         case OP_CLOSE: {
-            int code = message.is_object() ? message.value("code", 0) : 0;
-            std::string text = message.is_object() ? message.value("message", std::string()) : std::string();
-            disconnect(code, text, true);
+            // The peer's fields are read leniently: a wrong type reads as absent, never throws.
+            disconnect(Json::getInt(message, "code"), Json::getStringOr(message, "message"), true);
             return;
         }
         case OP_FRAME:
@@ -169,21 +169,15 @@ void DiscordRpc::handleFrame(uint32_t opcode, const std::string& payload) {
             return;
     }
     if (!message.is_object()) return;
-    std::string cmd = message.value("cmd", std::string());
-    std::string evt = message.is_object() && message.contains("evt") && message["evt"].is_string()
-                          ? message["evt"].get<std::string>()
-                          : std::string();
+    const std::string cmd = Json::getStringOr(message, "cmd");
+    const std::string evt = Json::getStringOr(message, "evt");
     if (cmd == "DISPATCH" && evt == "READY") {
         ready_ = true;
         if (handlers_.ready) handlers_.ready();
     } else if (evt == "ERROR" && handlers_.errored) {
-        int code = 0;
-        std::string text;
-        if (message.contains("data") && message["data"].is_object()) {
-            code = message["data"].value("code", 0);
-            text = message["data"].value("message", std::string());
-        }
-        handlers_.errored(code, text);
+        const Json::Value* data = Json::getObject(message, "data");
+        handlers_.errored(data ? Json::getInt(*data, "code") : 0,
+                          data ? Json::getStringOr(*data, "message") : "");
     }
 }
 

@@ -6,6 +6,7 @@
 #include "core/Json.hpp"
 #include "core/Log.hpp"
 #include "save/FlxSave.hpp"
+#include "ui/NoticeBar.hpp"
 
 namespace {
 
@@ -22,11 +23,36 @@ std::string shown(const FlxSave& save) {
     return std::string(u.begin(), u.end());
 }
 
+// Stores `map` under `key` and flushes. False when the save refused it as too large: the slot
+// took the change back, the player is told, and the caller takes back its entry too, so that
+// the next save of anything else works.
 template <class Map>
-void store(std::string_view key, const Map& map) {
+bool store(std::string_view key, const Map& map) {
     FlxSave& save = ClientPrefs::mainSave();
-    save.set(key, Json::Value(map));
-    if (!save.flush()) Log::trace(shown(save) + ": scores could not be saved");
+    if (save.setAndFlush(key, Json::Value(map))) return true;
+    Log::trace(shown(save) + ": scores could not be saved");
+    if (!save.lastFlushTooLarge()) return true;
+    NoticeBar::post("Score not saved: " + save.lastError());
+    return false;
+}
+
+// map[entry] = value, stored; taken back when the save refuses it.
+template <class T>
+void change(std::string_view key, std::map<std::string, T>& map, const std::string& entry, T value) {
+    std::optional<T> previous;
+    if (auto found = map.find(entry); found != map.end()) previous = found->second;
+    map[entry] = value;
+    if (store(key, map)) return;
+    if (previous)
+        map[entry] = *previous;
+    else
+        map.erase(entry);
+}
+
+template <class T>
+T storedOr(const std::map<std::string, T>& map, const std::string& entry) {
+    auto found = map.find(entry);
+    return found == map.end() ? T{} : found->second;
 }
 
 // The stored map under `key`, replacing `map` when present; entries without a number are
@@ -72,6 +98,8 @@ void Highscore::saveScore(std::string_view song, int score, int difficulty, doub
     auto stored = songScores.find(key);
     if (stored != songScores.end() && stored->second >= score) return;
     setScore(key, score);
+    // A score the save refused keeps no rating either (and tells the player once).
+    if (stored = songScores.find(key); stored == songScores.end() || stored->second != score) return;
     if (rating >= 0) setRating(key, rating);
 }
 
@@ -87,21 +115,21 @@ int Highscore::getScore(std::string_view song, int difficulty) {
     if (!validDifficulty(difficulty)) return 0;
     std::string key = formatSong(song, difficulty);
     if (!songScores.count(key)) setScore(key, 0);
-    return songScores[key];
+    return storedOr(songScores, key);
 }
 
 double Highscore::getRating(std::string_view song, int difficulty) {
     if (!validDifficulty(difficulty)) return 0;
     std::string key = formatSong(song, difficulty);
     if (!songRating.count(key)) setRating(key, 0);
-    return songRating[key];
+    return storedOr(songRating, key);
 }
 
 int Highscore::getWeekScore(std::string_view week, int difficulty) {
     if (!validDifficulty(difficulty)) return 0;
     std::string key = formatSong(week, difficulty);
     if (!weekScores.count(key)) setWeekScore(key, 0);
-    return weekScores[key];
+    return storedOr(weekScores, key);
 }
 
 void Highscore::resetSong(std::string_view song, int difficulty) {
@@ -124,16 +152,13 @@ void Highscore::load() {
 }
 
 void Highscore::setScore(const std::string& key, int score) {
-    songScores[key] = score;
-    store("songScores", songScores);
+    change("songScores", songScores, key, score);
 }
 
 void Highscore::setRating(const std::string& key, double rating) {
-    songRating[key] = rating;
-    store("songRating", songRating);
+    change("songRating", songRating, key, rating);
 }
 
 void Highscore::setWeekScore(const std::string& key, int score) {
-    weekScores[key] = score;
-    store("weekScores", weekScores);
+    change("weekScores", weekScores, key, score);
 }

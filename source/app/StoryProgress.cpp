@@ -3,13 +3,27 @@
 #include "app/ClientPrefs.hpp"
 #include "core/Log.hpp"
 #include "save/FlxSave.hpp"
+#include "ui/NoticeBar.hpp"
 
-void StoryProgress::save() {
+bool StoryProgress::save() {
     Json::Value map = Json::Value::object();
     for (const auto& [week, done] : weekCompleted) map[week] = done;
     FlxSave& slot = ClientPrefs::mainSave();
-    slot.set("weekCompleted", std::move(map));
-    slot.flush();
+    if (slot.setAndFlush("weekCompleted", std::move(map)) || !slot.lastFlushTooLarge()) return true;
+    NoticeBar::post("Week progress not saved: " + slot.lastError());
+    return false;
+}
+
+void StoryProgress::complete(const std::string& week) {
+    auto found = weekCompleted.find(week);
+    const std::optional<bool> previous =
+        found == weekCompleted.end() ? std::nullopt : std::optional<bool>(found->second);
+    weekCompleted[week] = true;
+    if (save()) return;
+    if (previous)
+        weekCompleted[week] = *previous;
+    else
+        weekCompleted.erase(week);
 }
 
 void StoryProgress::load() {

@@ -11,6 +11,7 @@
 #include "controls/PlayerSettings.hpp"
 #include "core/FlxG.hpp"
 #include "core/Log.hpp"
+#include "core/NumberCast.hpp"
 #include "core/StringTools.hpp"
 #include "gfx/FlxAtlasFrames.hpp"
 #include "gfx/FlxBitmapFrontEnd.hpp"
@@ -102,8 +103,7 @@ DialogueBox::DialogueBox(bool, std::shared_ptr<std::vector<std::string>> list, c
     }
 
     bgFade = std::make_shared<FlxSprite>(-200, -200);
-    bgFade->makeGraphic(static_cast<int>(FlxG::width * 1.3), static_cast<int>(FlxG::height * 1.3),
-                        VEIL_COLOUR);
+    bgFade->makeGraphic(Std::toInt(FlxG::width * 1.3), Std::toInt(FlxG::height * 1.3), VEIL_COLOUR);
     bgFade->scrollFactor.set(0, 0);
     bgFade->alpha = 0;
     add(bgFade);
@@ -165,7 +165,7 @@ DialogueBox::DialogueBox(bool, std::shared_ptr<std::vector<std::string>> list, c
     add(handSelect);
     handSelect->visible = false;
 
-    const double fieldWidth = static_cast<int>(FlxG::width * 0.6);
+    const double fieldWidth = Std::toInt(FlxG::width * 0.6);
     dropText = std::make_shared<FlxText>(242, 502, fieldWidth, "", FONT_SIZE);
     dropText->setFont(FONT);
     dropText->color = FlxColor(DROP_COLOUR);

@@ -1,5 +1,6 @@
 #include "editors/FlxUIDropDownHeader.hpp"
 
+#include "core/NumberCast.hpp"
 #include "ui/FlxUI9SliceSprite.hpp"
 #include "ui/FlxUIAssets.hpp"
 #include "ui/FlxUISpriteButton.hpp"
@@ -31,7 +32,7 @@ FlxUIDropDownHeader::FlxUIDropDownHeader(int width_, std::shared_ptr<FlxSprite> 
     button->x = offset.x;
     if (auto& face = button->labelSprite()) face->offset.x += button->offset.x;
 
-    if (!text) text = std::make_shared<FlxUIText>(0, 0, static_cast<int>(background->width), "", 8);
+    if (!text) text = std::make_shared<FlxUIText>(0, 0, Std::toInt(background->width), "", 8);
     text->setPosition(2, 4);
     text->color = 0xFF000000;
 

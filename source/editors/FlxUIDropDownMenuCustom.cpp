@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/FlxG.hpp"
+#include "core/NumberCast.hpp"
 #include "editors/FlxUIDropDownHeader.hpp"
 #include "input/FlxKey.hpp"
 #include "input/FlxKeyboard.hpp"
@@ -127,7 +128,7 @@ std::shared_ptr<FlxUIButton> FlxUIDropDownMenuCustom::makeListButton(int index, 
     button->onUp = [this, index] { onClickItem(index); };
     button->name = name_;
     button->focusOwner = this;
-    const int w = static_cast<int>(entryWidth()), h = static_cast<int>(entryHeight());
+    const int w = Std::toInt(entryWidth()), h = Std::toInt(entryHeight());
     button->loadGraphicSlice9({FlxUIAssets::IMG_INVIS, FlxUIAssets::IMG_HILIGHT, FlxUIAssets::IMG_HILIGHT}, w,
                               h, {{1, 1, 3, 3}, {1, 1, 3, 3}, {1, 1, 3, 3}}, false, -1, true);
     button->labelColors = {0xFF000000, 0xFFFFFFFF, 0xFFFFFFFF};

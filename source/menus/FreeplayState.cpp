@@ -19,6 +19,7 @@
 #include "controls/Controls.hpp"
 #include "core/FlxG.hpp"
 #include "core/Log.hpp"
+#include "core/NumberCast.hpp"
 #include "gfx/FlxText.hpp"
 #include "input/FlxKey.hpp"
 #include "input/FlxKeyboard.hpp"
@@ -264,13 +265,13 @@ void FreeplayState::update(double elapsed) {
     if (FlxG::sound.music && FlxG::sound.music->volume() < MUSIC_TARGET_VOLUME)
         FlxG::sound.music->setVolume(FlxG::sound.music->volume() + MUSIC_RISE_PER_SECOND * FlxG::elapsed);
 
-    lerpScore = static_cast<int>(std::floor(
-        lerpScore + (intendedScore - lerpScore) * CoolUtil::boundTo(elapsed * SCORE_LERP_RATE, 0, 1)));
+    lerpScore = Std::toInt(std::floor(lerpScore + (intendedScore - lerpScore) *
+                                                      CoolUtil::boundTo(elapsed * SCORE_LERP_RATE, 0, 1)));
     lerpRating += (intendedRating - lerpRating) * CoolUtil::boundTo(elapsed * RATING_LERP_RATE, 0, 1);
     if (std::abs(lerpScore - intendedScore) <= SCORE_SNAP) lerpScore = intendedScore;
     if (std::abs(lerpRating - intendedRating) <= RATING_SNAP) lerpRating = intendedRating;
     scoreText->setText("PERSONAL BEST: " + std::to_string(lerpScore) + " (" +
-                       std::to_string(static_cast<int>(std::floor(lerpRating * 100))) + "%)");
+                       std::to_string(Std::toInt(std::floor(lerpRating * 100))) + "%)");
     positionHighscore();
 
     auto controls = this->controls();

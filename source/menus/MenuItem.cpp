@@ -7,6 +7,7 @@
 #include "app/CoolUtil.hpp"
 #include "app/Paths.hpp"
 #include "core/FlxG.hpp"
+#include "core/NumberCast.hpp"
 
 namespace {
 constexpr double GLIDE_RATE = 10.2;  // share of the remaining distance per second, bounded to 1
@@ -18,8 +19,8 @@ MenuItem::MenuItem(double x, double y, const std::string& weekName) : FlxSprite(
     // A slow frame (15 per second or fewer) would give a cycle of 1 frame, whose cyan half
     // covers it all, so the title would show cyan before any accept; 2 frames keep one of each.
     const double frameTime = FlxG::elapsed > 0 ? FlxG::elapsed : 1.0 / FlxG::updateFramerate;
-    fakeFramerate = std::max(MIN_FLASH_FRAMES,
-                             static_cast<int>(std::floor(1.0 / frameTime / FLASH_CYCLES_PER_SECOND + 0.5)));
+    fakeFramerate =
+        std::max(MIN_FLASH_FRAMES, Std::toInt(std::floor(1.0 / frameTime / FLASH_CYCLES_PER_SECOND + 0.5)));
     if (auto graphic = Paths::image("storymenu/" + weekName)) loadGraphic(graphic);
     antialiasing = ClientPrefs::globalAntialiasing;
 }

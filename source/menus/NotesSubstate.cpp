@@ -11,6 +11,7 @@
 #include "characters/ColorSwap.hpp"
 #include "controls/Controls.hpp"
 #include "core/FlxG.hpp"
+#include "core/NumberCast.hpp"
 #include "gfx/FlxAtlasFrames.hpp"
 #include "gfx/FlxSprite.hpp"
 
@@ -38,7 +39,7 @@ void playScroll() {
 
 // Halves round up: -2.5 gives -2.
 int roundHalfUp(double value) {
-    return static_cast<int>(std::floor(value + 0.5));
+    return Std::toInt(std::floor(value + 0.5));
 }
 
 int lanes() {

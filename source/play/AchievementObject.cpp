@@ -4,6 +4,7 @@
 #include "app/Paths.hpp"
 #include "core/FlxState.hpp"
 #include "core/Log.hpp"
+#include "core/NumberCast.hpp"
 #include "gfx/FlxCamera.hpp"
 #include "gfx/FlxGraphic.hpp"
 #include "gfx/FlxText.hpp"
@@ -47,7 +48,7 @@ AchievementObject::AchievementObject(const std::string& id, std::shared_ptr<FlxC
         icon->makeGraphic(ICON_CELL, ICON_CELL, FlxColor::TRANSPARENT);
     }
     icon->scrollFactor.set(0, 0);
-    icon->setGraphicSize(static_cast<int>(icon->width * (2.0 / 3.0)));
+    icon->setGraphicSize(Std::toInt(icon->width * (2.0 / 3.0)));
     icon->updateHitbox();
     icon->antialiasing = ClientPrefs::globalAntialiasing;
 

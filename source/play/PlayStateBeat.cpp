@@ -12,6 +12,7 @@
 #include "core/FlxRandom.hpp"
 #include "core/FlxSort.hpp"
 #include "core/Log.hpp"
+#include "core/NumberCast.hpp"
 #include "gfx/FlxCamera.hpp"
 #include "play/Note.hpp"
 #include "play/PlayState.hpp"
@@ -43,7 +44,7 @@ void PlayState::beatHit() {
     }
 
     // Step 4 floors the section index, step 5 truncates it: during the countdown the two differ.
-    const int floorSection = static_cast<int>(std::floor(curStep / 16.0));
+    const int floorSection = Std::toInt(std::floor(curStep / 16.0));
     if (floorSection >= 0 && static_cast<size_t>(floorSection) < SONG->sectionCount()) {
         const auto section = SONG->section(floorSection);
         if (section.changeBPM()) {

@@ -11,6 +11,7 @@
 #include "characters/DialogueBox.hpp"
 #include "characters/DialogueBoxNimbus.hpp"
 #include "core/FlxG.hpp"
+#include "core/NumberCast.hpp"
 #include "gfx/FlxAtlasFrames.hpp"
 #include "gfx/FlxCamera.hpp"
 #include "play/PlayState.hpp"
@@ -116,7 +117,7 @@ void PlayState::schoolIntro(const std::shared_ptr<DialogueBox>& dialogueBox) {
     auto senpaiEvil = std::make_shared<FlxSprite>();
     senpaiEvil->setFrames(Paths::getSparrowAtlas("dojo/prefectCrazy"));
     senpaiEvil->animation.addByPrefix("idle", "Prefect Pre Explosion", 24, false);
-    senpaiEvil->setGraphicSize(static_cast<int>(senpaiEvil->width * 6));
+    senpaiEvil->setGraphicSize(Std::toInt(senpaiEvil->width * 6));
     senpaiEvil->scrollFactor.set(0, 0);
     senpaiEvil->updateHitbox();
     senpaiEvil->screenCenter();

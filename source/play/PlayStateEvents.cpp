@@ -281,7 +281,8 @@ void PlayState::triggerEventNote(const std::string& eventName, const std::string
             boyfriend = boyfriendMap[name];
             firstUse(*boyfriend);
             boyfriend->visible = true;
-            iconP1->changeIcon(boyfriend->healthIcon);
+            // An event at or before the first frame comes before the HUD is built.
+            if (iconP1) iconP1->changeIcon(boyfriend->healthIcon);
         } else if (slot == 1 && dad->curCharacter != name) {
             if (!dadMap.count(name)) addCharacterToList(name, 1);
             const bool wasGf = startsWith(dad->curCharacter, "gf");
@@ -293,7 +294,7 @@ void PlayState::triggerEventNote(const std::string& eventName, const std::string
                 gf->visible = true;
             firstUse(*dad);
             dad->visible = true;
-            iconP2->changeIcon(dad->healthIcon);
+            if (iconP2) iconP2->changeIcon(dad->healthIcon);
         } else if (slot == 2 && gf->curCharacter != name) {
             if (!gfMap.count(name)) addCharacterToList(name, 2);
             gf->visible = false;

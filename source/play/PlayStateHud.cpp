@@ -9,6 +9,7 @@
 #include "characters/Character.hpp"
 #include "characters/HealthIcon.hpp"
 #include "core/FlxG.hpp"
+#include "core/NumberCast.hpp"
 #include "gfx/FlxText.hpp"
 #include "play/PlayState.hpp"
 #include "ui/FlxBar.hpp"
@@ -48,8 +49,7 @@ void PlayState::buildTimeBar() {
     add(timeBarBG);
 
     timeBar = std::make_shared<FlxBar>(timeBarBG->x + 4, timeBarBG->y + 4, FlxBarFillDirection::LEFT_TO_RIGHT,
-                                       static_cast<int>(timeBarBG->width - 8),
-                                       static_cast<int>(timeBarBG->height - 8));
+                                       Std::toInt(timeBarBG->width - 8), Std::toInt(timeBarBG->height - 8));
     std::weak_ptr<PlayState> self = sharedAs<PlayState>();
     timeBar->setParent(self, [self] {
         auto s = self.lock();
@@ -77,9 +77,9 @@ void PlayState::buildHealthBar() {
     add(healthBarBG);
     if (ClientPrefs::downScroll) healthBarBG->y = 0.11 * FlxG::height;
 
-    healthBar = std::make_shared<FlxBar>(
-        healthBarBG->x + 4, healthBarBG->y + 4, FlxBarFillDirection::RIGHT_TO_LEFT,
-        static_cast<int>(healthBarBG->width - 8), static_cast<int>(healthBarBG->height - 8));
+    healthBar =
+        std::make_shared<FlxBar>(healthBarBG->x + 4, healthBarBG->y + 4, FlxBarFillDirection::RIGHT_TO_LEFT,
+                                 Std::toInt(healthBarBG->width - 8), Std::toInt(healthBarBG->height - 8));
     std::weak_ptr<PlayState> self = sharedAs<PlayState>();
     healthBar->setParent(self, [self] {
         auto s = self.lock();
@@ -116,6 +116,8 @@ void PlayState::buildScoreTexts() {
 }
 
 void PlayState::reloadHealthBarColors() {
+    // Events at the song's start run before the HUD is built; create() colours the bar then.
+    if (!healthBar || !dad || !boyfriend) return;
     auto colorOf = [](const Character& c) {
         const auto& rgb = c.healthColorArray;
         return FlxColor::fromRGB(rgb.size() > 0 ? rgb[0] : 0, rgb.size() > 1 ? rgb[1] : 0,
@@ -129,6 +131,6 @@ void PlayState::updateScoreText() {
     std::string text = "Score: " + std::to_string(songScore) + " | Misses: " + std::to_string(songMisses) +
                        " | Rating: " + ratingString.value_or("?");
     if (ratingString && *ratingString != "?")
-        text += " (" + std::to_string(static_cast<int>(std::floor(ratingPercent * 100))) + "%)";
+        text += " (" + std::to_string(Std::toInt(std::floor(ratingPercent * 100))) + "%)";
     scoreTxt->setText(text);
 }

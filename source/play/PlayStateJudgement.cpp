@@ -12,6 +12,7 @@
 #include "controls/Controls.hpp"
 #include "core/FlxG.hpp"
 #include "core/FlxRandom.hpp"
+#include "core/NumberCast.hpp"
 #include "gfx/FlxGraphic.hpp"
 #include "gfx/FlxText.hpp"
 #include "play/Note.hpp"
@@ -77,7 +78,7 @@ void PlayState::keyShit() {
                         }
                     // Notes less than a whole millisecond apart keep their order.
                     std::stable_sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
-                        return static_cast<int>(a->strumTime - b->strumTime) < 0;
+                        return Std::toInt(a->strumTime - b->strumTime) < 0;
                     });
                     if (candidates.empty()) {
                         if (mayMiss) ghostMiss(pressed[lane], lane, true);
@@ -186,9 +187,8 @@ void PlayState::goodNoteHit(const std::shared_ptr<Note>& note) {
     }
     note->wasGoodHit = true;
     vocals->setVolume(1);
-    callOnLuas(PlayHook::goodNoteHit,
-               {notes->indexOf(note), static_cast<int>(std::round(std::abs(note->noteData))), type,
-                note->isSustainNote});
+    callOnLuas(PlayHook::goodNoteHit, {notes->indexOf(note), Std::toInt(std::round(std::abs(note->noteData))),
+                                       type, note->isSustainNote});
     if (!note->isSustainNote && note->alive) removeNote(note);
 }
 

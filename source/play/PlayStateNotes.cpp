@@ -75,6 +75,12 @@ void PlayState::generateSong(const std::string& /*dataPath*/) {
     notes = std::make_shared<FlxTypedGroup<Note>>();
     add(notes);
 
+    ChartNoteBudget budget;
+    auto pushEvent = [&](const Json::Value& entry) {
+        if (!budget.takeEvent()) return;
+        eventNotes.push_back(eventOf(entry));
+        eventPushed(eventNotes.back());
+    };
     const std::string folder = Paths::formatToSongPath(curSong);
     if (FileSystem::exists(Paths::modsJson(folder + "/events")) ||
         Assets::exists(Paths::json(folder + "/events"))) {
@@ -83,8 +89,7 @@ void PlayState::generateSong(const std::string& /*dataPath*/) {
                 for (const auto& entry : events->section(s).sectionNotes()) {
                     const auto lane = Json::asNumber(Json::at(entry, 1));
                     if (!lane || *lane >= 0) continue;
-                    eventNotes.push_back(eventOf(entry));
-                    eventPushed(eventNotes.back());
+                    pushEvent(entry);
                 }
             }
         }
@@ -92,25 +97,22 @@ void PlayState::generateSong(const std::string& /*dataPath*/) {
 
     const double step = Conductor::stepCrochet;
     // A held note never reaches past the song: a corrupt length must not build millions of pieces.
-    double songEnd = inst->length();
-    double chartEnd = 0;
-    for (size_t s = 0; s < SONG->sectionCount(); ++s) chartEnd += SONG->section(s).lengthInSteps() * step;
-    songEnd = std::max(songEnd, chartEnd);
-    const ChartNoteTiming timing{step, roundedSpeed(), songEnd};
+    const ChartNoteTiming timing{step, roundedSpeed(), std::max(inst->length(), chartEndTime(*SONG, step))};
 
     for (size_t s = 0; s < SONG->sectionCount(); ++s) {
         const auto section = SONG->section(s);
         for (const auto& entry : section.sectionNotes()) {
             const auto laneValue = Json::asNumber(Json::at(entry, 1));
             if (!laneValue || !(*laneValue > -1)) {
-                eventNotes.push_back(eventOf(entry));
-                eventPushed(eventNotes.back());
+                pushEvent(entry);
                 continue;
             }
-            const auto note = queueChartNote(unspawnNotes, entry, section.mustHitSection(), timing);
-            noteTypeMap[note->noteType().value_or("")] = true;
+            if (const auto note =
+                    queueChartNote(unspawnNotes, entry, section.mustHitSection(), timing, budget))
+                noteTypeMap[note->noteType().value_or("")] = true;
         }
     }
+    budget.report(curSong);
 
     std::stable_sort(unspawnNotes.begin(), unspawnNotes.end(),
                      [](const auto& a, const auto& b) { return sortByShit(*a, *b) < 0; });

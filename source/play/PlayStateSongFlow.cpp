@@ -314,12 +314,13 @@ void PlayState::endSong() {
             CustomFadeTransition::nextCamera = FlxTransitionableState::skipNextTransIn ? nullptr : camOther;
             playCreditsThenMenu();
             if (!usedPractice) {
-                if (storyWeek >= 0 && static_cast<size_t>(storyWeek) < WeekData::weeksList.size())
-                    StoryProgress::weekCompleted[WeekData::weeksList[static_cast<size_t>(storyWeek)]] = true;
                 if (SONG->validScore())
                     if (auto week = WeekData::getWeekFileName())
                         Highscore::saveWeekScore(*week, campaignScore, storyDifficulty);
-                StoryProgress::save();
+                if (storyWeek >= 0 && static_cast<size_t>(storyWeek) < WeekData::weeksList.size())
+                    StoryProgress::complete(WeekData::weeksList[static_cast<size_t>(storyWeek)]);
+                else
+                    StoryProgress::save();
             }
         }
     } else {

@@ -16,6 +16,7 @@
 #include "core/FlxG.hpp"
 #include "core/FlxMath.hpp"
 #include "core/FlxRandom.hpp"
+#include "core/NumberCast.hpp"
 #include "gfx/FlxAtlasFrames.hpp"
 #include "gfx/FlxCamera.hpp"
 #include "play/Achievements.hpp"
@@ -215,7 +216,7 @@ void PlayState::buildStage() {
         auto street = prop("dojo/dojoStreet", -200, 0, 0.95, 0.95);
         put(street);
         street->antialiasing = false;
-        const int widShit = static_cast<int>(sky->width * 6);
+        const int widShit = Std::toInt(sky->width * 6);
         if (!low) {
             auto treesBack = prop("dojo/dojoTreesBack", -30, 130, 0.9, 0.9);
             treesBack->setGraphicSize(std::trunc(widShit * 0.8));

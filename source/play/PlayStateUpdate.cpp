@@ -19,6 +19,7 @@
 #include "core/FlxRandom.hpp"
 #include "core/FlxStringUtil.hpp"
 #include "core/Log.hpp"
+#include "core/NumberCast.hpp"
 #include "gfx/FlxBitmapFrontEnd.hpp"
 #include "gfx/FlxCamera.hpp"
 #include "gfx/FlxText.hpp"
@@ -76,8 +77,9 @@ bool PlayState::needsResync(double musicTime, double songPosition) {
 }
 
 void PlayState::update(double elapsed) {
-    // A screen that found no chart only waits for its switch away.
-    if (!camFollowPos) {
+    // A screen that found no chart, or whose chart was taken away (the next screen's chart
+    // failed to load while this one runs its last frame), only waits for its switch away.
+    if (!camFollowPos || !SONG) {
         FlxState::update(elapsed);
         return;
     }
@@ -323,7 +325,7 @@ void PlayState::updateNotes() {
                 dad->heyTimer = 0.6;
             } else if (!n->noAnimation) {
                 std::string altAnim;
-                const int sectionIndex = static_cast<int>(std::floor(curStep / 16.0));
+                const int sectionIndex = Std::toInt(std::floor(curStep / 16.0));
                 if (sectionIndex >= 0 && static_cast<size_t>(sectionIndex) < SONG->sectionCount() &&
                     (SONG->section(sectionIndex).altAnim() || type == "Alt Animation"))
                     altAnim = "-alt";

@@ -97,7 +97,7 @@ int Conductor::stepAt(double position, double noteOffset) {
 }
 
 int Conductor::beatOfStep(int step) {
-    return static_cast<int>(std::floor(step / 4.0));
+    return Std::toInt(std::floor(step / 4.0));
 }
 
 void Conductor::registerMembers() {

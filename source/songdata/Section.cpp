@@ -30,6 +30,10 @@ const Json::Value& ConstSectionFile::sectionNotes() const {
     return notes ? *notes : EMPTY_ARRAY;
 }
 
+SectionFile::SectionFile(Json::Value& data) : ConstSectionFile(data) {
+    if (!data.is_object()) data = Json::Value::object();
+}
+
 Json::Value& SectionFile::sectionNotes() const {
     Json::Value& notes = json()["sectionNotes"];
     if (!notes.is_array()) notes = Json::Value::array();

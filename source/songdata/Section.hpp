@@ -44,10 +44,12 @@ protected:
     const Json::Value* data_;
 };
 
-// Writable view of one section; writes go straight into the chart's JSON.
+// Writable view of one section; writes go straight into the chart's JSON. A value that is no
+// record (a text, a number ... among the sections) reads as a section with every key missing, and
+// becomes an empty record when the view is made, so that writes have somewhere to go.
 class SectionFile : public ConstSectionFile {
 public:
-    explicit SectionFile(Json::Value& data) : ConstSectionFile(data) {}
+    explicit SectionFile(Json::Value& data);
 
     Json::Value& json() const { return const_cast<Json::Value&>(*data_); }
 
@@ -56,6 +58,7 @@ public:
     void setLengthInSteps(int value) const { json()["lengthInSteps"] = value; }
     void setMustHitSection(bool value) const { json()["mustHitSection"] = value; }
     void setAltAnim(bool value) const { json()["altAnim"] = value; }
+    // Made an empty list first when the key is missing or holds no list.
     Json::Value& sectionNotes() const;
 };
 

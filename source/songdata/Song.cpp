@@ -1,5 +1,6 @@
 #include "songdata/Song.hpp"
 
+#include <cassert>
 #include <cmath>
 
 #include "app/Paths.hpp"
@@ -10,6 +11,7 @@
 #include "core/StringTools.hpp"
 #include "reflect/ClassBuilder.hpp"
 #include "songdata/StageData.hpp"
+#include "ui/NoticeBar.hpp"
 
 namespace {
 // Content paths are checked before they reach the disk. A chart is read as a file: an asset id of a level or
@@ -118,11 +120,23 @@ size_t SongFile::sectionCount() const {
 }
 
 ConstSectionFile SongFile::section(size_t index) const {
-    return ConstSectionFile(data_.at("notes").at(index));
+    static const Json::Value NO_SECTION = Json::Value::object();
+    const Json::Value* notes = Json::getArray(data_, "notes");
+    const Json::Value* section = notes ? Json::at(*notes, index) : nullptr;
+    return ConstSectionFile(section ? *section : NO_SECTION);
 }
 
 SectionFile SongFile::section(size_t index) {
-    return SectionFile(data_.at("notes").at(index));
+    const auto found = data_.find("notes");
+    Json::Value* notes = found != data_.end() && found->is_array() ? &*found : nullptr;
+    assert(notes && index < notes->size() && "section index past sectionCount()");
+    if (!notes || index >= notes->size()) {
+        // Writes to a section that is not there go nowhere rather than past the list.
+        static Json::Value scratch;
+        scratch = Json::Value::object();
+        return SectionFile(scratch);
+    }
+    return SectionFile((*notes)[index]);
 }
 
 SectionFile SongFile::addSection(Json::Value section) {
@@ -146,8 +160,21 @@ std::shared_ptr<SongFile> Song::parse(const std::string& rawJson, const std::str
         return nullptr;
     }
     auto record = std::make_shared<SongFile>(std::move((*root)["song"]));
+    for (const char* key : {"song", "player1", "player2", "player3", "stage"}) {
+        const auto name = Json::getString(record->json(), key);
+        if (name && !nameFits(*name, sourceName, "\"" + std::string(key) + "\"", "read as missing"))
+            record->json().erase(key);
+    }
     record->setValidScore(true);
     return record;
+}
+
+bool Song::nameFits(std::string_view name, const std::string& source, const std::string& what,
+                    const std::string& fallback) {
+    if (name.size() <= MAX_NAME_BYTES) return true;
+    NoticeBar::post(source + ": " + what + " is " + std::to_string(name.size()) + " bytes long, more than " +
+                    std::to_string(MAX_NAME_BYTES) + "; " + fallback);
+    return false;
 }
 
 std::shared_ptr<SongFile> Song::parseJSONshit(const std::string& rawJson) {

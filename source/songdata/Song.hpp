@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Json.hpp"
@@ -83,6 +84,15 @@ public:
 
     Song(std::string song, std::vector<Section> notes, double bpm)
         : song(std::move(song)), notes(std::move(notes)), bpm(bpm) {}
+
+    // Names a record gives (song, character, stage and week song names) become file names and
+    // save keys: 255 bytes is the longest file name most file systems take. A longer name is
+    // refused where it is read, as if the record did not give it (on the notice bar and logged).
+    static constexpr std::size_t MAX_NAME_BYTES = 255;
+    // Whether `name` is short enough; when not, posts "<source>: <what> is N bytes long, more than
+    // 255; <fallback>".
+    static bool nameFits(std::string_view name, const std::string& source, const std::string& what,
+                         const std::string& fallback);
 
     // Loads data/<folder>/<jsonInput>.json (both names in path form), the mod folders first,
     // then the game's assets. Anything after the last "}" is dropped. Unless jsonInput is

@@ -126,6 +126,16 @@ std::optional<WeekFile> WeekData::getWeekFile(const std::string& path) {
         Log::trace(path + ": \"songs\" is not a list; week skipped");
         return std::nullopt;
     }
+    // Song names become chart file names and save keys.
+    if (Json::Value* songs = week->contains("songs") ? &(*week)["songs"] : nullptr) {
+        Json::Value kept = Json::Value::array();
+        for (auto& entry : *songs) {
+            const auto name = Json::asString(Json::at(entry, 0));
+            if (name && !Song::nameFits(*name, path, "a song name", "song left out")) continue;
+            kept.push_back(std::move(entry));
+        }
+        *songs = std::move(kept);
+    }
     return week;
 }
 

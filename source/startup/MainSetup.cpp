@@ -5,6 +5,7 @@
 #include "app/ClientPrefs.hpp"
 #include "app/Paths.hpp"
 #include "core/DurableFile.hpp"
+#include "core/NumberCast.hpp"
 #include "gfx/FpsCounter.hpp"
 #include "menus/TitleState.hpp"
 #include "save/FlxSave.hpp"
@@ -33,8 +34,8 @@ Main::Fit Main::fit(int stageWidth, int stageHeight, int width, int height) {
     const double ratioX = static_cast<double>(stageWidth) / width;
     const double ratioY = static_cast<double>(stageHeight) / height;
     result.zoom = std::min(ratioX, ratioY);
-    result.gameWidth = static_cast<int>(std::ceil(stageWidth / result.zoom));
-    result.gameHeight = static_cast<int>(std::ceil(stageHeight / result.zoom));
+    result.gameWidth = Std::toInt(std::ceil(stageWidth / result.zoom));
+    result.gameHeight = Std::toInt(std::ceil(stageHeight / result.zoom));
     return result;
 }
 

@@ -11,6 +11,7 @@
 #include "core/FlxG.hpp"
 #include "core/Log.hpp"
 #include "core/MainThreadQueue.hpp"
+#include "core/NumberCast.hpp"
 #include "gfx/FlxBitmapFrontEnd.hpp"
 #include "gfx/FlxCamera.hpp"
 #include "gfx/FlxGraphic.hpp"
@@ -217,7 +218,7 @@ void PreloadState::applyResult(const Result& result) {
     storedPercentage = maxCount > 0 ? static_cast<double>(loadedCount_) / maxCount : 1.0;
     if (loadText)
         loadText->setText("Loading... Progress at " +
-                          std::to_string(static_cast<int>(std::floor(storedPercentage * 100))) + "%");
+                          std::to_string(Std::toInt(std::floor(storedPercentage * 100))) + "%");
 }
 
 void PreloadState::startFadeOut() {

@@ -2,6 +2,7 @@
 
 #include "core/FlxG.hpp"
 #include "core/Log.hpp"
+#include "core/NumberCast.hpp"
 #include "display/Stage.hpp"
 
 namespace vlc {
@@ -122,7 +123,7 @@ double VlcBitmap::getFPS() const {
 }
 
 int VlcBitmap::getTime() const {
-    return libvlc_ && initComplete ? static_cast<int>(libvlc_->getTime()) : 0;
+    return libvlc_ && initComplete ? Std::toInt(libvlc_->getTime()) : 0;
 }
 
 double VlcBitmap::getVolume() const {

@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "app/ClientPrefs.hpp"
 #include "app/ClientPrefsMembers.hpp"
+#include "app/StoryProgress.hpp"
 #include "core/Json.hpp"
 #include "core/Log.hpp"
 #include "reflect/Reflect.hpp"
 #include "save/FlxSave.hpp"
 #include "support/TempDir.hpp"
+#include "ui/NoticeBar.hpp"
 
 namespace {
 
@@ -179,3 +182,44 @@ TEST_F(HighscoreTest, ScriptsReadAndReplaceTheMapsByName) {
 }
 
 }  // namespace
+
+// A save the record cannot hold any more (a mod's name made it huge) is refused: the player is
+// told, nothing of the refused change stays in memory or on disk, and the next save works.
+TEST_F(HighscoreTest, ARefusedSaveIsShownAndTakenBackSoTheNextSaveWorks) {
+    FlxSave& save = ClientPrefs::mainSave();
+    save.set("filler", std::string(FlxSave::MAX_FILE_BYTES - 512 * 1024, 'f'));
+    ASSERT_TRUE(save.flush());
+    NoticeBar::clear();
+    const std::string huge(1024 * 1024, 's');
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Step refused[] = {
+        {"song score", [&] { Highscore::saveScore(huge, 100, 0, 0.5); }},
+        {"week score", [&] { Highscore::saveWeekScore(huge, 100, 0); }},
+        {"week completed", [&] { StoryProgress::complete(huge); }},
+    };
+    for (const auto& step : refused) {
+        NoticeBar::clear();
+        step.act();
+        ASSERT_EQ(NoticeBar::history().size(), 1u) << step.name;
+        EXPECT_NE(NoticeBar::history()[0].find("not saved: the save would be"), std::string::npos)
+            << NoticeBar::history()[0];
+        EXPECT_NE(NoticeBar::history()[0].find("the previous save is unchanged"), std::string::npos);
+    }
+    EXPECT_TRUE(Highscore::songScores.empty());
+    EXPECT_TRUE(Highscore::songRating.empty());
+    EXPECT_TRUE(Highscore::weekScores.empty());
+    EXPECT_FALSE(StoryProgress::weekCompleted.count(huge));
+    EXPECT_EQ(Highscore::getScore(huge, 0), 0) << "reading it does not bring the refused entry back";
+
+    NoticeBar::clear();
+    Highscore::saveScore("Short Song", 300, 0, 0.75);
+    StoryProgress::complete("week1");
+    EXPECT_TRUE(NoticeBar::history().empty());
+    rebind();
+    EXPECT_EQ(stored("songScores"), *Json::parse(R"({"short-song-hard": 300})"));
+    EXPECT_EQ(Json::getObject(ClientPrefs::mainSave().data, "weekCompleted")->size(), 1u);
+    StoryProgress::weekCompleted.clear();
+}

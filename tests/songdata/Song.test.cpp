@@ -249,3 +249,35 @@ TEST(SectionEntries, NotesEventsAndLegacyTypes) {
     ASSERT_TRUE(event);
     EXPECT_EQ(event->toJson().dump(), R"([2500.0,-1,"Change Character","dad","spooky"])");
 }
+
+// A value among the sections that is no section reads, through the views the play screen and the
+// editors use, as a section with every key missing; the mutable view makes it an empty record so
+// that the editors' writes land in the chart.
+TEST(SectionViews, ValuesThatAreNoSectionReadAsEmptySectionsThroughBothViews) {
+    const Json::Value kinds[] = {
+        Json::Value(), true, 7, 1e300, -1, "notasection", Json::Value::array({1, 2}), Json::Value::object()};
+    for (const auto& kind : kinds) {
+        SongFile chart(*Json::parse(R"({"notes": [{"sectionNotes": [[0, 1, 0]], "mustHitSection": true}]})"));
+        chart.json()["notes"].push_back(kind);
+        ASSERT_EQ(chart.sectionCount(), 2u);
+        const SongFile& constant = chart;
+        EXPECT_TRUE(constant.section(1).sectionNotes().empty()) << kind;
+        EXPECT_EQ(constant.section(1).lengthInSteps(), 0) << kind;
+        EXPECT_FALSE(constant.section(1).mustHitSection()) << kind;
+        const SectionFile writable = chart.section(1);
+        EXPECT_TRUE(writable.sectionNotes().empty()) << kind;
+        writable.setMustHitSection(true);
+        writable.sectionNotes().push_back(Json::Value::array({5, 2, 0}));
+        EXPECT_TRUE(chart.json()["notes"][1].is_object()) << kind;
+        EXPECT_EQ(constant.section(1).sectionNotes().size(), 1u) << kind;
+        EXPECT_EQ(constant.section(0).sectionNotes().size(), 1u) << "the valid section is kept";
+        // A key of the wrong kind inside a section reads as missing too.
+        chart.json()["notes"][0]["sectionNotes"] = kind;
+        EXPECT_EQ(chart.section(0).sectionNotes().size(), kind.is_array() ? kind.size() : 0u) << kind;
+    }
+    // "notes" itself of the wrong kind: no sections.
+    for (const auto& kind : kinds) {
+        SongFile chart(Json::Value::object({{"notes", kind}}));
+        EXPECT_EQ(chart.sectionCount(), kind.is_array() ? kind.size() : 0u) << kind;
+    }
+}

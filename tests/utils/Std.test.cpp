@@ -108,3 +108,32 @@ TEST(Std, ToIntTruncatesTowardsZero) {
     EXPECT_EQ(Std::toInt(1e300), std::numeric_limits<int>::max());
     EXPECT_EQ(Std::toInt(-1e300), std::numeric_limits<int>::min());
 }
+
+TEST(Std, ConversionsToIntegersSaturateAtEveryEdge) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double value;
+        int asInt;
+        int64_t asInt64;
+    };
+    constexpr int IMAX = std::numeric_limits<int>::max(), IMIN = std::numeric_limits<int>::min();
+    constexpr int64_t LMAX = std::numeric_limits<int64_t>::max(), LMIN = std::numeric_limits<int64_t>::min();
+    const Case cases[] = {
+        {nan, 0, 0},
+        {inf, IMAX, LMAX},
+        {-inf, IMIN, LMIN},
+        {2147483647.9, IMAX, 2147483647},
+        {2147483648.0, IMAX, 2147483648LL},
+        {-2147483648.9, IMIN, -2147483648LL},
+        {9223372036854775808.0, IMAX, LMAX},
+        {-9223372036854775808.0, IMIN, LMIN},
+        {1e30, IMAX, LMAX},
+        {-0.5, 0, 0},
+        {1.7e12, IMAX, 1700000000000LL},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Std::toInt(c.value), c.asInt) << c.value;
+        EXPECT_EQ(Std::toInt64(c.value), c.asInt64) << c.value;
+    }
+}

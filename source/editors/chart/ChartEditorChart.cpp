@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/Paths.hpp"
+#include "core/NumberCast.hpp"
 #include "core/StringTools.hpp"
 #include "songdata/Conductor.hpp"
 #include "songdata/Song.hpp"
@@ -248,7 +249,7 @@ void ChartEditorChart::swapSides(Json::Value& section) {
         if (!(lane > -1)) continue;
         const double swapped = std::fmod(lane + 4, 8.0);
         if (swapped == std::floor(swapped))
-            entry[1] = static_cast<int64_t>(swapped);
+            entry[1] = Std::toInt64(swapped);
         else
             entry[1] = swapped;
     }

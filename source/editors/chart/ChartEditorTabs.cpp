@@ -231,7 +231,7 @@ void ChartSectionTab::swapSection() {
 }
 
 void ChartSectionTab::copyLastSection() {
-    const int n = static_cast<int>(countStepper->value());
+    const int n = Std::toInt(countStepper->value());
     ChartEditorChart::copyFromSectionsBack(*editor_._song, ChartingState::curSection, n, Conductor::stepCrochet);
     editor_.updateGrid();
 }

@@ -5,6 +5,7 @@
 
 #include "audio/AudioBuffer.hpp"
 #include "audio/SoundData.hpp"
+#include "core/NumberCast.hpp"
 #include "gfx/FlxGraphic.hpp"
 #include "gfx/FlxSprite.hpp"
 
@@ -18,7 +19,7 @@ constexpr uint32_t CLEAR = 0x00FFFFFF;
 
 long long ChartWaveform::startFrame(const Section& section, int sampleRate) {
     const double rateFactor = sampleRate / REFERENCE_RATE;
-    return static_cast<long long>(std::trunc(section.startMs * FRAMES_PER_MS * rateFactor));
+    return Std::toInt64(std::trunc(section.startMs * FRAMES_PER_MS * rateFactor));
 }
 
 long long ChartWaveform::framesPerRow(const Section& section, int sampleRate) {
@@ -26,7 +27,7 @@ long long ChartWaveform::framesPerRow(const Section& section, int sampleRate) {
     const int steps = section.lengthInSteps >= 1 ? section.lengthInSteps : 16;
     const double zoom = section.zoom > 0 ? section.zoom : 1;
     const double frames = std::trunc(steps * section.stepCrochet * rateFactor * ROW_SPAN / zoom);
-    return std::isfinite(frames) && frames >= 1 ? static_cast<long long>(frames) : 1;
+    return std::isfinite(frames) && frames >= 1 ? Std::toInt64(frames) : 1;
 }
 
 double ChartWaveform::sampleValue(uint16_t word) {
@@ -53,8 +54,7 @@ std::vector<ChartWaveform::Row> ChartWaveform::compute(const AudioBuffer& buffer
         if (frame % perRow == 0) {
             const double left = std::abs(low * WIDTH);
             const double right = high * WIDTH;
-            rows.push_back(
-                {static_cast<int>(std::trunc(HALF - left)), static_cast<int>(std::trunc(left + right))});
+            rows.push_back({Std::toInt(std::trunc(HALF - left)), Std::toInt(std::trunc(left + right))});
             low = high = 0;
         }
     }

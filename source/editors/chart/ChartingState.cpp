@@ -267,7 +267,7 @@ int ChartingState::recalculateSteps(double add) {
     for (const BPMChangeEvent& change : Conductor::bpmChangeMap)
         if (time > change.songTime) lastChange = change;
     curStep = lastChange.stepTime +
-              static_cast<int>(std::floor((time - lastChange.songTime + add) / Conductor::stepCrochet));
+              Std::toInt(std::floor((time - lastChange.songTime + add) / Conductor::stepCrochet));
     updateBeat();
     return curStep;
 }

@@ -184,10 +184,10 @@ void EditorPlayState::generateSong(const std::string&) {
     const double step = Conductor::stepCrochet;
     const double s = speed();
     // A corrupt sustain must not build millions of pieces: no hold reaches past the chart.
-    double chartEnd = 0;
-    for (size_t i = 0; i < song->sectionCount(); ++i) chartEnd += song->section(i).lengthInSteps() * step;
+    double chartEnd = chartEndTime(*song, step);
     if (hasMusic_) chartEnd = std::max(chartEnd, FlxG::sound.music->length());
     const ChartNoteTiming timing{step, s, chartEnd};
+    ChartNoteBudget budget;
 
     for (size_t i = 0; i < song->sectionCount(); ++i) {
         const auto section = song->section(i);
@@ -196,10 +196,12 @@ void EditorPlayState::generateSong(const std::string&) {
             if (!laneValue || !(*laneValue > -1)) continue;
             const double time = Json::asNumber(Json::at(entry, 0)).value_or(0);
             if (time < startPos) continue;
-            const auto note = queueChartNote(unspawnNotes, entry, section.mustHitSection(), timing);
-            noteTypeMap.emplace(note->noteType().value_or(""), true);
+            if (const auto note =
+                    queueChartNote(unspawnNotes, entry, section.mustHitSection(), timing, budget))
+                noteTypeMap.emplace(note->noteType().value_or(""), true);
         }
     }
+    budget.report(song->song());
     std::stable_sort(unspawnNotes.begin(), unspawnNotes.end(),
                      [](const auto& a, const auto& b) { return sortByShit(*a, *b) < 0; });
     generatedMusic = true;

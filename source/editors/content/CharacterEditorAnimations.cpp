@@ -153,7 +153,7 @@ void CharacterEditorState::addOrUpdateAnimation() {
     CharacterAnimation made;
     made.anim = name;
     made.name = animationNameInputText->text();
-    made.fps = static_cast<int>(std::floor(animationNameFramerate->value() + 0.5));
+    made.fps = Std::toInt(std::floor(animationNameFramerate->value() + 0.5));
     made.loop = animationLoopCheckBox->checked();
     made.indices = indices;
     made.offsets = {std::trunc(lastOffsets[0]), std::trunc(lastOffsets[1])};

@@ -109,8 +109,8 @@ void CharacterEditorState::create() {
     // The bar's picture is dark, so a tint alone would not show the colour: a white strip inside
     // its rim takes the same tint.
     healthBarFill = std::make_shared<FlxSprite>(healthBarBG->x + HEALTH_BAR_RIM, healthBarBG->y + HEALTH_BAR_RIM);
-    healthBarFill->makeGraphic(std::max(1, static_cast<int>(healthBarBG->width) - 2 * HEALTH_BAR_RIM),
-                               std::max(1, static_cast<int>(healthBarBG->height) - 2 * HEALTH_BAR_RIM),
+    healthBarFill->makeGraphic(std::max(1, Std::toInt(healthBarBG->width) - 2 * HEALTH_BAR_RIM),
+                               std::max(1, Std::toInt(healthBarBG->height) - 2 * HEALTH_BAR_RIM),
                                FlxColor::WHITE);
     healthBarFill->scrollFactor.set(0, 0);
     add(healthBarFill);

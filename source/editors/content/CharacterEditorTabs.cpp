@@ -231,7 +231,7 @@ void CharacterEditorState::getEvent(const std::string& name, FlxBasic* sender, c
     auto colour = [this](size_t i, double value) {
         auto& list = character->healthColorArray;
         while (list.size() <= i) list.push_back(0);
-        list[i] = static_cast<int>(std::trunc(value));
+        list[i] = Std::toInt(std::trunc(value));
         tintHealthBar();
     };
 

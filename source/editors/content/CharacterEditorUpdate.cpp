@@ -1,6 +1,7 @@
 // The character editor's frame: the current-animation text, the text fields, and the keys.
 #include "characters/Character.hpp"
 #include "core/FlxG.hpp"
+#include "core/NumberCast.hpp"
 #include "editors/EditorTyping.hpp"
 #include "editors/FlxUIDropDownMenuCustom.hpp"
 #include "editors/content/CharacterEditorState.hpp"
@@ -133,8 +134,8 @@ void CharacterEditorState::handleKeys(double elapsed) {
 void CharacterEditorState::nudgeOffset(int dx, int dy) {
     CharacterAnimation& a = character->animationsArray[curAnim];
     // An entry without a pair starts from [0, 0].
-    const int x = a.offsets.size() >= 2 ? static_cast<int>(a.offsets[0]) : 0;
-    const int y = a.offsets.size() >= 2 ? static_cast<int>(a.offsets[1]) : 0;
+    const int x = a.offsets.size() >= 2 ? Std::toInt(a.offsets[0]) : 0;
+    const int y = a.offsets.size() >= 2 ? Std::toInt(a.offsets[1]) : 0;
     a.setOffsets(x + dx, y + dy);
     character->addOffset(a.anim, x + dx, y + dy);
     ghostChar->addOffset(a.anim, x + dx, y + dy);

@@ -13,6 +13,7 @@
 #include "core/FlxG.hpp"
 #include "core/FlxTypedGroup.hpp"
 #include "core/Log.hpp"
+#include "core/NumberCast.hpp"
 #include "editors/EditorFileDialog.hpp"
 #include "editors/EditorScreens.hpp"
 #include "editors/EditorTyping.hpp"
@@ -37,7 +38,7 @@ constexpr double BUTTONS_Y = 685, BUTTON_SHIFT = 120;
 constexpr double UNSELECTED_ALPHA = 0.6;
 
 int roundHalfUp(double v) {
-    return static_cast<int>(std::floor(v + 0.5));
+    return Std::toInt(std::floor(v + 0.5));
 }
 
 // A piece of "Paste Color": leading blanks, then a sign and decimal digits or "0x" and hex

@@ -8,6 +8,7 @@
 #include "app/Paths.hpp"
 #include "core/FlxG.hpp"
 #include "core/FlxTypedGroup.hpp"
+#include "core/NumberCast.hpp"
 #include "editors/EditorFileDialog.hpp"
 #include "editors/EditorScreens.hpp"
 #include "editors/EditorTyping.hpp"
@@ -54,7 +55,7 @@ Json::Value defaultColour() {
 // The integer a value reads as: a text's leading sign and digits (0 without them), a number
 // truncated; anything else 0.
 long long integerReading(const Json::Value& v) {
-    if (v.is_number()) return static_cast<long long>(v.get<double>());
+    if (v.is_number()) return Std::toInt64(v.get<double>());
     if (!v.is_string()) return 0;
     const std::string s = v.get<std::string>();
     size_t i = 0;
@@ -188,7 +189,7 @@ void WeekEditorState::create() {
 
     auto uiTex = Paths::getSparrowAtlas("campaign_menu_UI_assets");
     auto band = std::make_shared<FlxSprite>(0, 56);
-    band->makeGraphic(static_cast<int>(W), 386, BAND_COLOR);
+    band->makeGraphic(Std::toInt(W), 386, BAND_COLOR);
     bgSprite = std::make_shared<FlxSprite>(0, 56);
     bgSprite->antialiasing = ClientPrefs::globalAntialiasing;
 
@@ -198,7 +199,7 @@ void WeekEditorState::create() {
     add(weekThing);
 
     auto blackBar = std::make_shared<FlxSprite>(0, 0);
-    blackBar->makeGraphic(static_cast<int>(W), 56, 0xFF000000);
+    blackBar->makeGraphic(Std::toInt(W), 56, 0xFF000000);
     add(blackBar);
 
     grpWeekCharacters = std::make_shared<FlxTypedGroup<MenuCharacter>>();
