@@ -283,6 +283,29 @@ TEST_F(PlayStateTest, TheConvoyKillRunsItsFourStatesOnceAndCountsOneDeath) {
     EXPECT_EQ(convoy.convoyKillingState, 0);
 }
 
+TEST_F(PlayStateTest, AStagesNamesOnThePlayScreenReachTheStageObjectOrItsDefaults) {
+    // On its own stage a name reaches the object the stage code moves.
+    auto state = playStage("harbor");
+    auto& harbor = state->builtInStage<HarborStage>();
+    EXPECT_TRUE(Reflect::setProperty(state, "harborTrain.x", 123).isOk());
+    EXPECT_EQ(harbor.harborTrain->x, 123);
+    EXPECT_TRUE(Reflect::setProperty(state, "trainCars", 3).isOk());
+    EXPECT_EQ(harbor.trainCars, 3);
+    // On another stage the names read their defaults, and a write is kept.
+    struct Case {
+        const char* name;
+        Value read;
+    };
+    state = playStage("stage");
+    for (const Case& c : {Case{"trainCars", 8}, Case{"lightningOffset", 8}, Case{"fastCarCanDrive", true},
+                          Case{"harborTrain", Value()}, Case{"santa", Value()}, Case{"heyTimer", 0.0}}) {
+        EXPECT_EQ(Reflect::getProperty(state, c.name), c.read) << c.name;
+    }
+    EXPECT_TRUE(Reflect::setProperty(state, "convoyKillingState", 2).isOk());
+    EXPECT_EQ(Reflect::getProperty(state, "convoyKillingState"), Value(2));
+    EXPECT_EQ(state->stageProps.size(), 5u) << "no other stage was built";
+}
+
 TEST_F(PlayStateTest, NotesSpawnInsideTheWindowAheadOfTheirTime) {
     struct Case {
         double speed;
