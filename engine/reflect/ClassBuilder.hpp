@@ -183,18 +183,31 @@ public:
     template <class C, class U>
     ClassBuilder& looseField(std::string name, U C::*ptr, Need need = Need::Optional, std::string type = "") {
         static_assert(std::is_base_of_v<C, T>, "the field must belong to T or one of its bases");
+        return looseFieldVia(
+            std::move(name), [](T& self) -> C& { return self; }, ptr, need, std::move(type));
+    }
+
+    // As looseField, for a field of an object that the instance holds: reach(T&) gives that
+    // object (a C&), which must outlive the access.
+    template <class F, class C, class U>
+    ClassBuilder& looseFieldVia(std::string name, F reach, U C::*ptr, Need need = Need::Optional,
+                                std::string type = "") {
+        static_assert(std::is_same_v<std::invoke_result_t<F&, T&>, C&>, "reach(T&) must give a C&");
         Member m;
         m.name = name;
         if constexpr (reflect_detail::IsStringMap<U>::value)
             m.type = type.empty() ? "map" : type;
         else
             m.type = type.empty() ? LooseConvert<U>::typeName() : type;
-        m.get = [ptr](void* self, const Place&) { return ValueConvert<U>::to(static_cast<T*>(self)->*ptr); };
-        m.set = [ptr, name, need](void* self, const Value& v) -> std::optional<std::string> {
-            U& slot = static_cast<T*>(self)->*ptr;
+        m.get = [reach, ptr](void* self, const Place&) {
+            return ValueConvert<U>::to(std::invoke(reach, *static_cast<T*>(self)).*ptr);
+        };
+        m.set = [reach, ptr, name, need](void* self, const Value& v) -> std::optional<std::string> {
+            U& slot = std::invoke(reach, *static_cast<T*>(self)).*ptr;
             if constexpr (reflect_detail::IsStringMap<U>::value) {
                 U converted;
-                if (auto error = ValueConvert<U>::from(v, converted)) return "cannot set " + name + ": " + *error;
+                if (auto error = ValueConvert<U>::from(v, converted))
+                    return "cannot set " + name + ": " + *error;
                 slot = std::move(converted);
             } else if constexpr (reflect_detail::IsSharedPtr<U>::value) {
                 U typed = LooseConvert<U>::from(v);

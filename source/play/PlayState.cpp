@@ -15,9 +15,6 @@
 #include "assets/FileSystem.hpp"
 #include "audio/FlxSound.hpp"
 #include "audio/FlxSoundFrontEnd.hpp"
-#include "characters/BGSprite.hpp"
-#include "characters/BackgroundDancer.hpp"
-#include "characters/BackgroundGirls.hpp"
 #include "characters/Boyfriend.hpp"
 #include "characters/Character.hpp"
 #include "characters/DialogueBox.hpp"
@@ -45,7 +42,6 @@
 #include "tween/FlxTimer.hpp"
 #include "tween/FlxTween.hpp"
 #include "ui/FlxBar.hpp"
-#include "ui/FlxTrail.hpp"
 #include "ui/NoticeBar.hpp"
 
 namespace {
@@ -145,7 +141,7 @@ void PlayState::create() {
     songFolder_ = Paths::formatToSongPath(SONG->song());
     curStage = SONG->stage().value_or("");
     Log::trace("stage is: " + curStage);
-    if (curStage.empty()) curStage = stageForFolder(songFolder_);
+    if (curStage.empty()) curStage = StageData::stageForSongName(songFolder_);
 
     StageFile stageFile = StageData::getStageFile(curStage).value_or(Json::Value());
     auto pair = [&](const char* key, double dx, double dy) {
@@ -165,13 +161,13 @@ void PlayState::create() {
     gfGroup = std::make_shared<FlxSpriteGroup>(GF_X, GF_Y);
 
     // 10-12. The stage's objects, then the characters' groups.
-    buildStage();
+    stage().create();
     if (isPixelStage) introSoundsSuffix = "-pixel";
     add(gfGroup);
-    if (curStage == "convoy" && convoy) add(convoy);
+    stage().addBetweenGirlfriendAndOpponent();
     add(dadGroup);
     add(boyfriendGroup);
-    if (curStage == "spooky" && halloweenWhite) add(halloweenWhite);
+    stage().addInFrontOfCharacters();
 
     // 13. Script debug lines.
     luaDebugGroup = std::make_shared<FlxTypedGroup<FlxBasic>>();
@@ -180,7 +176,7 @@ void PlayState::create() {
 
     // 14-15. The stage script runs before the characters exist.
     const std::optional<std::string> stageScript = findScript("stages/" + curStage + ".lua");
-    if (curStage == "harbor") buildHarborEventLights();
+    stage().beforeStageScript();
     if (stageScript) startScript(*stageScript);
 
     // 16. The blackout, behind the first character group; a stage script may have made its own.
@@ -194,8 +190,7 @@ void PlayState::create() {
             position = memberIndex(dadGroup);
         insert(position, black);
         modchartSprites["blackoutLightsBlack"] = black;
-        if (curStage == "harbor" && harborCityLightsEvent)
-            insert(memberIndex(black) + 1, harborCityLightsEvent);
+        stage().afterBlackout(black);
     }
     blackoutLightsBlack = modchartSprites["blackoutLightsBlack"];
     blackoutLightsBlack->alpha = 0;
@@ -203,7 +198,7 @@ void PlayState::create() {
     // 17-19. The characters.
     std::string gfVersion = SONG->player3();
     if (gfVersion.empty()) {
-        gfVersion = girlfriendFor(curStage);
+        gfVersion = stage().girlfriend();
         SONG->setPlayer3(gfVersion);
     }
     gf = std::make_shared<Character>(0, 0, gfVersion);
@@ -230,14 +225,7 @@ void PlayState::create() {
     }
 
     // 21. Stage objects that go between the characters.
-    if (curStage == "convoy" && fastCar) {
-        resetFastCar();
-        insert(memberIndex(gfGroup) - 1, fastCar);
-    }
-    if (curStage == "schoolEvil") {
-        auto trail = std::make_shared<FlxTrail>(dad, nullptr, 4, 24, 0.3, 0.069);
-        insert(memberIndex(dadGroup) - 1, trail);
-    }
+    stage().afterCharacters();
 
     // 22. Dialogue files of the asset libraries.
     const std::string dialogueId = Paths::getPath("data/" + songFolder_ + "/dialogue.json", AssetType::TEXT);

@@ -10,14 +10,12 @@
 #include "app/PlayStateStatics.hpp"
 #include "core/FlxPoint.hpp"
 #include "core/FlxTypedGroup.hpp"
+#include "play/BuiltInStage.hpp"
 #include "reflect/Value.hpp"
 #include "screens/MusicBeatState.hpp"
 
 class AchievementObject;
 class AttachedSprite;
-class BGSprite;
-class BackgroundDancer;
-class BackgroundGirls;
 class Boyfriend;
 class Character;
 class DialogueBox;
@@ -59,6 +57,10 @@ public:
     // Starts the script on `path` for this screen; null (no script host) skips every script.
     static inline std::function<std::shared_ptr<PlayScriptHost>(const std::string& path, PlayState& game)>
         scriptStarter;
+    // Makes the built-in stage of a stage id, or null for an id without one; start-up plugs in
+    // the factory of play/stages (null: no stage builds anything).
+    static inline std::function<std::unique_ptr<BuiltInStage>(const std::string& id, PlayState& game)>
+        stageMaker;
 
     // Script-made objects, by name.
     std::map<std::string, std::shared_ptr<FlxTween>> modchartTweens;
@@ -142,35 +144,10 @@ public:
     std::shared_ptr<FlxTypedGroup<FlxBasic>> luaDebugGroup;
     bool preventLuaRemove = false;
 
-    // Stage objects and stage state.
-    std::shared_ptr<BGSprite> halloweenBG, halloweenWhite;
-    std::shared_ptr<FlxTypedGroup<BGSprite>> harborCityLights, harborCityLightsEvent;
-    std::shared_ptr<BGSprite> harborTrain;
+    // Stage objects that every stage has (the stages' own are in play/stages/).
     std::shared_ptr<FlxSprite> blackoutLightsBlack;
-    std::shared_ptr<FlxTween> blackoutLightsBlackTween, harborCityLightsEventTween;
-    std::shared_ptr<FlxSound> trainSound;
-    std::shared_ptr<BGSprite> convoy, convoyMetalPole, convoyLight, convoyCorpse, convoyCorpseTwo, bgConvoy;
-    std::shared_ptr<FlxTypedGroup<BGSprite>> grpConvoyParticles;
-    std::shared_ptr<FlxTypedGroup<BackgroundDancer>> grpConvoyDancers;
-    std::shared_ptr<BGSprite> fastCar;
-    std::shared_ptr<BGSprite> upperBoppers, bottomBoppers, santa;
-    std::shared_ptr<BackgroundGirls> bgGirls;
-    std::shared_ptr<BGSprite> bgGhouls;
-    std::shared_ptr<FlxTimer> carTimer;
+    std::shared_ptr<FlxTween> blackoutLightsBlackTween;
     std::shared_ptr<WiggleEffect> wiggleShit;
-    int convoyKillingState = 0;
-    double convoySpeed = 0;  // px/s
-    double heyTimer = 0;     // s
-    bool fastCarCanDrive = true;
-    bool trainMoving = false;
-    double trainFrameTiming = 0;  // s
-    int trainCars = 8;
-    bool trainFinishing = false;
-    int trainCooldown = 0;
-    bool startedMoving = false;
-    int lightningStrikeBeat = 0;
-    int lightningOffset = 8;
-    int curLight = 0;
     int curLightEvent = 0;
     // Stage props that are neither fields nor groups, by the order they were added (tests look).
     std::vector<std::shared_ptr<FlxBasic>> stageProps;
@@ -196,20 +173,22 @@ public:
     // A script message on the top camera: older lines move 20 px down, the new one goes on top.
     void addTextToDebug(const std::string& text);
 
-    // Stages (PlayStateStages.cpp).
-    static std::string stageForFolder(const std::string& songFolder);
-    static std::string girlfriendFor(const std::string& stage);
-    void buildStage();
-    void buildHarborEventLights();
-    void updateStage(double elapsed);
-    void resetFastCar();
-    void fastCarDrive();
-    void resetConvoyKill();
-    void killHenchmen();
-    void lightningStrikeShit();
-    void trainStart();
-    void trainReset();
-    void updateTrainPos();
+    // Stages (PlayStateStages.cpp). The stage object named by curStage answers every stage hook
+    // of the screen.
+    BuiltInStage& stage() { return builtInStage(curStage); }
+    // The stage object of `id`: the one create built, or else one made empty on first use (scripts
+    // reach a stage's names on any stage); at most one per built-in id.
+    BuiltInStage& builtInStage(const std::string& id);
+    template <class S>
+    S& builtInStage() {
+        if (auto* found = dynamic_cast<S*>(&builtInStage(S::ID))) return *found;
+        auto made = std::make_unique<S>(*this);
+        S& stage = *made;
+        builtInStages_[S::ID] = std::move(made);
+        return stage;
+    }
+    // Every stage object the screen holds, the built one and those made for scripts.
+    void forEachBuiltInStage(const std::function<void(BuiltInStage&)>& visit);
 
     // Beat (PlayStateBeat.cpp).
     void beatHit() override;
@@ -327,4 +306,6 @@ private:
     std::map<std::string, std::shared_ptr<FlxGraphic>, std::less<>> popUpGraphics_;
     std::shared_ptr<FlxGraphic> popUpGraphic(const std::string& key);
     void cachePopUpScore();
+    std::map<std::string, std::unique_ptr<BuiltInStage>> builtInStages_;
+    BuiltInStage noBuiltInStage_{*this};
 };

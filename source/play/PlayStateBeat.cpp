@@ -2,9 +2,6 @@
 #include <cmath>
 
 #include "app/ClientPrefs.hpp"
-#include "characters/BGSprite.hpp"
-#include "characters/BackgroundDancer.hpp"
-#include "characters/BackgroundGirls.hpp"
 #include "characters/Boyfriend.hpp"
 #include "characters/Character.hpp"
 #include "characters/HealthIcon.hpp"
@@ -85,34 +82,7 @@ void PlayState::beatHit() {
         dad->dance();
     }
 
-    if (curStage == "convoy") {
-        if (!ClientPrefs::lowQuality && grpConvoyDancers)
-            grpConvoyDancers->forEach([](const std::shared_ptr<BackgroundDancer>& d) { d->dance(); });
-        if (FlxG::random.floating(0, 100) < 10 && fastCarCanDrive) fastCarDrive();
-    } else if (curStage == "mall") {
-        if (!ClientPrefs::lowQuality && upperBoppers) upperBoppers->dance(true);
-        if (heyTimer <= 0 && bottomBoppers) bottomBoppers->dance(true);
-        if (santa) santa->dance(true);
-    } else if (curStage == "school") {
-        if (!ClientPrefs::lowQuality && bgGirls) bgGirls->dance();
-    } else if (curStage == "harbor") {
-        if (!trainMoving) trainCooldown += 1;
-        if (curBeat % 4 == 0 && harborCityLights && harborCityLights->length() > 0) {
-            for (auto& light : harborCityLights->members)
-                if (light) light->visible = false;
-            curLight = FlxG::random.integer(0, harborCityLights->length() - 1, {curLight});
-            auto& lit = harborCityLights->members[curLight];
-            lit->visible = true;
-            lit->alpha = 1.0;
-        }
-        if (curBeat % 8 == 4 && FlxG::random.floating(0, 100) < 30 && !trainMoving && trainCooldown > 8) {
-            trainCooldown = FlxG::random.integer(-4, 0);
-            trainStart();
-        }
-    }
-    if (curStage == "spooky" && FlxG::random.floating(0, 100) < 10 &&
-        curBeat > lightningStrikeBeat + lightningOffset)
-        lightningStrikeShit();
+    stage().beatHit();
 
     lastBeatHit = curBeat;
     setOnLuas(PlayGlobal::curBeat, curBeat);

@@ -39,16 +39,8 @@ void PlayState::moveCamera(bool isDad) {
         return;
     }
     const FlxPoint m = boyfriend->getMidpoint();
-    double x = m.x - 100, y = m.y - 100;
-    if (curStage == "convoy") {
-        x = m.x - 300;
-    } else if (curStage == "mall") {
-        y = m.y - 200;
-    } else if (curStage == "school" || curStage == "schoolEvil") {
-        x = m.x - 200;
-        y = m.y - 200;
-    }
-    camFollow->set(x - cameraOffset(*boyfriend, 0), y + cameraOffset(*boyfriend, 1));
+    const FlxPoint at = stage().playerCamera(m);
+    camFollow->set(at.x - cameraOffset(*boyfriend, 0), at.y + cameraOffset(*boyfriend, 1));
     if (tutorial && !cameraTwn && camGame->zoom != 1) {
         std::weak_ptr<PlayState> self = sharedAs<PlayState>();
         TweenOptions options;

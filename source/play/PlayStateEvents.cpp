@@ -8,8 +8,6 @@
 #include <optional>
 
 #include "app/ClientPrefs.hpp"
-#include "characters/BGSprite.hpp"
-#include "characters/BackgroundGirls.hpp"
 #include "characters/Boyfriend.hpp"
 #include "characters/Character.hpp"
 #include "characters/HealthIcon.hpp"
@@ -109,10 +107,7 @@ void PlayState::triggerEventNote(const std::string& eventName, const std::string
             cheerer.playAnim("cheer", true);
             cheerer.specialAnim = true;
             cheerer.heyTimer = seconds;
-            if (curStage == "mall" && bottomBoppers) {
-                bottomBoppers->animation.play("hey", true);
-                heyTimer = seconds;
-            }
+            forEachBuiltInStage([&](BuiltInStage& stage) { stage.onCheer(seconds); });
         }
         if (side != 1) {
             boyfriend->playAnim("hey", true);
@@ -165,44 +160,14 @@ void PlayState::triggerEventNote(const std::string& eventName, const std::string
                 boyfriend->color = colour;
                 gf->color = colour;
             }
-            if (curStage == "harbor" && harborCityLightsEvent) {
-                harborCityLightsEvent->forEach(
-                    [](const std::shared_ptr<BGSprite>& l) { l->visible = false; });
-                if (light - 1 < harborCityLightsEvent->length()) {
-                    auto& on = harborCityLightsEvent->members[static_cast<size_t>(light - 1)];
-                    on->visible = true;
-                    on->alpha = 1;
-                }
-            }
+            forEachBuiltInStage([&](BuiltInStage& stage) { stage.onLightOn(light); });
         } else {
             if (blackoutLightsBlack->alpha != 0) fadeVeilTo(0.0);
-            if (curStage == "harbor") {
-                if (harborCityLightsEvent)
-                    harborCityLightsEvent->forEach(
-                        [](const std::shared_ptr<BGSprite>& l) { l->visible = false; });
-                if (harborCityLights)
-                    harborCityLights->forEach([](const std::shared_ptr<BGSprite>& l) { l->visible = false; });
-                const int index = curLightEvent - 1;
-                if (harborCityLightsEvent && index >= 0 && index < harborCityLightsEvent->length()) {
-                    auto member = harborCityLightsEvent->members[static_cast<size_t>(index)];
-                    member->visible = true;
-                    member->alpha = 1;
-                    if (harborCityLightsEventTween) harborCityLightsEventTween->cancel();
-                    TweenOptions options;
-                    options.ease = FlxEase::quadInOut;
-                    options.onComplete = [self](FlxTween&) {
-                        if (auto s = self.lock()) s->harborCityLightsEventTween.reset();
-                    };
-                    harborCityLightsEventTween =
-                        FlxTween::tween(member, {{"alpha", 0.0}}, LIGHT_FADE_SECONDS, options);
-                }
-            }
+            const int lastLight = curLightEvent;
+            forEachBuiltInStage([&](BuiltInStage& stage) { stage.onLightsOut(lastLight); });
             for (Character* c : cast) tint(c, c->color, FlxColor::WHITE);
-            curLight = 0;
             curLightEvent = 0;
         }
-    } else if (eventName == "Kill Henchmen") {
-        killHenchmen();
     } else if (eventName == "Add Camera Zoom") {
         if (ClientPrefs::camZooms && camGame->zoom < MAX_EVENT_ZOOM) {
             double gameZoom = parseFloat(value1);
@@ -211,11 +176,6 @@ void PlayState::triggerEventNote(const std::string& eventName, const std::string
             if (std::isnan(hudZoom)) hudZoom = DEFAULT_HUD_ZOOM_STEP;
             camGame->zoom += gameZoom;
             camHUD->zoom += hudZoom;
-        }
-    } else if (eventName == "Trigger BG Ghouls") {
-        if (curStage == "schoolEvil" && !ClientPrefs::lowQuality && bgGhouls) {
-            bgGhouls->dance(true);
-            bgGhouls->visible = true;
         }
     } else if (eventName == "Play Animation") {
         const std::string who = trim(lower(value2));
@@ -302,9 +262,9 @@ void PlayState::triggerEventNote(const std::string& eventName, const std::string
             firstUse(*gf);
         }
         reloadHealthBarColors();
-    } else if (eventName == "BG Freaks Expression") {
-        if (bgGirls) bgGirls->swapDanceType();
     }
+    // The stages' own events ("Kill Henchmen", "Trigger BG Ghouls", "BG Freaks Expression").
+    forEachBuiltInStage([&](BuiltInStage& stage) { stage.event(eventName, value1, value2); });
     callOnLuas("onEvent", {eventName, value1, value2});
 }
 

@@ -7,9 +7,6 @@
 
 #include "app/AttachedSprite.hpp"
 #include "audio/FlxSound.hpp"
-#include "characters/BGSprite.hpp"
-#include "characters/BackgroundDancer.hpp"
-#include "characters/BackgroundGirls.hpp"
 #include "characters/Boyfriend.hpp"
 #include "characters/Character.hpp"
 #include "characters/DialogueBox.hpp"
@@ -69,6 +66,15 @@ Member opaqueMap(const std::string& name, std::map<std::string, std::shared_ptr<
     m.set = [name](void*, const Value& v) -> std::optional<std::string> {
         return "cannot set " + name + ": it holds engine objects, got " + std::string(v.describe());
     };
+    return m;
+}
+
+// A name that a built-in stage fills in at start-up (play/stages/*Members.cpp); here it keeps its
+// place in the table, the class's order.
+Member stageSlot(const std::string& name) {
+    Member m;
+    m.name = name;
+    m.get = [](void*, const Place&) { return Value(); };
     return m;
 }
 
@@ -197,33 +203,19 @@ void registerInstanceTable() {
         };
         info.addMember(std::move(m));
     }
-    b.looseField("halloweenBG", &P::halloweenBG, OPTIONAL, "BGSprite")
-        .looseField("halloweenWhite", &P::halloweenWhite, OPTIONAL, "BGSprite")
-        .looseField("harborCityLights", &P::harborCityLights, OPTIONAL, "FlxTypedGroup")
-        .looseField("harborTrain", &P::harborTrain, OPTIONAL, "BGSprite")
-        .looseField("blackoutLightsBlack", &P::blackoutLightsBlack, REQUIRED, "ModchartSprite");
+    // From here the built-in stages' names (stageSlot) stand among the screen's own.
+    for (const char* name : {"halloweenBG", "halloweenWhite", "harborCityLights", "harborTrain"})
+        info.addMember(stageSlot(name));
+    b.looseField("blackoutLightsBlack", &P::blackoutLightsBlack, REQUIRED, "ModchartSprite");
     info.addMember(opaque("blackoutLightsBlackTween", &P::blackoutLightsBlackTween, "FlxTween"));
-    b.looseField("harborCityLightsEvent", &P::harborCityLightsEvent, OPTIONAL, "FlxTypedGroup");
-    info.addMember(opaque("harborCityLightsEventTween", &P::harborCityLightsEventTween, "FlxTween"));
-    b.looseField("trainSound", &P::trainSound, OPTIONAL, "FlxSound")
-        .looseField("convoyKillingState", &P::convoyKillingState)
-        .looseField("convoy", &P::convoy, OPTIONAL, "BGSprite")
-        .looseField("convoyMetalPole", &P::convoyMetalPole, OPTIONAL, "BGSprite")
-        .looseField("convoyLight", &P::convoyLight, OPTIONAL, "BGSprite")
-        .looseField("convoyCorpse", &P::convoyCorpse, OPTIONAL, "BGSprite")
-        .looseField("convoyCorpseTwo", &P::convoyCorpseTwo, OPTIONAL, "BGSprite")
-        .looseField("bgConvoy", &P::bgConvoy, OPTIONAL, "BGSprite")
-        .looseField("grpConvoyParticles", &P::grpConvoyParticles, OPTIONAL, "FlxTypedGroup")
-        .looseField("grpConvoyDancers", &P::grpConvoyDancers, OPTIONAL, "FlxTypedGroup")
-        .looseField("fastCar", &P::fastCar, OPTIONAL, "BGSprite")
-        .looseField("upperBoppers", &P::upperBoppers, OPTIONAL, "BGSprite")
-        .looseField("bottomBoppers", &P::bottomBoppers, OPTIONAL, "BGSprite")
-        .looseField("santa", &P::santa, OPTIONAL, "BGSprite")
-        .looseField("heyTimer", &P::heyTimer)
-        .looseField("bgGirls", &P::bgGirls, OPTIONAL, "BackgroundGirls")
-        .looseField("wiggleShit", &P::wiggleShit, REQUIRED, "WiggleEffect")
-        .looseField("bgGhouls", &P::bgGhouls, OPTIONAL, "BGSprite")
-        .looseField("songScore", &P::songScore)
+    for (const char* name : {"harborCityLightsEvent", "harborCityLightsEventTween", "trainSound",
+                             "convoyKillingState", "convoy", "convoyMetalPole", "convoyLight", "convoyCorpse",
+                             "convoyCorpseTwo", "bgConvoy", "grpConvoyParticles", "grpConvoyDancers",
+                             "fastCar", "upperBoppers", "bottomBoppers", "santa", "heyTimer", "bgGirls"})
+        info.addMember(stageSlot(name));
+    b.looseField("wiggleShit", &P::wiggleShit, REQUIRED, "WiggleEffect");
+    info.addMember(stageSlot("bgGhouls"));
+    b.looseField("songScore", &P::songScore)
         .looseField("songHits", &P::songHits)
         .looseField("songMisses", &P::songMisses)
         .looseField("ghostMisses", &P::ghostMisses)
@@ -312,7 +304,10 @@ void registerInstanceTable() {
         .looseField("noteTypeMap", &P::noteTypeMap)
         .looseField("eventPushedMap", &P::eventPushedMap)
         .method("generateSong", &P::generateSong)
-        .method("eventPushed", [](P& p, const std::vector<Value>& args) { p.eventPushed(eventFrom(args.empty() ? Value() : args[0])); })
+        .method("eventPushed",
+                [](P& p, const std::vector<Value>& args) {
+                    p.eventPushed(eventFrom(args.empty() ? Value() : args[0]));
+                })
         .method("eventNoteEarlyTrigger",
                 [](P& p, const std::vector<Value>& args) {
                     return Value(p.eventNoteEarlyTrigger(eventFrom(args.empty() ? Value() : args[0])));
@@ -336,9 +331,9 @@ void registerInstanceTable() {
         .method("resyncVocals", &P::resyncVocals)
         .looseField("paused", &P::paused)
         .looseField("startedCountdown", &P::startedCountdown)
-        .looseField("canPause", &P::canPause)
-        .looseField("convoySpeed", &P::convoySpeed)
-        .method("update", [](P&, const std::vector<Value>&) { return lifecycleRefused("update"); })
+        .looseField("canPause", &P::canPause);
+    info.addMember(stageSlot("convoySpeed"));
+    b.method("update", [](P&, const std::vector<Value>&) { return lifecycleRefused("update"); })
         .looseField("isDead", &P::isDead)
         .method("doDeathCheck", &P::doDeathCheck)
         .method("checkEventNote", &P::checkEventNote)
@@ -380,30 +375,18 @@ void registerInstanceTable() {
                 [](P& p, const std::vector<Value>& args) {
                     if (auto n = objectArg<Note>(args, 0)) p.spawnNoteSplashOnNote(*n);
                 })
-        .method("spawnNoteSplash",
-                [](P& p, const std::vector<Value>& args) {
-                    auto arg = [&](size_t i) { return i < args.size() ? args[i] : Value(); };
-                    auto note = objectArg<Note>(args, 3);
-                    p.spawnNoteSplash(LooseConvert<double>::from(arg(0)), LooseConvert<double>::from(arg(1)),
-                                      LooseConvert<int>::from(arg(2)), note.get());
-                })
-        .looseField("fastCarCanDrive", &P::fastCarCanDrive)
-        .method("resetFastCar", &P::resetFastCar);
-    info.addMember(opaque("carTimer", &P::carTimer, "FlxTimer"));
-    b.method("fastCarDrive", &P::fastCarDrive)
-        .looseField("trainMoving", &P::trainMoving)
-        .looseField("trainFrameTiming", &P::trainFrameTiming)
-        .looseField("trainCars", &P::trainCars)
-        .looseField("trainFinishing", &P::trainFinishing)
-        .looseField("trainCooldown", &P::trainCooldown)
-        .method("trainStart", &P::trainStart)
-        .looseField("startedMoving", &P::startedMoving)
-        .method("updateTrainPos", &P::updateTrainPos)
-        .method("trainReset", &P::trainReset)
-        .method("lightningStrikeShit", &P::lightningStrikeShit)
-        .method("killHenchmen", &P::killHenchmen)
-        .method("resetConvoyKill", &P::resetConvoyKill)
-        .looseField("preventLuaRemove", &P::preventLuaRemove)
+        .method("spawnNoteSplash", [](P& p, const std::vector<Value>& args) {
+            auto arg = [&](size_t i) { return i < args.size() ? args[i] : Value(); };
+            auto note = objectArg<Note>(args, 3);
+            p.spawnNoteSplash(LooseConvert<double>::from(arg(0)), LooseConvert<double>::from(arg(1)),
+                              LooseConvert<int>::from(arg(2)), note.get());
+        });
+    for (const char* name :
+         {"fastCarCanDrive", "resetFastCar", "carTimer", "fastCarDrive", "trainMoving", "trainFrameTiming",
+          "trainCars", "trainFinishing", "trainCooldown", "trainStart", "startedMoving", "updateTrainPos",
+          "trainReset", "lightningStrikeShit", "killHenchmen", "resetConvoyKill"})
+        info.addMember(stageSlot(name));
+    b.looseField("preventLuaRemove", &P::preventLuaRemove)
         .method("destroy", [](P&, const std::vector<Value>&) { return lifecycleRefused("destroy"); })
         .method("cancelFadeTween", &P::cancelFadeTween)
         .method("removeLua",
@@ -411,10 +394,10 @@ void registerInstanceTable() {
                     if (auto host = objectArg<PlayScriptHost>(args, 0)) p.removeLua(host.get());
                 })
         .looseField("lastStepHit", &P::lastStepHit)
-        .method("stepHit", &P::stepHit)
-        .looseField("lightningStrikeBeat", &P::lightningStrikeBeat)
-        .looseField("lightningOffset", &P::lightningOffset)
-        .looseField("lastBeatHit", &P::lastBeatHit)
+        .method("stepHit", &P::stepHit);
+    info.addMember(stageSlot("lightningStrikeBeat"));
+    info.addMember(stageSlot("lightningOffset"));
+    b.looseField("lastBeatHit", &P::lastBeatHit)
         .method("beatHit", &P::beatHit)
         .method("callOnLuas",
                 [](P& p, const std::vector<Value>& args) {
@@ -437,9 +420,9 @@ void registerInstanceTable() {
                     auto id = p.checkForAchievement(
                         LooseConvert<std::vector<std::string>>::from(args.empty() ? Value() : args[0]));
                     return id ? Value(*id) : Value();
-                })
-        .looseField("curLight", &P::curLight)
-        .looseField("curLightEvent", &P::curLightEvent);
+                });
+    info.addMember(stageSlot("curLight"));
+    b.looseField("curLightEvent", &P::curLightEvent);
 }
 
 void registerStaticTable() {

@@ -14,7 +14,6 @@
 #include "audio/FlxSound.hpp"
 #include "audio/FlxSoundFrontEnd.hpp"
 #include "audio/SoundFade.hpp"
-#include "characters/BGSprite.hpp"
 #include "characters/Boyfriend.hpp"
 #include "characters/Character.hpp"
 #include "characters/HealthIcon.hpp"
@@ -112,11 +111,7 @@ void PlayState::startCountdown() {
             static const char* const pixel[] = {"pixelUI/ready-pixel", "pixelUI/set-pixel",
                                                 "pixelUI/date-pixel"};
             const bool antialias = isPixelStage ? false : ClientPrefs::globalAntialiasing;
-            if (s->curStage == "mall") {
-                if (!ClientPrefs::lowQuality && s->upperBoppers) s->upperBoppers->dance(true);
-                if (s->bottomBoppers) s->bottomBoppers->dance(true);
-                if (s->santa) s->santa->dance(true);
-            }
+            s->stage().countdownTick();
 
             const int tick = s->countdownTick_;
             static const char* const sounds[] = {"intro3", "intro2", "intro1", "introGo"};

@@ -9,7 +9,6 @@
 #include "app/Paths.hpp"
 #include "audio/FlxSound.hpp"
 #include "audio/FlxSoundFrontEnd.hpp"
-#include "characters/BGSprite.hpp"
 #include "characters/Boyfriend.hpp"
 #include "characters/Character.hpp"
 #include "characters/HealthIcon.hpp"
@@ -86,7 +85,7 @@ void PlayState::update(double elapsed) {
     // 1. Scripts first, so they see the frame before anything moves.
     callOnLuas(PlayHook::onUpdate, {elapsed});
     // 2. Stage animations.
-    updateStage(elapsed);
+    stage().update(elapsed);
 
     // 3. The camera eases towards its target; idle tracking for the achievements.
     if (!inCutscene) {
@@ -444,8 +443,7 @@ void PlayState::openSubState(std::shared_ptr<FlxSubState> sub) {
         if (startTimer && !startTimer->finished) startTimer->active = false;
         if (finishTimer && !finishTimer->finished) finishTimer->active = false;
         setActive(blackoutLightsBlackTween, false);
-        setActive(harborCityLightsEventTween, false);
-        setActive(carTimer, false);
+        forEachBuiltInStage([](BuiltInStage& stage) { stage.setPaused(true); });
         for (Character* c : {static_cast<Character*>(boyfriend.get()), gf.get(), dad.get()})
             if (c) setActive(c->colorTween, false);
         for (auto& [name, tween] : modchartTweens) setActive(tween, false);
@@ -460,8 +458,7 @@ void PlayState::closeSubState() {
         if (startTimer && !startTimer->finished) startTimer->active = true;
         if (finishTimer && !finishTimer->finished) finishTimer->active = true;
         setActive(blackoutLightsBlackTween, true);
-        setActive(harborCityLightsEventTween, true);
-        setActive(carTimer, true);
+        forEachBuiltInStage([](BuiltInStage& stage) { stage.setPaused(false); });
         for (Character* c : {static_cast<Character*>(boyfriend.get()), gf.get(), dad.get()})
             if (c) setActive(c->colorTween, true);
         for (auto& [name, tween] : modchartTweens) setActive(tween, true);

@@ -46,6 +46,7 @@
 #include "play/JesterPause.hpp"
 #include "play/Note.hpp"
 #include "play/PlayState.hpp"
+#include "play/stages/BuiltInStages.hpp"
 #include "screens/CustomFadeTransition.hpp"
 #include "screens/MusicBeatState.hpp"
 #include "screens/MusicBeatSubstate.hpp"
@@ -168,6 +169,7 @@ void ApplicationMain::registerClasses() {
         Achievements::registerMembers();
         AchievementObject::registerMembers();
         PlayState::registerMembers();
+        BuiltInStages::install();
         registerClientPrefsMembers();
         registerFlxActionSetMembers();  // the engine class Controls derives from
         registerControlsMembers();

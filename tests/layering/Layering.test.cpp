@@ -57,6 +57,7 @@ const std::map<std::string, int> GAME_LAYERS = {
     {"screens", 3},      // beat-aware screen and overlay, fade, loading step
     {"video", 4},        // libvlc bitmap and player, the cut-scene front ends
     {"play", 5},         // the play screen and its overlays, achievements
+    {"play/stages", 6},  // the built-in stages (reached from below through play/BuiltInStage.hpp)
     {"lua", 6},          // the play screen's script host (reaches the play screen; the play
                          // screen calls it only through play/PlayScriptHost.hpp)
     {"menus", 6},        // title, main, story, free play, options, credits; reached from below

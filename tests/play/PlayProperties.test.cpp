@@ -6,6 +6,7 @@
 #include "characters/Character.hpp"
 #include "gfx/FlxCamera.hpp"
 #include "play/Note.hpp"
+#include "play/stages/SpookyStage.hpp"
 #include "reflect/ClassInfo.hpp"
 #include "reflect/Reflect.hpp"
 #include "reflect/Registry.hpp"
@@ -224,7 +225,7 @@ TEST_F(PropertyTableTest, RequiredMembersRefuseToBeEmptiedAndSubclassesAreWelcom
     EXPECT_EQ(state_->dad, std::static_pointer_cast<Character>(state_->boyfriend));
     state_->dad = dad;
     EXPECT_TRUE(set("halloweenBG", Value::ownedObject(prop)).isOk());
-    EXPECT_EQ(state_->halloweenBG, prop);
+    EXPECT_EQ(state_->builtInStage<SpookyStage>().halloweenBG, prop);
     EXPECT_TRUE(set("halloweenBG", Value()).isOk());
 }
 

@@ -17,6 +17,12 @@
 #include "play/GameOverSubstate.hpp"
 #include "play/Note.hpp"
 #include "play/StrumNote.hpp"
+#include "play/stages/ConvoyStage.hpp"
+#include "play/stages/HarborStage.hpp"
+#include "play/stages/MallStage.hpp"
+#include "play/stages/SchoolEvilStage.hpp"
+#include "play/stages/SchoolStage.hpp"
+#include "play/stages/SpookyStage.hpp"
 #include "reflect/Reflect.hpp"
 #include "reflect/Registry.hpp"
 #include "tween/NumTween.hpp"
@@ -40,16 +46,6 @@ protected:
 }  // namespace
 
 TEST_F(PlayStateTest, StageComesFromTheChartElseFromTheSongFolder) {
-    const std::vector<std::pair<std::string, std::string>> table = {
-        {"creepers", "spooky"},       {"south", "spooky"},    {"monster", "spooky"},
-        {"rook", "harbor"},           {"blackout", "harbor"}, {"harbor", "harbor"},
-        {"harbor-nice", "harbor"},    {"matron", "convoy"},   {"velvet-night", "convoy"},
-        {"high", "convoy"},           {"cocoa", "mall"},      {"cider", "mall"},
-        {"frost-hollow", "mallEvil"}, {"prefect", "school"},  {"lilies", "school"},
-        {"brambles", "schoolEvil"},   {"tin-roof", "stage"},  {"cave", "stage"},
-    };
-    for (const auto& [folder, stage] : table) EXPECT_EQ(PlayState::stageForFolder(folder), stage) << folder;
-
     // An empty stage field falls back on the folder name of the song ("Velvet Night").
     auto velvet = playStage("", "Velvet Night");
     EXPECT_EQ(PlayState::curStage, "convoy");
@@ -70,7 +66,8 @@ TEST_F(PlayStateTest, GirlfriendFallbackFollowsTheStage) {
         {"harbor", "gf"},
         {"cave", "gf"},
     };
-    for (const auto& [stage, gf] : table) EXPECT_EQ(PlayState::girlfriendFor(stage), gf) << stage;
+    auto screen = std::make_shared<PlayState>();
+    for (const auto& [stage, gf] : table) EXPECT_EQ(screen->builtInStage(stage).girlfriend(), gf) << stage;
 }
 
 TEST_F(PlayStateTest, EachBuiltInStageBuildsItsPropsWithAndWithoutLowQuality) {
@@ -86,34 +83,85 @@ TEST_F(PlayStateTest, EachBuiltInStageBuildsItsPropsWithAndWithoutLowQuality) {
         {"stage", false, 5, [](PlayState&) { return true; }, none},
         {"stage", true, 2, [](PlayState&) { return true; }, none},
         {"cave", false, 2, [](PlayState&) { return true; }, none},
-        {"spooky", false, 1, [](PlayState& s) { return s.halloweenBG && s.halloweenWhite; }, none},
-        {"spooky", true, 1, [](PlayState& s) { return s.halloweenBG && s.halloweenWhite; }, none},
-        {"harbor", false, 5,
+        {"spooky", false, 1,
          [](PlayState& s) {
-             return s.harborTrain && s.trainSound && s.harborCityLights->length() == 5 &&
-                    s.harborCityLightsEvent->length() == 5;
+             auto& spooky = s.builtInStage<SpookyStage>();
+             return spooky.halloweenBG && spooky.halloweenWhite;
          },
          none},
-        {"harbor", true, 3, [](PlayState& s) { return s.harborTrain && s.harborCityLights->length() == 5; },
+        {"spooky", true, 1,
+         [](PlayState& s) {
+             auto& spooky = s.builtInStage<SpookyStage>();
+             return spooky.halloweenBG && spooky.halloweenWhite;
+         },
+         none},
+        {"harbor", false, 5,
+         [](PlayState& s) {
+             auto& harbor = s.builtInStage<HarborStage>();
+             return harbor.harborTrain && harbor.trainSound && harbor.harborCityLights->length() == 5 &&
+                    harbor.harborCityLightsEvent->length() == 5;
+         },
+         none},
+        {"harbor", true, 3,
+         [](PlayState& s) {
+             auto& harbor = s.builtInStage<HarborStage>();
+             return harbor.harborTrain && harbor.harborCityLights->length() == 5;
+         },
          none},
         {"convoy", false, 8,
          [](PlayState& s) {
-             return s.convoy && s.fastCar && s.convoyMetalPole && s.bgConvoy &&
-                    s.grpConvoyDancers->length() == 5 && s.grpConvoyParticles->length() == 1;
+             auto& convoy = s.builtInStage<ConvoyStage>();
+             return convoy.convoy && convoy.fastCar && convoy.convoyMetalPole && convoy.bgConvoy &&
+                    convoy.grpConvoyDancers->length() == 5 && convoy.grpConvoyParticles->length() == 1;
          },
          none},
-        {"convoy", true, 3, [](PlayState& s) { return s.convoy && s.fastCar; },
-         [](PlayState& s) { return s.convoyMetalPole || s.grpConvoyDancers || s.grpConvoyParticles; }},
-        {"mall", false, 7, [](PlayState& s) { return s.upperBoppers && s.bottomBoppers && s.santa; }, none},
-        {"mall", true, 5, [](PlayState& s) { return s.bottomBoppers && s.santa; },
-         [](PlayState& s) { return static_cast<bool>(s.upperBoppers); }},
+        {"convoy", true, 3,
+         [](PlayState& s) {
+             auto& convoy = s.builtInStage<ConvoyStage>();
+             return convoy.convoy && convoy.fastCar;
+         },
+         [](PlayState& s) {
+             auto& convoy = s.builtInStage<ConvoyStage>();
+             return convoy.convoyMetalPole || convoy.grpConvoyDancers || convoy.grpConvoyParticles;
+         }},
+        {"mall", false, 7,
+         [](PlayState& s) {
+             auto& mall = s.builtInStage<MallStage>();
+             return mall.upperBoppers && mall.bottomBoppers && mall.santa;
+         },
+         none},
+        {"mall", true, 5,
+         [](PlayState& s) {
+             auto& mall = s.builtInStage<MallStage>();
+             return mall.bottomBoppers && mall.santa;
+         },
+         [](PlayState& s) {
+             auto& mall = s.builtInStage<MallStage>();
+             return static_cast<bool>(mall.upperBoppers);
+         }},
         {"mallEvil", false, 3, [](PlayState&) { return true; }, none},
-        {"school", false, 7, [](PlayState& s) { return static_cast<bool>(s.bgGirls); }, none},
+        {"school", false, 7,
+         [](PlayState& s) {
+             auto& school = s.builtInStage<SchoolStage>();
+             return static_cast<bool>(school.bgGirls);
+         },
+         none},
         {"school", true, 4, [](PlayState&) { return true; },
-         [](PlayState& s) { return static_cast<bool>(s.bgGirls); }},
-        {"schoolEvil", false, 2, [](PlayState& s) { return s.bgGhouls && !s.bgGhouls->visible; }, none},
+         [](PlayState& s) {
+             auto& school = s.builtInStage<SchoolStage>();
+             return static_cast<bool>(school.bgGirls);
+         }},
+        {"schoolEvil", false, 2,
+         [](PlayState& s) {
+             auto& evil = s.builtInStage<SchoolEvilStage>();
+             return evil.bgGhouls && !evil.bgGhouls->visible;
+         },
+         none},
         {"schoolEvil", true, 1, [](PlayState&) { return true; },
-         [](PlayState& s) { return static_cast<bool>(s.bgGhouls); }},
+         [](PlayState& s) {
+             auto& evil = s.builtInStage<SchoolEvilStage>();
+             return static_cast<bool>(evil.bgGhouls);
+         }},
     };
     for (const auto& c : cases) {
         ClientPrefs::lowQuality = c.low;
@@ -138,26 +186,27 @@ TEST_F(PlayStateTest, EachBuiltInStageBuildsItsPropsWithAndWithoutLowQuality) {
 TEST_F(PlayStateTest, TheTrainPassesEightCarsInStepsOf24PerSecondAndResets) {
     for (const double dt : {1.0 / 60, 1.0 / 240}) {
         auto state = playStage("harbor");
+        auto& harbor = state->builtInStage<HarborStage>();
         // The fixture has no train sound: a sound that cannot play still lets the train come.
-        state->trainStart();
-        ASSERT_TRUE(state->trainMoving);
-        ASSERT_TRUE(state->startedMoving);
+        harbor.trainStart();
+        ASSERT_TRUE(harbor.trainMoving);
+        ASSERT_TRUE(harbor.startedMoving);
         int wraps = 0, steps = 0;
-        double lastX = state->harborTrain->x;
+        double lastX = harbor.harborTrain->x;
         double seconds = 0;
-        while (state->trainMoving && seconds < 10) {
-            state->updateStage(dt);
+        while (harbor.trainMoving && seconds < 10) {
+            state->stage().update(dt);
             seconds += dt;
-            const double x = state->harborTrain->x;
+            const double x = harbor.harborTrain->x;
             if (x != lastX) ++steps;
             if (x > lastX && x == -1150) ++wraps;
             lastX = x;
         }
         EXPECT_EQ(wraps, 8) << dt;
-        EXPECT_FALSE(state->trainMoving);
-        EXPECT_EQ(state->trainCars, 8);
-        EXPECT_FALSE(state->trainFinishing);
-        EXPECT_EQ(state->harborTrain->x, FlxG::width + 200);
+        EXPECT_FALSE(harbor.trainMoving);
+        EXPECT_EQ(harbor.trainCars, 8);
+        EXPECT_FALSE(harbor.trainFinishing);
+        EXPECT_EQ(harbor.harborTrain->x, FlxG::width + 200);
         EXPECT_TRUE(state->gf->specialAnim) << "the girlfriend's hair falls";
         // About 24 steps a second whatever the frame rate (the step waits for a whole 1/24 s).
         EXPECT_NEAR(steps / seconds, 24, 24 * 0.25) << dt;
@@ -166,19 +215,20 @@ TEST_F(PlayStateTest, TheTrainPassesEightCarsInStepsOf24PerSecondAndResets) {
 
 TEST_F(PlayStateTest, TheFastCarDrivesOnceUntilItsResetAndNeverAtInfiniteSpeed) {
     auto state = playStage("convoy");
-    EXPECT_EQ(state->fastCar->x, -12600);
+    auto& convoy = state->builtInStage<ConvoyStage>();
+    EXPECT_EQ(convoy.fastCar->x, -12600);
     FlxG::elapsed = 0;  // a frame of no time
-    state->fastCarDrive();
-    EXPECT_TRUE(std::isfinite(state->fastCar->velocity.x));
-    EXPECT_GT(state->fastCar->velocity.x, 0);
-    EXPECT_FALSE(state->fastCarCanDrive);
-    ASSERT_TRUE(state->carTimer);
+    convoy.fastCarDrive();
+    EXPECT_TRUE(std::isfinite(convoy.fastCar->velocity.x));
+    EXPECT_GT(convoy.fastCar->velocity.x, 0);
+    EXPECT_FALSE(convoy.fastCarCanDrive);
+    ASSERT_TRUE(convoy.carTimer);
     harness_->step(60, FRAME);  // 1 s: still driving
-    EXPECT_FALSE(state->fastCarCanDrive);
+    EXPECT_FALSE(convoy.fastCarCanDrive);
     harness_->step(61, FRAME);
-    EXPECT_TRUE(state->fastCarCanDrive);
-    EXPECT_EQ(state->fastCar->x, -12600);
-    EXPECT_FALSE(state->carTimer);
+    EXPECT_TRUE(convoy.fastCarCanDrive);
+    EXPECT_EQ(convoy.fastCar->x, -12600);
+    EXPECT_FALSE(convoy.carTimer);
 }
 
 TEST_F(PlayStateTest, LightningFollowsTheZoomAndFlashPreferences) {
@@ -187,48 +237,73 @@ TEST_F(PlayStateTest, LightningFollowsTheZoomAndFlashPreferences) {
             ClientPrefs::camZooms = zooms;
             ClientPrefs::flashing = flashing;
             auto state = playStage("spooky");
+            auto& spooky = state->builtInStage<SpookyStage>();
             state->camZooming = true;
             const double zoom = state->camGame->zoom, hud = state->camHUD->zoom;
             state->curBeat = 12;
-            state->lightningStrikeShit();
+            spooky.lightningStrikeShit();
             SCOPED_TRACE(std::string(zooms ? "zooms" : "no zooms") +
                          (flashing ? ", flashing" : ", no flashing"));
-            EXPECT_EQ(state->lightningStrikeBeat, 12);
-            EXPECT_GE(state->lightningOffset, 8);
-            EXPECT_LE(state->lightningOffset, 24);
+            EXPECT_EQ(spooky.lightningStrikeBeat, 12);
+            EXPECT_GE(spooky.lightningOffset, 8);
+            EXPECT_LE(spooky.lightningOffset, 24);
             EXPECT_NEAR(state->camGame->zoom - zoom, zooms ? 0.015 : 0, 1e-9);
             EXPECT_NEAR(state->camHUD->zoom - hud, zooms ? 0.03 : 0, 1e-9);
-            EXPECT_NEAR(state->halloweenWhite->alpha, flashing ? 0.4 : 0, 1e-9);
+            EXPECT_NEAR(spooky.halloweenWhite->alpha, flashing ? 0.4 : 0, 1e-9);
         }
     }
 }
 
 TEST_F(PlayStateTest, TheConvoyKillRunsItsFourStatesOnceAndCountsOneDeath) {
     auto state = playStage("convoy");
+    auto& convoy = state->builtInStage<ConvoyStage>();
     const int deaths = Achievements::henchmenDeath;
-    state->killHenchmen();
-    state->killHenchmen();  // refused: a kill is running
+    convoy.killHenchmen();
+    convoy.killHenchmen();  // refused: a kill is running
     EXPECT_EQ(Achievements::henchmenDeath, deaths + 1);
-    EXPECT_EQ(state->convoyKillingState, 1);
-    EXPECT_TRUE(state->convoyMetalPole->visible);
+    EXPECT_EQ(convoy.convoyKillingState, 1);
+    EXPECT_TRUE(convoy.convoyMetalPole->visible);
 
     std::vector<int> states = {1};
     size_t mostParticles = 0;
     for (int frame = 0; frame < 60 * 20 && !(states.back() == 0); ++frame) {
-        state->updateStage(FRAME);
-        if (state->convoyKillingState != states.back()) states.push_back(state->convoyKillingState);
-        mostParticles = std::max(mostParticles, state->grpConvoyParticles->members.size());
+        state->stage().update(FRAME);
+        if (convoy.convoyKillingState != states.back()) states.push_back(convoy.convoyKillingState);
+        mostParticles = std::max(mostParticles, convoy.grpConvoyParticles->members.size());
     }
     EXPECT_EQ(states, (std::vector<int>{1, 2, 3, 4, 0}));
-    EXPECT_EQ(state->bgConvoy->x, -150);
+    EXPECT_EQ(convoy.bgConvoy->x, -150);
     // Two dancers throw four parts each (beside the first, almost transparent blood).
     EXPECT_EQ(mostParticles, 9u);
     for (int i = 0; i < 5; ++i)
-        EXPECT_NEAR(state->grpConvoyDancers->members[i]->x, -150 + 280 + 370 * i, 1) << i;
+        EXPECT_NEAR(convoy.grpConvoyDancers->members[i]->x, -150 + 280 + 370 * i, 1) << i;
     // Under low quality, or without violence, nothing happens.
     ClientPrefs::violence = false;
-    state->killHenchmen();
-    EXPECT_EQ(state->convoyKillingState, 0);
+    convoy.killHenchmen();
+    EXPECT_EQ(convoy.convoyKillingState, 0);
+}
+
+TEST_F(PlayStateTest, AStagesNamesOnThePlayScreenReachTheStageObjectOrItsDefaults) {
+    // On its own stage a name reaches the object the stage code moves.
+    auto state = playStage("harbor");
+    auto& harbor = state->builtInStage<HarborStage>();
+    EXPECT_TRUE(Reflect::setProperty(state, "harborTrain.x", 123).isOk());
+    EXPECT_EQ(harbor.harborTrain->x, 123);
+    EXPECT_TRUE(Reflect::setProperty(state, "trainCars", 3).isOk());
+    EXPECT_EQ(harbor.trainCars, 3);
+    // On another stage the names read their defaults, and a write is kept.
+    struct Case {
+        const char* name;
+        Value read;
+    };
+    state = playStage("stage");
+    for (const Case& c : {Case{"trainCars", 8}, Case{"lightningOffset", 8}, Case{"fastCarCanDrive", true},
+                          Case{"harborTrain", Value()}, Case{"santa", Value()}, Case{"heyTimer", 0.0}}) {
+        EXPECT_EQ(Reflect::getProperty(state, c.name), c.read) << c.name;
+    }
+    EXPECT_TRUE(Reflect::setProperty(state, "convoyKillingState", 2).isOk());
+    EXPECT_EQ(Reflect::getProperty(state, "convoyKillingState"), Value(2));
+    EXPECT_EQ(state->stageProps.size(), 5u) << "no other stage was built";
 }
 
 TEST_F(PlayStateTest, NotesSpawnInsideTheWindowAheadOfTheirTime) {
@@ -437,14 +512,15 @@ TEST_F(PlayStateTest, TheCameraHandedToTheNextSongLeavesTheOldScreen) {
 
 TEST_F(PlayStateTest, BeatsBelowAGirlfriendSpeedOf1CountAs1AndLightsNeverRepeat) {
     auto state = playStage("harbor");
+    auto& harbor = state->builtInStage<HarborStage>();
     state->gfSpeed = 0;
     for (int beat = 1; beat <= 40; ++beat) {
-        const int before = state->curLight;
+        const int before = harbor.curLight;
         state->curBeat = beat;
         state->curStep = beat * 4;
         state->beatHit();
         if (beat % 4 == 0) {
-            EXPECT_NE(state->curLight, before) << beat;
+            EXPECT_NE(harbor.curLight, before) << beat;
         }
     }
     EXPECT_EQ(state->lastBeatHit, 40);
