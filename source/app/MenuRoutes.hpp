@@ -17,7 +17,8 @@ public:
         std::function<std::shared_ptr<FlxState>(Menu)> menu;
         // The editors the play screen opens by key (7 and 8); not replaced by the factory.
         std::function<std::shared_ptr<FlxState>()> chartEditor;
-        std::function<std::shared_ptr<FlxState>(const std::string& character, bool goToPlayState)> characterEditor;
+        std::function<std::shared_ptr<FlxState>(const std::string& character, bool goToPlayState)>
+            characterEditor;
     };
     static inline Builders installed;
 

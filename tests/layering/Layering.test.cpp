@@ -270,11 +270,13 @@ std::vector<Library> builtLibraries() {
     std::vector<Library> libraries;
     for (const auto& [module, layer] : LAYERS)
         libraries.push_back({"engine_" + module,
-                             fs::path(VSQ_BUILD_DIR) / "engine" / module / ("libengine_" + module + ".a"), layer});
+                             fs::path(VSQ_BUILD_DIR) / "engine" / module / ("libengine_" + module + ".a"),
+                             layer});
     for (const auto& [folder, layer] : GAME_LAYERS) {
         std::string target = folder;
         std::replace(target.begin(), target.end(), '/', '_');
-        libraries.push_back({"game_" + target, fs::path(VSQ_BUILD_DIR) / "source" / folder / ("libgame_" + target + ".a"),
+        libraries.push_back({"game_" + target,
+                             fs::path(VSQ_BUILD_DIR) / "source" / folder / ("libgame_" + target + ".a"),
                              GAME_BASE + layer});
     }
     return libraries;
