@@ -30,26 +30,48 @@ public:
     static constexpr int LANES = 4;
     static constexpr int HSV_PARTS = 3;
 
-    static inline bool downScroll = false;
-    static inline bool middleScroll = false;
-    static inline bool showFPS = true;
-    static inline bool flashing = true;
-    static inline bool globalAntialiasing = true;
-    static inline bool noteSplashes = true;
-    static inline bool lowQuality = false;
-    static inline int framerate = 60;  // updates and draws per second
-    // Not saved: true again at every start.
-    static inline bool cursing = true;
-    static inline bool violence = true;
-    static inline bool camZooms = true;
-    static inline bool hideHud = false;
-    static inline int noteOffset = 0;  // ms the notes lag the music
-    // Hue, saturation and brightness shift of the notes, one row per lane 0-3.
-    static inline std::vector<std::vector<int>> arrowHSV = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
-    // Read by the asset paths when releasing mod images.
-    static inline bool imagesPersist = false;
-    static inline bool ghostTapping = true;
-    static inline bool hideTime = false;
+    // The preferences in one record with their defaults, so a test resets them with `values = {}`;
+    // the names below are the ones the game and its scripts use.
+    struct Values {
+        bool downScroll = false;
+        bool middleScroll = false;
+        bool showFPS = true;
+        bool flashing = true;
+        bool globalAntialiasing = true;
+        bool noteSplashes = true;
+        bool lowQuality = false;
+        int framerate = 60;  // updates and draws per second
+        // Not saved: true again at every start.
+        bool cursing = true;
+        bool violence = true;
+        bool camZooms = true;
+        bool hideHud = false;
+        int noteOffset = 0;  // ms the notes lag the music
+        // Hue, saturation and brightness shift of the notes, one row per lane 0-3.
+        std::vector<std::vector<int>> arrowHSV = {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
+        // Read by the asset paths when releasing mod images.
+        bool imagesPersist = false;
+        bool ghostTapping = true;
+        bool hideTime = false;
+    };
+    static Values values;  // defined after the class: its defaults are not usable inside it
+    static inline bool& downScroll = values.downScroll;
+    static inline bool& middleScroll = values.middleScroll;
+    static inline bool& showFPS = values.showFPS;
+    static inline bool& flashing = values.flashing;
+    static inline bool& globalAntialiasing = values.globalAntialiasing;
+    static inline bool& noteSplashes = values.noteSplashes;
+    static inline bool& lowQuality = values.lowQuality;
+    static inline int& framerate = values.framerate;
+    static inline bool& cursing = values.cursing;
+    static inline bool& violence = values.violence;
+    static inline bool& camZooms = values.camZooms;
+    static inline bool& hideHud = values.hideHud;
+    static inline int& noteOffset = values.noteOffset;
+    static inline std::vector<std::vector<int>>& arrowHSV = values.arrowHSV;
+    static inline bool& imagesPersist = values.imagesPersist;
+    static inline bool& ghostTapping = values.ghostTapping;
+    static inline bool& hideTime = values.hideTime;
 
     // Filled by startControls.
     static inline KeyBinds keyBinds;
@@ -82,3 +104,5 @@ public:
     // the update rate at or above the draw rate in between.
     static void applyFramerate(int rate);
 };
+
+inline ClientPrefs::Values ClientPrefs::values;

@@ -28,6 +28,7 @@
 #include "play/GameOverSubstate.hpp"
 #include "play/JesterPause.hpp"
 #include "play/Note.hpp"
+#include "play/NoteScroll.hpp"
 #include "play/PauseSubState.hpp"
 #include "play/PlayState.hpp"
 #include "play/PlayStateHooks.hpp"
@@ -49,8 +50,6 @@ constexpr double ICON_OFFSET = 26;
 constexpr double GAG_PAUSE_PERCENT = 0.1;
 // A stretch this long in an idle animation counts as idling.
 constexpr double IDLE_STRETCH_SECONDS = 0.15;
-// The scrolling rate: px per ms at speed 1.
-constexpr double PX_PER_MS = 0.45;
 
 bool startsWith(const std::string& text, const char* prefix) {
     return text.rfind(prefix, 0) == 0;
@@ -252,67 +251,20 @@ void PlayState::spawnNotes() {
 }
 
 void PlayState::updateNotes() {
-    const double beatLength = 1000 * (60 / SONG->bpm());
-    const double speed = roundedSpeed();
-    const bool down = ClientPrefs::downScroll;
-    const double screenH = FlxG::height;
+    const NoteScroll scroll{.songPosition = Conductor::songPosition,
+                            .speed = roundedSpeed(),
+                            .bpm = SONG->bpm(),
+                            .screenHeight = static_cast<double>(FlxG::height),
+                            .downScroll = ClientPrefs::downScroll,
+                            .middleScroll = ClientPrefs::middleScroll,
+                            .pixelStage = isPixelStage};
+    const bool down = scroll.downScroll;
+    const double screenH = scroll.screenHeight;
 
     // The group hands out a snapshot; a note removed by an earlier one's hit is skipped.
     notes->forEachAlive([&](const std::shared_ptr<Note>& n) {
-        // 1. Visibility.
-        if (!n->mustPress && ClientPrefs::middleScroll) {
-            n->active = true;
-            n->visible = false;
-        } else if (n->y > screenH) {
-            n->active = false;
-            n->visible = false;
-        } else {
-            n->active = true;
-            n->visible = true;
-        }
-
-        // 2-3. Follow the receptor.
-        auto& strums = n->mustPress ? playerStrums : opponentStrums;
-        if (n->noteData < 0 || n->noteData >= strums->length() || !strums->members[n->noteData]) return;
-        StrumNote& strum = *strums->members[n->noteData];
-        const double strumY = strum.y + n->offsetY;
-        const double strumAlpha = strum.alpha * n->multAlpha;
-        const double strumAngle = strum.angle + n->offsetAngle;
-        const double center = strumY + Note::swagWidth / 2;
-        if (n->copyX) n->x = strum.x + n->offsetX;
-        if (n->copyAngle) n->angle = strumAngle;
-        if (n->copyAlpha) n->alpha = strumAlpha;
-
-        // 4. Scroll, and clip held pieces at the receptor's centre once they are being played.
-        if (n->copyY) {
-            const double d = (Conductor::songPosition - n->strumTime) * PX_PER_MS * speed;
-            const bool hitCondition =
-                !n->mustPress || n->wasGoodHit || (n->prevNote()->wasGoodHit && !n->canBeHit);
-            if (!down) {
-                n->y = strumY - d;
-                if (n->isSustainNote && (n->mustPress || !n->ignoreNote) &&
-                    n->y + n->offset.y * n->scale.y <= center && hitCondition) {
-                    const double cy = (center - n->y) / n->scale.y;
-                    n->clipRect = FlxRect(0, cy, n->width / n->scale.x, n->height / n->scale.y - cy);
-                }
-            } else {
-                n->y = strumY + d;
-                if (n->isSustainNote) {
-                    if (endsWith(n->animation.name(), "end")) {
-                        n->y += 10.5 * (beatLength / 400) * 1.5 * speed + 46 * (speed - 1);
-                        n->y -= 46 * (1 - beatLength / 600) * speed;
-                        n->y += isPixelStage ? 8 : -19;
-                    }
-                    n->y += Note::swagWidth / 2 - 60.5 * (speed - 1);
-                    n->y += 27.5 * (SONG->bpm() / 100 - 1) * (speed - 1);
-                    if ((n->mustPress || !n->ignoreNote) &&
-                        n->y - n->offset.y * n->scale.y + n->height >= center && hitCondition) {
-                        const double h = (center - n->y) / n->scale.y;
-                        n->clipRect = FlxRect(0, n->frameHeight - h, n->frameWidth, h);
-                    }
-                }
-            }
-        }
+        // 1-4. Visibility, the receptor's place, the scroll and the clip of held pieces.
+        if (!scroll.place(*n, n->mustPress ? *playerStrums : *opponentStrums)) return;
 
         // 5. The opponent plays its notes when their time comes.
         if (!n->mustPress && n->wasGoodHit && !n->hitByOpponent && !n->ignoreNote) {

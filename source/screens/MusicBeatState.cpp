@@ -10,7 +10,6 @@
 #include "screens/CustomFadeTransition.hpp"
 #include "screens/FlxTransitionableState.hpp"
 #include "songdata/Conductor.hpp"
-#include "video/FlxVideo.hpp"
 
 MusicBeatState::MusicBeatState() = default;
 
@@ -43,12 +42,12 @@ void MusicBeatState::update(double elapsed) {
 }
 
 void MusicBeatState::onFocus() {
-    FlxVideo::onFocus();
+    if (hooks.focusGained) hooks.focusGained();
     FlxState::onFocus();
 }
 
 void MusicBeatState::onFocusLost() {
-    FlxVideo::onFocusLost();
+    if (hooks.focusLost) hooks.focusLost();
     FlxState::onFocusLost();
 }
 

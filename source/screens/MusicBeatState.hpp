@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "ui/FlxUIState.hpp"
@@ -24,9 +25,17 @@ public:
     // Screens call these first from their own overrides.
     void create() override;
     void update(double elapsed) override;
-    // The latest in-song cut-scene holds still while the window has no focus.
+    // The latest in-song cut-scene holds still while the window has no focus (through hooks).
     void onFocus() override;
     void onFocusLost() override;
+
+    // What every screen does with the window's focus above this layer; start-up installs the
+    // cut-scene's pause and resume (video/FlxVideo).
+    struct Hooks {
+        std::function<void()> focusGained;
+        std::function<void()> focusLost;
+    };
+    static inline Hooks hooks;
 
     // Raised once for each new step above 0; calls beatHit on every fourth step.
     virtual void stepHit();

@@ -19,20 +19,34 @@ struct BPMChangeEvent {
 // frame reads the same songPosition. Main thread only.
 class Conductor {
 public:
-    static inline double bpm = 100;
-    static inline double crochet = 60.0 / 100 * 1000;  // ms per beat
-    static inline double stepCrochet = crochet / 4;    // ms per step
-    // Kept up to date by the screens that play music.
-    static inline double songPosition = 0;
-    // Written and read by the play screen only.
-    static inline double lastSongPos = 0;
-    static inline double offset = 0;
-    // Hit window in frames of a 60-per-second clock; safeZoneOffset is fixed from the initial
-    // value and is not recomputed when safeFrames changes.
-    static inline int safeFrames = 10;
-    static inline double safeZoneOffset = 10.0 / 60 * 1000;
-    // Tempo changes of the chart last mapped, in chart order; never an entry for the start tempo.
-    static inline std::vector<BPMChangeEvent> bpmChangeMap;
+    // The clock in one record with its defaults, so a restart or a test resets it with
+    // `values = {}`; the names below are the ones the game and its scripts use.
+    struct Values {
+        double bpm = 100;
+        double crochet = 60.0 / 100 * 1000;  // ms per beat
+        double stepCrochet = crochet / 4;    // ms per step
+        // Kept up to date by the screens that play music.
+        double songPosition = 0;
+        // Written and read by the play screen only.
+        double lastSongPos = 0;
+        double offset = 0;
+        // Hit window in frames of a 60-per-second clock; safeZoneOffset is fixed from the initial
+        // value and is not recomputed when safeFrames changes.
+        int safeFrames = 10;
+        double safeZoneOffset = 10.0 / 60 * 1000;
+        // Tempo changes of the chart last mapped, in chart order; never an entry for the start tempo.
+        std::vector<BPMChangeEvent> bpmChangeMap;
+    };
+    static Values values;  // defined after the class: its defaults are not usable inside it
+    static inline double& bpm = values.bpm;
+    static inline double& crochet = values.crochet;
+    static inline double& stepCrochet = values.stepCrochet;
+    static inline double& songPosition = values.songPosition;
+    static inline double& lastSongPos = values.lastSongPos;
+    static inline double& offset = values.offset;
+    static inline int& safeFrames = values.safeFrames;
+    static inline double& safeZoneOffset = values.safeZoneOffset;
+    static inline std::vector<BPMChangeEvent>& bpmChangeMap = values.bpmChangeMap;
 
     // Sets bpm and the beat and step lengths from it. A tempo that is not a positive finite
     // number is refused and logged, so no step length becomes infinite.
@@ -55,3 +69,5 @@ public:
 
     static bool isValidBpm(double value);
 };
+
+inline Conductor::Values Conductor::values;

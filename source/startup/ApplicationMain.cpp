@@ -56,8 +56,10 @@
 #include "songdata/WeekData.hpp"
 #include "startup/Main.hpp"
 #include "startup/ManifestResources.hpp"
+#include "startup/ScreenRoutes.hpp"
 #include "tween/FlxTimer.hpp"
 #include "tween/FlxTween.hpp"
+#include "video/FlxVideo.hpp"
 
 int ApplicationMain::main(int argc, char** argv) {
     // Into a file or a pipe, stdout is fully buffered by default: a modder tailing the log would
@@ -133,6 +135,9 @@ std::unique_ptr<Main> ApplicationMain::start(const std::vector<std::string>& arg
 
 void ApplicationMain::registerClasses() {
     static const bool registered = [] {
+        // The routes and hooks through which lower layers reach the screens above them.
+        ScreenRoutes::install();
+        MusicBeatState::hooks = {.focusGained = FlxVideo::onFocus, .focusLost = FlxVideo::onFocusLost};
         FlxGame::registerState<TitleState>();
         FlxGame::registerState<FlashingState>();
         FlxGame::registerState<OutdatedState>();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -69,7 +70,7 @@ const std::map<std::string, int> GAME_LAYERS = {
 };
 
 // Includes that point up or sideways, each with the reason it stays. The header in each is
-// header-only where it is used, except the video one, whose targets link both ways.
+// header-only where it is used (the symbol check below holds it so).
 struct UpwardInclude {
     std::string file;    // under source/
     std::string header;  // as included
@@ -82,13 +83,9 @@ const std::vector<UpwardInclude> GAME_EXCEPTIONS = {
      "the unlocked achievements are saved with the preferences, in one flush"},
     {"app/DiscordClient.cpp", "menus/MainMenuState.hpp",
      "the presence shows the engine version that the main menu owns"},
-    {"screens/MusicBeatState.cpp", "video/FlxVideo.hpp",
-     "every screen pauses and resumes the playing video with the window's focus"},
     {"menus/MainMenuState.cpp", "startup/ApplicationMain.hpp",
      "the version line reads the application's data, which start-up sets"},
 };
-// Target links that point up, each the link of an exception above.
-const std::vector<std::pair<std::string, std::string>> GAME_LINK_EXCEPTIONS = {{"screens", "video"}};
 
 bool gameMayUse(const std::string& folder, const std::string& used) {
     return folder == used || GAME_LAYERS.at(used) < GAME_LAYERS.at(folder);
@@ -252,11 +249,101 @@ TEST(Layering, GameTargetsLinkOnlyTheLayersBelowThem) {
             for (std::sregex_iterator it(deps.begin(), deps.end(), dependency), end; it != end; ++it) {
                 const std::string used = folderOfTarget((*it)[1]);
                 ASSERT_FALSE(used.empty()) << "game_" << linker << " links game_" << (*it)[1] << ", which has no layer";
-                const bool named = std::find(GAME_LINK_EXCEPTIONS.begin(), GAME_LINK_EXCEPTIONS.end(),
-                                             std::make_pair(linker, used)) != GAME_LINK_EXCEPTIONS.end();
-                EXPECT_TRUE(gameMayUse(linker, used) || named) << "game_" << linker << " links game_" << used;
+                EXPECT_TRUE(gameMayUse(linker, used)) << "game_" << linker << " links game_" << used;
             }
         }
     }
     EXPECT_EQ(modules, static_cast<int>(GAME_LAYERS.size())) << "every folder is one library";
+}
+
+namespace {
+
+// One built library of the engine or the game, with its rank: every engine module lies below
+// every game folder; within each, the tables above give the order.
+struct Library {
+    std::string name;  // the target, "engine_core", "game_editors_chart"
+    fs::path file;
+    int rank;
+};
+
+std::vector<Library> builtLibraries() {
+    constexpr int GAME_BASE = 100;
+    std::vector<Library> libraries;
+    for (const auto& [module, layer] : LAYERS)
+        libraries.push_back({"engine_" + module,
+                             fs::path(VSQ_BUILD_DIR) / "engine" / module / ("libengine_" + module + ".a"),
+                             layer});
+    for (const auto& [folder, layer] : GAME_LAYERS) {
+        std::string target = folder;
+        std::replace(target.begin(), target.end(), '/', '_');
+        libraries.push_back({"game_" + target,
+                             fs::path(VSQ_BUILD_DIR) / "source" / folder / ("libgame_" + target + ".a"),
+                             GAME_BASE + layer});
+    }
+    return libraries;
+}
+
+struct Symbols {
+    std::vector<std::string> defined;
+    std::vector<std::string> undefined;
+};
+
+// The demangled symbols of a static library as `nm` lists them ("<address> <type> <name>", or
+// "U <name>" padded for an undefined one).
+std::optional<Symbols> symbolsOf(const fs::path& library) {
+    const std::string command = "nm -C " + library.string() + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return std::nullopt;
+    Symbols symbols;
+    std::string line;
+    for (int c; (c = std::fgetc(pipe)) != EOF;) {
+        if (c != '\n') {
+            line.push_back(static_cast<char>(c));
+            continue;
+        }
+        // Weak references ("w", "v") need no definition and are left out.
+        const char type = line.size() > 19 && line[16] == ' ' && line[18] == ' ' ? line[17] : '\0';
+        if (type == 'U')
+            symbols.undefined.push_back(line.substr(19));
+        else if (type != '\0' && type != 'w' && type != 'v')
+            symbols.defined.push_back(line.substr(19));
+        line.clear();
+    }
+    if (pclose(pipe) != 0) return std::nullopt;
+    return symbols;
+}
+
+}  // namespace
+
+// The includes hold by the tests above; this holds the links. Every symbol a library leaves
+// undefined and another of these libraries defines must come from itself or from a lower layer
+// (a call upward would otherwise link only because of the order the linker happens to meet the
+// libraries in). Symbols defined by none of them are the system's and third parties'.
+TEST(Layering, LibrariesUseOnlyTheSymbolsOfTheLayersBelowThem) {
+    const std::vector<Library> libraries = builtLibraries();
+    std::map<std::string, Symbols> symbols;
+    std::map<std::string, std::vector<const Library*>> definers;
+    for (const Library& library : libraries) {
+        auto read = symbolsOf(library.file);
+        ASSERT_TRUE(read) << "nm could not read " << library.file << " (build the libraries first)";
+        for (const std::string& name : read->defined) definers[name].push_back(&library);
+        symbols[library.name] = std::move(*read);
+    }
+    std::vector<std::string> offences;
+    for (const Library& library : libraries) {
+        for (const std::string& name : symbols[library.name].undefined) {
+            auto found = definers.find(name);
+            if (found == definers.end()) continue;
+            bool reachable = false;
+            for (const Library* definer : found->second)
+                if (definer == &library || definer->rank < library.rank) reachable = true;
+            if (reachable) continue;
+            std::string from;
+            for (const Library* definer : found->second) from += (from.empty() ? "" : ", ") + definer->name;
+            offences.push_back(library.name + " uses " + name + " from " + from);
+        }
+    }
+    std::sort(offences.begin(), offences.end());
+    offences.erase(std::unique(offences.begin(), offences.end()), offences.end());
+    for (const auto& o : offences) ADD_FAILURE() << o;
 }

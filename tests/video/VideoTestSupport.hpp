@@ -6,6 +6,7 @@
 
 #include "core/Log.hpp"
 #include "harness/Harness.hpp"
+#include "startup/ApplicationMain.hpp"
 
 // Collects trace lines while it lives.
 struct TraceLog {
@@ -22,8 +23,10 @@ struct TraceLog {
     }
 };
 
-// A headless game of the given stage size, booted on a fixed clock.
+// A headless game of the given stage size, booted on a fixed clock, with the hooks start-up
+// installs (every screen pauses the cut-scene with the window's focus).
 inline std::unique_ptr<Harness> bootGame(int width = 320, int height = 180) {
+    ApplicationMain::registerClasses();
     Harness::Options options;
     options.width = width;
     options.height = height;

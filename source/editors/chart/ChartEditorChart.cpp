@@ -23,6 +23,21 @@ bool isEvent(const Json::Value& entry) {
     return !lane || !lane->is_number() || lane->get<double>() < 0;
 }
 
+// Erases, from every section, each entry whose [1] is a number that `erased` picks; null entries
+// and entries without a lane stay.
+template <class Pick>
+void eraseEntriesByLane(SongFile& song, Pick erased) {
+    for (size_t i = 0; i < song.sectionCount(); ++i) {
+        if (!sectionAt(song, static_cast<int>(i))) continue;
+        Json::Value& notes = song.section(i).sectionNotes();
+        if (!notes.is_array()) continue;
+        for (size_t k = notes.size(); k-- > 0;) {
+            const Json::Value* lane = notes[k].is_array() ? Json::at(notes[k], 1) : nullptr;
+            if (lane && lane->is_number() && erased(lane->get<double>())) notes.erase(k);
+        }
+    }
+}
+
 }  // namespace
 
 Json::Value ChartEditorChart::newSong() {
@@ -195,27 +210,11 @@ std::string ChartEditorChart::eventsText(const SongFile& song) {
 }
 
 void ChartEditorChart::clearEvents(SongFile& song) {
-    for (size_t i = 0; i < song.sectionCount(); ++i) {
-        if (!sectionAt(song, static_cast<int>(i))) continue;
-        Json::Value& notes = song.section(i).sectionNotes();
-        if (!notes.is_array()) continue;
-        for (size_t k = notes.size(); k-- > 0;) {
-            const Json::Value* lane = notes[k].is_array() ? Json::at(notes[k], 1) : nullptr;
-            if (lane && lane->is_number() && lane->get<double>() < 0) notes.erase(k);
-        }
-    }
+    eraseEntriesByLane(song, [](double lane) { return lane < 0; });
 }
 
 void ChartEditorChart::clearNotes(SongFile& song) {
-    for (size_t i = 0; i < song.sectionCount(); ++i) {
-        if (!sectionAt(song, static_cast<int>(i))) continue;
-        Json::Value& notes = song.section(i).sectionNotes();
-        if (!notes.is_array()) continue;
-        for (size_t k = notes.size(); k-- > 0;) {
-            const Json::Value* lane = notes[k].is_array() ? Json::at(notes[k], 1) : nullptr;
-            if (lane && lane->is_number() && lane->get<double>() > -1) notes.erase(k);
-        }
-    }
+    eraseEntriesByLane(song, [](double lane) { return lane > -1; });
 }
 
 Json::Value ChartEditorChart::shiftedEntry(const Json::Value& entry, double shiftMs) {

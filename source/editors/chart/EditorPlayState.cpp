@@ -23,6 +23,7 @@
 #include "input/FlxMouse.hpp"
 #include "play/ChartNotes.hpp"
 #include "play/Note.hpp"
+#include "play/NoteScroll.hpp"
 #include "play/NoteSplash.hpp"
 #include "play/PlayState.hpp"
 #include "play/StrumNote.hpp"
@@ -37,7 +38,6 @@
 
 namespace {
 constexpr double SPAWN_WINDOW_MS = 1500;
-constexpr double PX_PER_MS = 0.45;
 // A stacked note of one lane this close is the same note twice.
 constexpr double DUPLICATE_MS = 10;
 // The music is put back on the clock when it drifts further.
@@ -238,8 +238,15 @@ void EditorPlayState::update(double elapsed) {
     }
 
     if (generatedMusic && PlayState::SONG) {
-        const double beatLength = 60000 / PlayState::SONG->bpm();
-        notes->forEachAlive([&](const std::shared_ptr<Note>& d) { updateNote(d, beatLength, s); });
+        const NoteScroll scroll{.songPosition = Conductor::songPosition,
+                                .speed = s,
+                                .bpm = PlayState::SONG->bpm(),
+                                .screenHeight = static_cast<double>(FlxG::height),
+                                .downScroll = ClientPrefs::downScroll,
+                                .middleScroll = ClientPrefs::middleScroll,
+                                .pixelStage = PlayState::isPixelStage,
+                                .copyAngleAndAlpha = false};
+        notes->forEachAlive([&](const std::shared_ptr<Note>& d) { updateNote(d, scroll); });
     }
 
     keyShit();
@@ -249,55 +256,10 @@ void EditorPlayState::update(double elapsed) {
     MusicBeatState::update(elapsed);
 }
 
-void EditorPlayState::updateNote(const std::shared_ptr<Note>& d, double beatLength, double s) {
-    const bool down = ClientPrefs::downScroll;
-    const double screenH = FlxG::height;
-    if (!d->mustPress && ClientPrefs::middleScroll) {
-        d->active = true;
-        d->visible = false;
-    } else if (d->y > screenH) {
-        d->active = false;
-        d->visible = false;
-    } else {
-        d->visible = true;
-        d->active = true;
-    }
-
-    auto& strums = d->mustPress ? playerStrums : opponentStrums;
-    if (d->noteData < 0 || d->noteData >= strums->length() || !strums->members[d->noteData]) return;
-    const StrumNote& strum = *strums->members[d->noteData];
-    const double strumY = strum.y + d->offsetY;
-    const double center = strumY + Note::swagWidth / 2;
-    if (d->copyX) d->x = strum.x + d->offsetX;
-
-    if (d->copyY) {
-        const double dist = (Conductor::songPosition - d->strumTime) * PX_PER_MS * s;
-        const bool hitCondition = !d->mustPress || d->wasGoodHit || (d->prevNote()->wasGoodHit && !d->canBeHit);
-        if (down) {
-            d->y = strumY + dist;
-            if (d->isSustainNote) {
-                if (endsWith(d->animation.name(), "end")) {
-                    d->y += beatLength / 400 * 10.5 * 1.5 * s + (s - 1) * 46;
-                    d->y -= (1 - beatLength / 600) * 46 * s;
-                    d->y += PlayState::isPixelStage ? 8 : -19;
-                }
-                d->y += Note::swagWidth / 2 - (s - 1) * 60.5;
-                d->y += (s - 1) * (PlayState::SONG->bpm() / 100 - 1) * 27.5;
-                if ((d->mustPress || !d->ignoreNote) && d->y - d->offset.y * d->scale.y + d->height >= center &&
-                    hitCondition) {
-                    const double h = (center - d->y) / d->scale.y;
-                    d->clipRect = FlxRect(0, d->frameHeight - h, d->frameWidth, h);
-                }
-            }
-        } else {
-            d->y = strumY - dist;
-            if (d->isSustainNote && (d->mustPress || !d->ignoreNote) && d->y + d->offset.y * d->scale.y <= center &&
-                hitCondition) {
-                const double cy = (center - d->y) / d->scale.y;
-                d->clipRect = FlxRect(0, cy, d->width / d->scale.x, d->height / d->scale.y - cy);
-            }
-        }
-    }
+void EditorPlayState::updateNote(const std::shared_ptr<Note>& d, const NoteScroll& scroll) {
+    const bool down = scroll.downScroll;
+    const double screenH = scroll.screenHeight;
+    if (!scroll.place(*d, d->mustPress ? *playerStrums : *opponentStrums)) return;
 
     if (!d->mustPress && d->wasGoodHit && !d->hitByOpponent && !d->ignoreNote) {
         if (PlayState::SONG->needsVoices()) vocals->setVolume(1);

@@ -14,6 +14,7 @@ class FlxSprite;
 class FlxText;
 class Note;
 class NoteSplash;
+struct NoteScroll;
 class StrumNote;
 
 // The chart editor's test play: the chart being edited (PlayState::SONG) from a start time on,
@@ -87,7 +88,7 @@ public:
     std::shared_ptr<FlxText> scoreTxt, beatTxt, stepTxt;
 
 private:
-    void updateNote(const std::shared_ptr<Note>& d, double beatLength, double speed);
+    void updateNote(const std::shared_ptr<Note>& d, const NoteScroll& scroll);
     void removeNote(const std::shared_ptr<Note>& note);
     void leave();
     double speed() const;

@@ -16,6 +16,7 @@
 #include "editors/content/WeekEditorState.hpp"
 #include "gfx/FlxCamera.hpp"
 #include "gfx/FlxSprite.hpp"
+#include "menus/FreeplayState.hpp"
 #include "screens/LoadingState.hpp"
 
 namespace {
@@ -107,7 +108,7 @@ void MasterEditorMenu::update(double elapsed) {
                 leaving_ = true;
                 MusicBeatState::switchState(throughLoading ? LoadingState::getNextState(editor, false) : editor);
                 if (FlxG::sound.music) FlxG::sound.music->setVolume(0);
-                if (destroyFreeplayVocals) destroyFreeplayVocals();
+                FreeplayState::destroyFreeplayVocals();
             }
         }
     }

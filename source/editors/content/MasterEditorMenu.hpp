@@ -38,8 +38,6 @@ public:
     static Factory menuCharacterEditorFactory;
     static Factory dialogueEditorFactory;
     static Factory dialogueCharacterEditorFactory;
-    // Stops and drops the free-play preview's vocals (set by the free-play screen's owner).
-    static inline std::function<void()> destroyFreeplayVocals;
 
     // What every content editor does on Escape: a new editor menu, and the menu music from its
     // start at full volume, looping.

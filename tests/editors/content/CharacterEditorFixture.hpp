@@ -22,6 +22,7 @@
 #include "harness/ScriptedInput.hpp"
 #include "input/FlxKey.hpp"
 #include "platform/InputEvent.hpp"
+#include "startup/ApplicationMain.hpp"
 #include "startup/ManifestResources.hpp"
 #include "support/GameStatics.hpp"
 
@@ -36,6 +37,8 @@ protected:
         Assets::reset();
         ManifestResources::init();
         ManifestResources::loadLibraries();
+        // The routes between the screens, as start-up installs them.
+        ApplicationMain::registerClasses();
         resetGameStatics();
         Paths::currentModDirectory = "";
         Log::setSink([this](const std::string& line) { log.push_back(line); });

@@ -11,6 +11,7 @@
 #include "editors/content/DialogueEditorState.hpp"
 #include "editors/content/MenuCharacterEditorState.hpp"
 #include "editors/content/WeekEditorState.hpp"
+#include "menus/FreeplayState.hpp"
 
 namespace {
 // Stands in for a screen built elsewhere, named so the test can tell where a switch went.
@@ -33,7 +34,6 @@ protected:
         MasterEditorMenu::menuCharacterEditorFactory = [] { return std::make_shared<Marker>("menu character"); };
         MasterEditorMenu::dialogueEditorFactory = [] { return std::make_shared<Marker>("dialogue"); };
         MasterEditorMenu::dialogueCharacterEditorFactory = [] { return std::make_shared<Marker>("portrait"); };
-        MasterEditorMenu::destroyFreeplayVocals = [this] { ++vocalsDropped; };
     }
     void TearDown() override {
         MenuRoutes::factory = nullptr;
@@ -41,10 +41,9 @@ protected:
         MasterEditorMenu::menuCharacterEditorFactory = saved[1];
         MasterEditorMenu::dialogueEditorFactory = saved[2];
         MasterEditorMenu::dialogueCharacterEditorFactory = saved[3];
-        MasterEditorMenu::destroyFreeplayVocals = nullptr;
+        FreeplayState::vocals = nullptr;
         EditorScreenTest::TearDown();
     }
-    int vocalsDropped = 0;
     std::vector<MasterEditorMenu::Factory> saved;
 };
 }  // namespace
@@ -83,14 +82,15 @@ TEST_F(MasterEditorMenuTest, EachEntryOpensItsEditorOnceAndSilencesTheMusic) {
         FlxG::sound.playMusic(Paths::music("freakyMenu"), 1, true);
         auto menu = open(std::make_shared<MasterEditorMenu>());
         for (int i = 0; i < c.downs; ++i) tap(FlxKey::DOWN);
-        const int before = vocalsDropped;
+        // A free-play preview still playing from before.
+        FreeplayState::vocals = std::make_shared<FlxSound>();
         key(FlxKey::ENTER, true);
         frame();
         key(FlxKey::ENTER, false);
         EXPECT_TRUE(menu->leaving());
         ASSERT_TRUE(FlxG::sound.music);
         EXPECT_EQ(FlxG::sound.music->volume(), 0) << "the music keeps running, silent";
-        EXPECT_EQ(vocalsDropped, before + 1);
+        EXPECT_FALSE(FreeplayState::vocals) << "the preview's vocals are stopped and dropped";
         // Accept again during the fade starts no second switch.
         tap(FlxKey::ENTER);
         if (c.marker.empty()) {
@@ -107,6 +107,7 @@ TEST_F(MasterEditorMenuTest, EachEntryOpensItsEditorOnceAndSilencesTheMusic) {
 }
 
 TEST_F(MasterEditorMenuTest, BackAndAcceptInOneFrameMakeOneSwitchToTheMainMenu) {
+    FreeplayState::vocals = std::make_shared<FlxSound>();
     auto menu = open(std::make_shared<MasterEditorMenu>());
     key(FlxKey::ESCAPE, true);
     key(FlxKey::ENTER, true);
@@ -117,7 +118,7 @@ TEST_F(MasterEditorMenuTest, BackAndAcceptInOneFrameMakeOneSwitchToTheMainMenu) 
     auto* marker = waitFor<Marker>();
     ASSERT_TRUE(marker);
     EXPECT_EQ(marker->name, "main menu");
-    EXPECT_EQ(vocalsDropped, 0);
+    EXPECT_TRUE(FreeplayState::vocals) << "back leaves the preview playing";
 }
 
 TEST_F(MasterEditorMenuTest, AnEditorThatIsNotThereLeavesTheMenuOpen) {

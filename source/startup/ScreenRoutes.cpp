@@ -1,5 +1,6 @@
-#include "app/MenuRoutes.hpp"
+#include "startup/ScreenRoutes.hpp"
 
+#include "app/MenuRoutes.hpp"
 #include "editors/chart/ChartingState.hpp"
 #include "editors/content/CharacterEditorState.hpp"
 #include "editors/content/MasterEditorMenu.hpp"
@@ -8,9 +9,10 @@
 #include "menus/OptionsState.hpp"
 #include "menus/StoryMenuState.hpp"
 
-std::shared_ptr<FlxState> MenuRoutes::make(Menu menu) {
-    if (factory)
-        if (auto state = factory(menu)) return state;
+namespace {
+
+std::shared_ptr<FlxState> menuScreen(MenuRoutes::Menu menu) {
+    using Menu = MenuRoutes::Menu;
     switch (menu) {
         case Menu::StoryMenu:
             return std::make_shared<StoryMenuState>();
@@ -26,8 +28,14 @@ std::shared_ptr<FlxState> MenuRoutes::make(Menu menu) {
     return nullptr;
 }
 
-std::shared_ptr<FlxState> MenuRoutes::chartEditor() { return std::make_shared<ChartingState>(); }
+}  // namespace
 
-std::shared_ptr<FlxState> MenuRoutes::characterEditor(const std::string& character, bool goToPlayState) {
-    return std::make_shared<CharacterEditorState>(character, goToPlayState);
+void ScreenRoutes::install() {
+    MenuRoutes::installed = {
+        .menu = menuScreen,
+        .chartEditor = [] { return std::make_shared<ChartingState>(); },
+        .characterEditor = [](const std::string& character, bool goToPlayState) -> std::shared_ptr<FlxState> {
+            return std::make_shared<CharacterEditorState>(character, goToPlayState);
+        },
+    };
 }
