@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <limits>
 
-#include "core/NumberCast.hpp"
 #include "reflect/Reflectable.hpp"
 
 Value Value::array(Array elements) {
@@ -50,7 +49,7 @@ Value Value::function(Function fn) {
 Value Value::fromScriptNumber(double number) {
     // -1..255: the range the script bridge hands over as integers.
     if (std::isfinite(number) && number == std::floor(number) && number >= -1.0 && number <= 255.0)
-        return Value(Std::toInt64(number));
+        return Value(static_cast<int64_t>(number));
     return Value(number);
 }
 
@@ -174,7 +173,7 @@ int64_t Value::toInt() const {
     constexpr double INT64_LIMIT = 9223372036854775808.0;
     if (d >= INT64_LIMIT) return std::numeric_limits<int64_t>::max();
     if (d < -INT64_LIMIT) return std::numeric_limits<int64_t>::min();
-    return Std::toInt64(d);
+    return static_cast<int64_t>(d);
 }
 
 bool Value::toBool() const {

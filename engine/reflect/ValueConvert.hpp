@@ -10,7 +10,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "core/NumberCast.hpp"
 #include "reflect/Reflectable.hpp"
 #include "reflect/Value.hpp"
 
@@ -68,7 +67,7 @@ struct ValueConvert<uint32_t> {
         auto n = v.getNumber();
         if (!n) return reflect_detail::expected("a number", v);
         if (!std::isfinite(*n)) return "number out of range";
-        int64_t whole = v.isInt() ? *v.getInt() : Std::toInt64(std::fmod(std::trunc(*n), 4294967296.0));
+        int64_t whole = v.isInt() ? *v.getInt() : static_cast<int64_t>(std::fmod(std::trunc(*n), 4294967296.0));
         out = static_cast<uint32_t>(whole);
         return std::nullopt;
     }
