@@ -236,7 +236,9 @@ void FlxCamera::drawPixels(const FlxFrame& frame, const FlxMatrix& matrix, const
         maxY = std::max(maxY, xy[i * 2 + 1]);
     }
     // Off the target: nothing to draw.
-    if (maxX < 0 || maxY < 0 || minX > renderTarget_->width() || minY > renderTarget_->height()) return;
+    if (maxX < 0 || maxY < 0 || minX > static_cast<float>(renderTarget_->width()) ||
+        minY > static_cast<float>(renderTarget_->height()))
+        return;
 
     // A sprite seen by several cameras asks for the same texture rectangle in a row.
     struct UvKey {

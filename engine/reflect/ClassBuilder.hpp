@@ -191,6 +191,7 @@ public:
             m.type = type.empty() ? LooseConvert<U>::typeName() : type;
         m.get = [ptr](void* self, const Place&) { return ValueConvert<U>::to(static_cast<T*>(self)->*ptr); };
         m.set = [ptr, name, need](void* self, const Value& v) -> std::optional<std::string> {
+            (void)need;  // only some field types read it
             U& slot = static_cast<T*>(self)->*ptr;
             if constexpr (reflect_detail::IsStringMap<U>::value) {
                 U converted;

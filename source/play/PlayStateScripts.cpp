@@ -17,7 +17,7 @@ void PlayState::removeLua(PlayScriptHost* script) {
 void PlayState::addTextToDebug(const std::string& text) {
     if (!luaDebugGroup) return;
     luaDebugGroup->forEachAlive([](const std::shared_ptr<FlxBasic>& line) {
-        if (auto* text = dynamic_cast<FlxText*>(line.get())) text->y += DEBUG_LINE_SPACING;
+        if (auto* shown = dynamic_cast<FlxText*>(line.get())) shown->y += DEBUG_LINE_SPACING;
     });
     luaDebugGroup->add(std::make_shared<DebugLuaText>(text, luaDebugGroup));
 }

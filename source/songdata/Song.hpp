@@ -81,8 +81,8 @@ public:
     std::string player2 = "dad";
     std::string player3 = "gf";
 
-    Song(std::string song, std::vector<Section> notes, double bpm)
-        : song(std::move(song)), notes(std::move(notes)), bpm(bpm) {}
+    Song(std::string name, std::vector<Section> sections, double tempo)
+        : song(std::move(name)), notes(std::move(sections)), bpm(tempo) {}
 
     // Loads data/<folder>/<jsonInput>.json (both names in path form), the mod folders first,
     // then the game's assets. Anything after the last "}" is dropped. Unless jsonInput is
