@@ -5,7 +5,7 @@
 # Usage: scripts/fuzz-smoke.sh [build dir] [seconds per target]   (default: build/asan 12)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="${1:-$root/build/asan}"
+build="$(cd "${1:-$root/build/asan}" && pwd)"
 seconds="${2:-12}"
 work="$build/fuzz/smoke"
 rm -rf "$work"
