@@ -48,15 +48,16 @@ F* symbol(const char* name) {
 }  // namespace
 
 // The test fixture's tone writer, calling the encoder through the pointers above.
-#define ENCODER_FUNCTIONS(X)                                                                              \
-    X(vorbis_info_init)                                                                                   \
-    X(vorbis_encode_init_vbr)                                                                             \
-    X(vorbis_comment_init) X(vorbis_analysis_init) X(vorbis_block_init) X(ogg_stream_init)                \
-        X(vorbis_analysis_headerout) X(ogg_stream_packetin) X(ogg_stream_flush) X(vorbis_analysis_buffer) \
-            X(vorbis_analysis_wrote) X(vorbis_analysis_blockout) X(vorbis_analysis)                       \
-                X(vorbis_bitrate_addblock) X(vorbis_bitrate_flushpacket) X(ogg_stream_pageout)            \
-                    X(ogg_page_eos) X(ogg_stream_clear) X(vorbis_block_clear) X(vorbis_dsp_clear)         \
-                        X(vorbis_comment_clear) X(vorbis_info_clear)
+// The formatter reflows this list differently on every run: it keeps the layout below.
+// clang-format off
+#define ENCODER_FUNCTIONS(X)                                                                     \
+    X(vorbis_info_init) X(vorbis_encode_init_vbr) X(vorbis_comment_init) X(vorbis_analysis_init) \
+    X(vorbis_block_init) X(ogg_stream_init) X(vorbis_analysis_headerout) X(ogg_stream_packetin)  \
+    X(ogg_stream_flush) X(vorbis_analysis_buffer) X(vorbis_analysis_wrote)                       \
+    X(vorbis_analysis_blockout) X(vorbis_analysis) X(vorbis_bitrate_addblock)                    \
+    X(vorbis_bitrate_flushpacket) X(ogg_stream_pageout) X(ogg_page_eos) X(ogg_stream_clear)      \
+    X(vorbis_block_clear) X(vorbis_dsp_clear) X(vorbis_comment_clear) X(vorbis_info_clear)
+// clang-format on
 #define DECLARE_POINTER(name) static auto* const bench_##name = symbol<decltype(::name)>(#name);
 ENCODER_FUNCTIONS(DECLARE_POINTER)
 #define vorbis_info_init bench_vorbis_info_init

@@ -1,6 +1,14 @@
 # Shared helpers: one static library per engine concern, one test binary per test folder.
 
+# Tests, tools and fuzz targets: the common warnings. The engine and the game also warn on a name
+# that hides another and on a conversion that may lose a value (sign changes stay quiet on both
+# compilers, as gcc has them for C++). VSQ_WERROR (CI turns it on) makes every warning an error;
+# a user's build leaves it off so a newer compiler's new warnings never stop it.
 set(VSQ_WARNINGS -Wall -Wextra)
+if(VSQ_WERROR)
+  list(APPEND VSQ_WARNINGS -Werror)
+endif()
+set(VSQ_STRICT_WARNINGS ${VSQ_WARNINGS} -Wshadow -Wconversion -Wno-sign-conversion)
 
 # engine_module(<concern> [DEPS engine_x ...] [LIBS ...])
 # Builds every .cpp in engine/<concern> into engine_<concern>.
@@ -14,7 +22,7 @@ function(engine_module concern)
   endif()
   add_library(engine_${concern} STATIC ${srcs})
   target_include_directories(engine_${concern} PUBLIC ${PROJECT_SOURCE_DIR}/engine)
-  target_compile_options(engine_${concern} PRIVATE ${VSQ_WARNINGS})
+  target_compile_options(engine_${concern} PRIVATE ${VSQ_STRICT_WARNINGS})
   target_link_libraries(engine_${concern} PUBLIC ${M_DEPS} ${M_LIBS})
 endfunction()
 
@@ -48,7 +56,7 @@ function(game_module folder)
   list(FILTER srcs EXCLUDE REGEX ".*/source/startup/Main\\.cpp$")
   add_library(game_${name} STATIC ${srcs})
   target_include_directories(game_${name} PUBLIC ${PROJECT_SOURCE_DIR}/source)
-  target_compile_options(game_${name} PRIVATE ${VSQ_WARNINGS})
+  target_compile_options(game_${name} PRIVATE ${VSQ_STRICT_WARNINGS})
   target_link_libraries(game_${name} PUBLIC engine_game ${M_DEPS} ${M_LIBS})
   set_property(GLOBAL APPEND PROPERTY VSQ_GAME_MODULES game_${name})
 endfunction()

@@ -18,7 +18,9 @@ public:
     int64_t frames() const { return channels > 0 ? static_cast<int64_t>(samples.size()) / channels : 0; }
     size_t byteLength() const { return samples.size() * sizeof(int16_t); }
     // Duration in ms.
-    double length() const { return sampleRate > 0 ? frames() * 1000.0 / sampleRate : 0.0; }
+    double length() const {
+        return sampleRate > 0 ? static_cast<double>(frames()) * 1000.0 / sampleRate : 0.0;
+    }
 
     // Decodes a whole Ogg Vorbis file on the calling thread. nullptr (and a trace) when the file
     // is missing or not Ogg Vorbis.

@@ -16,7 +16,7 @@ constexpr auto REFILL_POLL = std::chrono::milliseconds(5);
 
 AudioStream::AudioStream(std::unique_ptr<OggDecoder> decoder) : decoder_(std::move(decoder)) {
     step_ = static_cast<double>(decoder_->sampleRate()) / AudioMixer::SAMPLE_RATE;
-    length_ = Std::toInt64(std::floor(decoder_->totalFrames() / step_));
+    length_ = Std::toInt64(std::floor(static_cast<double>(decoder_->totalFrames()) / step_));
     chunks_.resize(CHUNKS);
     source_.resize(static_cast<size_t>(SOURCE_BLOCK_FRAMES) * 2);
     worker_ = std::thread([this] { run(); });
@@ -119,7 +119,7 @@ void AudioStream::seekDecoder(int64_t frame) {
         decoder_->seek(frame);
         return;
     }
-    double source = frame * step_;
+    double source = static_cast<double>(frame) * step_;
     double whole = std::floor(source);
     fraction_ = source - whole;
     decoder_->seek(Std::toInt64(whole));

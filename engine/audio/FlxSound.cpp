@@ -24,29 +24,29 @@ FlxSound::~FlxSound() {
     detach();
 }
 
-bool FlxSound::loadEmbedded(const std::string& path, bool looped, bool autoDestroy,
-                            std::function<void()> onComplete) {
-    return attach(FlxG::sound.asset(path), looped, autoDestroy, std::move(onComplete));
+bool FlxSound::loadEmbedded(const std::string& path, bool loop, bool destroyWhenDone,
+                            std::function<void()> whenDone) {
+    return attach(FlxG::sound.asset(path), loop, destroyWhenDone, std::move(whenDone));
 }
 
-bool FlxSound::loadEmbedded(std::shared_ptr<SoundData> data, bool looped, bool autoDestroy,
-                            std::function<void()> onComplete) {
-    return attach(std::move(data), looped, autoDestroy, std::move(onComplete));
+bool FlxSound::loadEmbedded(std::shared_ptr<SoundData> data, bool loop, bool destroyWhenDone,
+                            std::function<void()> whenDone) {
+    return attach(std::move(data), loop, destroyWhenDone, std::move(whenDone));
 }
 
-bool FlxSound::loadFile(const std::string& path, bool looped, bool autoDestroy,
-                        std::function<void()> onComplete) {
-    return attach(SoundData::fromFile(path), looped, autoDestroy, std::move(onComplete));
+bool FlxSound::loadFile(const std::string& path, bool loop, bool destroyWhenDone,
+                        std::function<void()> whenDone) {
+    return attach(SoundData::fromFile(path), loop, destroyWhenDone, std::move(whenDone));
 }
 
-bool FlxSound::attach(std::shared_ptr<SoundData> data, bool looped, bool autoDestroy,
-                      std::function<void()> onComplete) {
+bool FlxSound::attach(std::shared_ptr<SoundData> data, bool loop, bool destroyWhenDone,
+                      std::function<void()> whenDone) {
     detach();
     // A fade of the previous sound must not carry over to the new one (playMusic reuses `music`).
     if (fadeTween) fadeTween->cancel();
-    this->looped = looped;
-    this->autoDestroy = autoDestroy;
-    this->onComplete = std::move(onComplete);
+    this->looped = loop;
+    this->autoDestroy = destroyWhenDone;
+    this->onComplete = std::move(whenDone);
     if (!data) return false;
     data_ = std::move(data);
     channel_ = std::make_shared<SoundChannel>(data_);
@@ -153,7 +153,7 @@ void FlxSound::update(double elapsed) {
         auto& mixer = AudioMixer::instance();
         if (mixer.deviceOpen() && playing()) {
             const SoundChannel::DeviceMark mark = channel_->deviceMark();
-            frameTime_ = clock_.read({.mixedMs = mark.position / FRAMES_PER_MS,
+            frameTime_ = clock_.read({.mixedMs = static_cast<double>(mark.position) / FRAMES_PER_MS,
                                       .callbackNs = mark.callbackNs,
                                       .jumps = mark.jumps,
                                       .bufferMs = mixer.deviceBufferFrames() / FRAMES_PER_MS},
@@ -171,35 +171,35 @@ void FlxSound::update(double elapsed) {
     if (autoDestroy && !destroyed_ && !playing()) destroy();
 }
 
-FlxSound& FlxSound::fadeIn(double duration, double from, double to, std::function<void()> onComplete) {
+FlxSound& FlxSound::fadeIn(double duration, double from, double to, std::function<void()> whenDone) {
     if (!playing()) play();
     if (fadeTween) fadeTween->cancel();
     setVolume(from);
-    fadeTween = std::make_shared<SoundFade>(duration, from, to, std::move(onComplete));
+    fadeTween = std::make_shared<SoundFade>(duration, from, to, std::move(whenDone));
     return *this;
 }
 
-FlxSound& FlxSound::fadeOut(double duration, double to, std::function<void()> onComplete) {
+FlxSound& FlxSound::fadeOut(double duration, double to, std::function<void()> whenDone) {
     if (fadeTween) fadeTween->cancel();
-    fadeTween = std::make_shared<SoundFade>(duration, volume_, to, std::move(onComplete));
+    fadeTween = std::make_shared<SoundFade>(duration, volume_, to, std::move(whenDone));
     return *this;
 }
 
 double FlxSound::time() const {
     if (!channel_) return 0.0;
     if (frameTime_ >= 0.0) return frameTime_;
-    return channel_->clockPosition(AudioMixer::nowNs()) / FRAMES_PER_MS;
+    return static_cast<double>(channel_->clockPosition(AudioMixer::nowNs())) / FRAMES_PER_MS;
 }
 
 double FlxSound::mixedTime() const {
-    return channel_ ? channel_->position() / FRAMES_PER_MS : 0.0;
+    return channel_ ? static_cast<double>(channel_->position()) / FRAMES_PER_MS : 0.0;
 }
 
 std::optional<FlxSound::MixMark> FlxSound::lastCallback() const {
     if (!channel_) return std::nullopt;
     const SoundChannel::DeviceMark mark = channel_->deviceMark();
     if (mark.callbackNs < 0) return std::nullopt;
-    return MixMark{mark.position / FRAMES_PER_MS, mark.callbackNs};
+    return MixMark{static_cast<double>(mark.position) / FRAMES_PER_MS, mark.callbackNs};
 }
 
 void FlxSound::setTime(double ms) {
@@ -208,7 +208,7 @@ void FlxSound::setTime(double ms) {
 }
 
 double FlxSound::length() const {
-    return channel_ ? channel_->length() / FRAMES_PER_MS : 0.0;
+    return channel_ ? static_cast<double>(channel_->length()) / FRAMES_PER_MS : 0.0;
 }
 
 void FlxSound::setVolume(double volume) {

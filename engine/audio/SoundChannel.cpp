@@ -19,7 +19,7 @@ SoundChannel::SoundChannel(std::shared_ptr<const SoundData> data) : data_(std::m
     if (data_->buffer()) {
         buffer_ = data_->buffer();
         step_ = static_cast<double>(buffer_->sampleRate) / AudioMixer::SAMPLE_RATE;
-        length_ = Std::toInt64(std::floor(buffer_->frames() / step_));
+        length_ = Std::toInt64(std::floor(static_cast<double>(buffer_->frames()) / step_));
     } else if (data_->encoded()) {
         // The file opened once already (SoundData checked it), so this only fails on memory loss.
         auto decoder = OggDecoder::open(data_->encoded(), nullptr);
@@ -79,7 +79,7 @@ int SoundChannel::renderBuffer(float* out, int frames) {
         if (step_ == 1.0) {
             source = position_;
         } else {
-            double at = position_ * step_;
+            double at = static_cast<double>(position_) * step_;
             source = Std::toInt64(at);
             t = static_cast<float>(at - static_cast<double>(source));
         }

@@ -41,7 +41,7 @@ std::shared_ptr<SoundData> SoundData::fromFile(const std::string& path) {
     data->sampleRate_ = decoder->sampleRate();
     data->channels_ = decoder->channels();
     data->frames_ = decoder->totalFrames();
-    data->length_ = data->frames_ * 1000.0 / data->sampleRate_;
+    data->length_ = static_cast<double>(data->frames_) * 1000.0 / data->sampleRate_;
     decoder.reset();
 
     if (data->length_ > streamThreshold) {

@@ -7,8 +7,8 @@ namespace {
 constexpr double TIME_EPSILON = 1e-9;
 }  // namespace
 
-SoundFade::SoundFade(double duration, double from, double to, std::function<void()> onComplete)
-    : duration(duration), from(from), to(to), onComplete(std::move(onComplete)) {}
+SoundFade::SoundFade(double seconds, double startVolume, double endVolume, std::function<void()> whenDone)
+    : duration(seconds), from(startVolume), to(endVolume), onComplete(std::move(whenDone)) {}
 
 void SoundFade::cancel() {
     active = false;

@@ -27,7 +27,7 @@ public:
 template <typename T>
 class FlxTypedGroup : public FlxGroupBase {
 public:
-    explicit FlxTypedGroup(int maxSize = 0) : maxSize(maxSize) {}
+    explicit FlxTypedGroup(int limit = 0) : maxSize(limit) {}
 
     // Slots may hold nullptr after remove(obj, false), as in the engine.
     std::vector<std::shared_ptr<T>> members;
@@ -214,8 +214,8 @@ private:
         const T* inPlace(size_t index) const {
             const T* p = snapshot_[index];
             const ptrdiff_t at = static_cast<ptrdiff_t>(index) + shift_;
-            const auto& members = group_.members;
-            return p && at >= 0 && at < static_cast<ptrdiff_t>(members.size()) && members[at].get() == p
+            const auto& live = group_.members;
+            return p && at >= 0 && at < static_cast<ptrdiff_t>(live.size()) && live[at].get() == p
                        ? p
                        : nullptr;
         }
@@ -224,15 +224,15 @@ private:
         const std::shared_ptr<T>* find(size_t index) {
             const T* p = snapshot_[index];
             if (!p) return nullptr;
-            auto& members = group_.members;
+            auto& live = group_.members;
             const ptrdiff_t at = static_cast<ptrdiff_t>(index) + shift_;
-            if (at >= 0 && at < static_cast<ptrdiff_t>(members.size()) && members[at].get() == p)
-                return &members[at];
+            if (at >= 0 && at < static_cast<ptrdiff_t>(live.size()) && live[at].get() == p)
+                return &live[at];
             if (group_.wasRemovedDuringPass(p)) return nullptr;
             auto it =
-                std::find_if(members.begin(), members.end(), [p](const auto& m) { return m.get() == p; });
-            if (it == members.end()) return nullptr;
-            shift_ = (it - members.begin()) - static_cast<ptrdiff_t>(index);
+                std::find_if(live.begin(), live.end(), [p](const auto& m) { return m.get() == p; });
+            if (it == live.end()) return nullptr;
+            shift_ = (it - live.begin()) - static_cast<ptrdiff_t>(index);
             return &*it;
         }
 

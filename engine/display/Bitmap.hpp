@@ -8,8 +8,8 @@
 // Shows a BitmapData on the display list, scaled to its width and height.
 class Bitmap : public DisplayObject {
 public:
-    explicit Bitmap(std::shared_ptr<BitmapData> bitmapData = nullptr, bool smoothing = false)
-        : bitmapData(std::move(bitmapData)), smoothing(smoothing) {}
+    explicit Bitmap(std::shared_ptr<BitmapData> data = nullptr, bool smooth = false)
+        : bitmapData(std::move(data)), smoothing(smooth) {}
 
     std::shared_ptr<BitmapData> bitmapData;
     bool smoothing = false;

@@ -141,10 +141,10 @@ void BitmapData::syncGraphic() {
     for (size_t i = 0; i + 3 < pixels_.size(); i += 4) {
         const uint32_t argb =
             getPixel32(static_cast<int>((i / 4) % width_), static_cast<int>((i / 4) / width_));
-        rgba[i] = (argb >> 16) & 0xFF;
-        rgba[i + 1] = (argb >> 8) & 0xFF;
-        rgba[i + 2] = argb & 0xFF;
-        rgba[i + 3] = (argb >> 24) & 0xFF;
+        rgba[i] = static_cast<uint8_t>((argb >> 16) & 0xFF);
+        rgba[i + 1] = static_cast<uint8_t>((argb >> 8) & 0xFF);
+        rgba[i + 2] = static_cast<uint8_t>(argb & 0xFF);
+        rgba[i + 3] = static_cast<uint8_t>((argb >> 24) & 0xFF);
     }
     graphic_->setPixels(0, 0, width_, height_, rgba);
 }

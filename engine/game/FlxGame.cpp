@@ -211,8 +211,11 @@ bool FlxGame::boot(const BootOptions& options) {
     std::shared_ptr<FlxState> first = std::move(initialInstance_);
     if (!first && initialState_) {
         first = initialState_();
-        if (first && !stateFactories().count(typeid(*first)))
-            registerStateFactory(typeid(*first), initialState_);
+        if (first) {
+            const FlxState& firstState = *first;
+            if (!stateFactories().count(typeid(firstState)))
+                registerStateFactory(typeid(firstState), initialState_);
+        }
     }
     if (first) enterState(std::move(first));
     return true;
@@ -237,9 +240,10 @@ void FlxGame::switchState(std::shared_ptr<FlxState> next) {
 
 void FlxGame::resetState() {
     if (!state_) return;
-    auto it = stateFactories().find(typeid(*state_));
+    const FlxState& current = *state_;
+    auto it = stateFactories().find(typeid(current));
     if (it == stateFactories().end() || !it->second) {
-        Log::trace(std::string("resetState: no factory registered for ") + typeid(*state_).name() +
+        Log::trace(std::string("resetState: no factory registered for ") + typeid(current).name() +
                    "; ignored");
         return;
     }

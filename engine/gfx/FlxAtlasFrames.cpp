@@ -63,7 +63,9 @@ std::optional<long> integerToken(std::string_view token) {
     std::string s(token);
     char* end = nullptr;
     long v = std::strtol(s.c_str(), &end, 10);
-    if (end == s.c_str() || *end != '\0' || v > MAX_ATLAS_COORD || v < -MAX_ATLAS_COORD) return std::nullopt;
+    const double coord = static_cast<double>(v);
+    if (end == s.c_str() || *end != '\0' || coord > MAX_ATLAS_COORD || coord < -MAX_ATLAS_COORD)
+        return std::nullopt;
     return v;
 }
 
@@ -291,7 +293,9 @@ std::shared_ptr<FlxAtlasFrames> FlxAtlasFrames::parseSpriteSheetPacker(std::shar
                        " is not \"name = x y width height\"; skipped");
             continue;
         }
-        FlxRect rect(*values[0], *values[1], *values[2], *values[3]);
+        // Bounded to +-2^24 by integerToken, so exact as doubles.
+        FlxRect rect(static_cast<double>(*values[0]), static_cast<double>(*values[1]),
+                     static_cast<double>(*values[2]), static_cast<double>(*values[3]));
         parsed->cuts.push_back(
             {rect, FlxPoint(rect.width, rect.height), FlxPoint(0, 0), std::move(name), false});
     }

@@ -87,7 +87,8 @@ struct Rgba {
 // Paints `color` through a coverage mask onto a straight-alpha RGBA float canvas ("over").
 void paintMask(std::vector<Rgba>& canvas, int cw, int ch, const std::vector<uint8_t>& mask, int mw, int mh,
                int ox, int oy, FlxColor color) {
-    float sr = color.redFloat(), sg = color.greenFloat(), sb = color.blueFloat(), sa = color.alphaFloat();
+    float sr = static_cast<float>(color.redFloat()), sg = static_cast<float>(color.greenFloat()),
+          sb = static_cast<float>(color.blueFloat()), sa = static_cast<float>(color.alphaFloat());
     for (int y = 0; y < mh; ++y) {
         int cy = y + oy;
         if (cy < 0 || cy >= ch) continue;
@@ -168,18 +169,19 @@ FlxText& FlxText::setWordWrap(bool wrap) {
     return *this;
 }
 
-FlxText& FlxText::setBorderStyle(FlxTextBorderStyle style, FlxColor color, double size, double quality) {
+FlxText& FlxText::setBorderStyle(FlxTextBorderStyle style, FlxColor borderColor, double size,
+                                 double quality) {
     borderStyle_ = style;
-    borderColor_ = color;
+    borderColor_ = borderColor;
     borderSize_ = std::max(size, 0.0);
     borderQuality_ = std::max(quality, 0.0);
     layout();
     return *this;
 }
 
-FlxText& FlxText::setBorderColor(FlxColor color) {
-    if (color != borderColor_) {
-        borderColor_ = color;
+FlxText& FlxText::setBorderColor(FlxColor borderColor) {
+    if (borderColor != borderColor_) {
+        borderColor_ = borderColor;
         dirty_ = true;
     }
     return *this;
@@ -330,10 +332,10 @@ void FlxText::regenGraphic() {
         int mw = argb->w, mh = argb->h;
         std::vector<uint8_t> mask(static_cast<size_t>(mw) * mh);
         SDL_LockSurface(argb);
-        for (int y = 0; y < mh; ++y) {
+        for (int py = 0; py < mh; ++py) {
             auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
-                                                          y * argb->pitch);
-            for (int x = 0; x < mw; ++x) mask[y * mw + x] = static_cast<uint8_t>(row[x] >> 24);
+                                                          py * argb->pitch);
+            for (int px = 0; px < mw; ++px) mask[py * mw + px] = static_cast<uint8_t>(row[px] >> 24);
         }
         SDL_UnlockSurface(argb);
         SDL_FreeSurface(argb);

@@ -75,11 +75,13 @@ void FpsCounter::draw(Renderer& renderer) {
     rebuild();
     if (!graphic_) return;
     const float left = static_cast<float>(x), top = static_cast<float>(y);
-    const float right = left + graphic_->width, bottom = top + graphic_->height;
+    const float right = left + static_cast<float>(graphic_->width),
+                bottom = top + static_cast<float>(graphic_->height);
     const float xy[8] = {left, top, right, top, right, bottom, left, bottom};
     const float uv[8] = {0, 0, 1, 0, 1, 1, 0, 1};
-    const float multiplier[4] = {((color >> 16) & 0xFF) / 255.0f, ((color >> 8) & 0xFF) / 255.0f,
-                                 (color & 0xFF) / 255.0f, 1.0f};
+    const float multiplier[4] = {static_cast<float>((color >> 16) & 0xFF) / 255.0f,
+                                 static_cast<float>((color >> 8) & 0xFF) / 255.0f,
+                                 static_cast<float>(color & 0xFF) / 255.0f, 1.0f};
     const float offset[4] = {0, 0, 0, 0};
     renderer.bindTarget(&renderer.screen());
     renderer.drawQuad(*graphic_, xy, uv, multiplier, offset, BlendMode::NORMAL, false, nullptr);

@@ -457,8 +457,9 @@ void Renderer::drawQuad(FlxGraphic& graphic, const float xy[8], const float uv[8
 
 void Renderer::drawSolid(const float xy[8], uint32_t argb, BlendMode blend) {
     static const float UV[8] = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};  // the white texel's centre
-    const float multiplier[4] = {((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f,
-                                 (argb & 0xFF) / 255.0f, ((argb >> 24) & 0xFF) / 255.0f};
+    const float multiplier[4] = {
+        static_cast<float>((argb >> 16) & 0xFF) / 255.0f, static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
+        static_cast<float>(argb & 0xFF) / 255.0f, static_cast<float>((argb >> 24) & 0xFF) / 255.0f};
     const float offset[4] = {0, 0, 0, 0};
     drawQuad(*white_, xy, UV, multiplier, offset, blend, false, nullptr);
 }

@@ -8,8 +8,8 @@
 #include "input/FlxInput.hpp"
 #include "input/FlxKey.hpp"
 
-FlxActionDigital::FlxActionDigital(std::string name, Callback callback)
-    : name(std::move(name)), callback(std::move(callback)) {}
+FlxActionDigital::FlxActionDigital(std::string actionName, Callback onTrigger)
+    : name(std::move(actionName)), callback(std::move(onTrigger)) {}
 
 FlxActionDigital& FlxActionDigital::add(std::unique_ptr<FlxActionInput> input) {
     if (!input || destroyed_ || holdsCopyOf(*input)) return *this;

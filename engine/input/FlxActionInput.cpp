@@ -6,5 +6,5 @@ namespace {
 std::atomic<std::uint64_t> nextOrigin{1};
 }
 
-FlxActionInput::FlxActionInput(FlxInputDevice device, int inputID, FlxInputState trigger, int deviceID)
-    : device(device), inputID(inputID), trigger(trigger), deviceID(deviceID), origin_(nextOrigin++) {}
+FlxActionInput::FlxActionInput(FlxInputDevice inputDevice, int id, FlxInputState state, int deviceNumber)
+    : device(inputDevice), inputID(id), trigger(state), deviceID(deviceNumber), origin_(nextOrigin++) {}

@@ -3,8 +3,8 @@
 #include "core/FlxG.hpp"
 #include "input/FlxGamepadManager.hpp"
 
-FlxActionInputDigitalGamepad::FlxActionInputDigitalGamepad(int inputID, FlxInputState trigger, int gamepadID)
-    : FlxActionInput(FlxInputDevice::GAMEPAD, inputID, trigger, gamepadID) {}
+FlxActionInputDigitalGamepad::FlxActionInputDigitalGamepad(int button, FlxInputState state, int gamepadID)
+    : FlxActionInput(FlxInputDevice::GAMEPAD, button, state, gamepadID) {}
 
 bool FlxActionInputDigitalGamepad::check() const {
     auto& pads = FlxG::gamepads;

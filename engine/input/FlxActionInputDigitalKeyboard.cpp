@@ -3,8 +3,8 @@
 #include "core/FlxG.hpp"
 #include "input/FlxKeyboard.hpp"
 
-FlxActionInputDigitalKeyboard::FlxActionInputDigitalKeyboard(int key, FlxInputState trigger)
-    : FlxActionInput(FlxInputDevice::KEYBOARD, key, trigger, FlxInputDeviceID::FIRST_ACTIVE) {}
+FlxActionInputDigitalKeyboard::FlxActionInputDigitalKeyboard(int key, FlxInputState state)
+    : FlxActionInput(FlxInputDevice::KEYBOARD, key, state, FlxInputDeviceID::FIRST_ACTIVE) {}
 
 bool FlxActionInputDigitalKeyboard::check() const {
     return FlxG::keys.checkStatus(inputID, trigger);

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-FlxActionSet::FlxActionSet(std::string name, std::vector<std::shared_ptr<FlxActionDigital>> digitalActions)
-    : name(std::move(name)) {
-    for (auto& action : digitalActions) add(std::move(action));
+FlxActionSet::FlxActionSet(std::string setName, std::vector<std::shared_ptr<FlxActionDigital>> actions)
+    : name(std::move(setName)) {
+    for (auto& action : actions) add(std::move(action));
 }
 
 bool FlxActionSet::add(std::shared_ptr<FlxActionDigital> action) {

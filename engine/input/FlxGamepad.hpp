@@ -16,7 +16,7 @@ public:
     // The engine's default dead zone: stick and trigger travel below it reads as rest.
     static constexpr double DEFAULT_DEAD_ZONE = 0.15;
 
-    FlxGamepad(int id, int instanceId) : id(id), instanceId(instanceId) {}
+    FlxGamepad(int slot, int deviceInstance) : id(slot), instanceId(deviceInstance) {}
 
     const int id;          // slot in FlxG::gamepads (0 = first pad)
     const int instanceId;  // the window system's id of the device

@@ -203,6 +203,7 @@ public:
             return ValueConvert<U>::to(std::invoke(reach, *static_cast<T*>(self)).*ptr);
         };
         m.set = [reach, ptr, name, need](void* self, const Value& v) -> std::optional<std::string> {
+            (void)need;  // only some field types read it
             U& slot = std::invoke(reach, *static_cast<T*>(self)).*ptr;
             if constexpr (reflect_detail::IsStringMap<U>::value) {
                 U converted;

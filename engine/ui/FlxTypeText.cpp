@@ -22,14 +22,14 @@ std::vector<size_t> utf8Ends(const std::string& text) {
 }
 }  // namespace
 
-FlxTypeText::FlxTypeText(double x_, double y_, double fieldWidth, const std::string& text_, int size_)
-    : FlxText(x_, y_, fieldWidth, "", size_) {
+FlxTypeText::FlxTypeText(double x_, double y_, double fieldWidth, const std::string& fullText, int fontSize)
+    : FlxText(x_, y_, fieldWidth, "", fontSize) {
     // Shown only as it is typed.
-    resetText(text_);
+    resetText(fullText);
 }
 
-void FlxTypeText::resetText(const std::string& text_) {
-    finalText_ = text_;
+void FlxTypeText::resetText(const std::string& newText) {
+    finalText_ = newText;
     characterEnds_ = utf8Ends(finalText_);
     typing_ = false;
     timer_ = 0;

@@ -1,6 +1,6 @@
 #include "ui/FlxUIGroup.hpp"
 
-FlxUIGroup::FlxUIGroup(double x, double y) : FlxSpriteGroup(x, y) {}
+FlxUIGroup::FlxUIGroup(double x0, double y0) : FlxSpriteGroup(x0, y0) {}
 
 void FlxUIGroup::setVisible(bool value) {
     visible = value;

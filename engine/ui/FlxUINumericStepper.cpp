@@ -61,8 +61,8 @@ void FlxUINumericStepper::setValue(double v) {
 }
 
 std::string FlxUINumericStepper::formatValue() const {
-    const double scale = std::pow(10.0, decimals);
-    double shown = std::round(value_ * scale) / scale;
+    const double factor = std::pow(10.0, decimals);
+    double shown = std::round(value_ * factor) / factor;
     if (shown == 0) shown = 0;  // no "-0"
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*f", decimals, shown);

@@ -89,9 +89,9 @@ std::string FlxUITabMenu::selectedTabId() const {
                                                    : std::string();
 }
 
-void FlxUITabMenu::setSelectedTabId(const std::string& name) {
+void FlxUITabMenu::setSelectedTabId(const std::string& tabName) {
     for (int i = 0; i < numTabs(); ++i)
-        if (tabs_[static_cast<size_t>(i)].name == name) return setSelectedTab(i);
+        if (tabs_[static_cast<size_t>(i)].name == tabName) return setSelectedTab(i);
 }
 
 std::shared_ptr<FlxUIButton> FlxUITabMenu::getTab(int index) const {

@@ -11,9 +11,9 @@ namespace {
 constexpr double PROP_FPS = 24;
 }  // namespace
 
-BGSprite::BGSprite(const std::string& image, double x, double y, double scrollX, double scrollY,
+BGSprite::BGSprite(const std::string& image, double x0, double y0, double scrollX, double scrollY,
                    const std::optional<std::vector<std::string>>& animArray, bool loop)
-    : FlxSprite(x, y) {
+    : FlxSprite(x0, y0) {
     registerMembers();
     if (animArray) {
         setFrames(Paths::getSparrowAtlas(image));

@@ -13,7 +13,7 @@ constexpr double DANCE_FPS = 24;
 constexpr int HALF_FRAMES = 15;
 }  // namespace
 
-BackgroundDancer::BackgroundDancer(double x, double y) : FlxSprite(x, y) {
+BackgroundDancer::BackgroundDancer(double x0, double y0) : FlxSprite(x0, y0) {
     registerMembers();
     danceDir = false;
     setFrames(Paths::getSparrowAtlas("convoy/convoyDancer"));

@@ -15,7 +15,7 @@ constexpr int RIGHT_START = 15;
 constexpr int RIGHT_END = 30;
 }  // namespace
 
-BackgroundGirls::BackgroundGirls(double x, double y) : FlxSprite(x, y) {
+BackgroundGirls::BackgroundGirls(double x0, double y0) : FlxSprite(x0, y0) {
     registerMembers();
     isPissed = true;
     danceDir = false;

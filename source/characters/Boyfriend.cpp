@@ -8,7 +8,8 @@ namespace {
 constexpr int IDLE_RESUME_FRAME = 10;
 }  // namespace
 
-Boyfriend::Boyfriend(double x, double y, const std::string& character) : Character(x, y, character, true) {
+Boyfriend::Boyfriend(double x0, double y0, const std::string& character)
+    : Character(x0, y0, character, true) {
     startedDeath = false;
     if (onMainThread()) registerMembers();
 }

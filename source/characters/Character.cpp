@@ -299,7 +299,7 @@ CharacterFile Character::toFile() const {
     return out;
 }
 
-Character::Character(double x, double y, const std::string& character, bool isPlayer_) : FlxSprite(x, y) {
+Character::Character(double x0, double y0, const std::string& character, bool isPlayer_) : FlxSprite(x0, y0) {
     if (onMainThread()) registerMembers();
     curCharacter = character.empty() ? DEFAULT_CHARACTER : character;
     isPlayer = isPlayer_;

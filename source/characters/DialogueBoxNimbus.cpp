@@ -242,8 +242,8 @@ std::string DialogueCharacterFile::saveName(const std::string& imageName) {
 
 // ---- portrait ----
 
-DialogueCharacter::DialogueCharacter(double x, double y, std::optional<std::string> character)
-    : FlxSprite(x, y) {
+DialogueCharacter::DialogueCharacter(double x0, double y0, std::optional<std::string> character)
+    : FlxSprite(x0, y0) {
     registerMembers();
     curCharacter = character.value_or(DEFAULT_CHARACTER);
     reloadCharacterJson(curCharacter);
@@ -405,8 +405,8 @@ void DialogueBoxNimbus::spawnCharacters() {
         if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
     }
     for (const auto& name : names) {
-        double x = LEFT_CHAR_X, y = DEFAULT_CHAR_Y;
-        auto portrait = std::make_shared<DialogueCharacter>(x + offsetPos, y, name);
+        double homeX = LEFT_CHAR_X, homeY = DEFAULT_CHAR_Y;
+        auto portrait = std::make_shared<DialogueCharacter>(homeX + offsetPos, homeY, name);
         const DialogueCharacterFile& file = *portrait->jsonFile;
         portrait->setGraphicSize(
             std::floor(portrait->width * DialogueCharacter::DEFAULT_SCALE * file.scale.value_or(0)));
@@ -418,20 +418,20 @@ void DialogueBoxNimbus::spawnCharacters() {
 
         const std::string pos = portrait->dialoguePos();
         if (pos == "center") {
-            x = FlxG::width / 2.0 - portrait->width / 2;
-            portrait->x = x;
-            y = portrait->y;
+            homeX = FlxG::width / 2.0 - portrait->width / 2;
+            portrait->x = homeX;
+            homeY = portrait->y;
             portrait->y = FlxG::height + 50;
         } else if (pos == "right") {
-            x = FlxG::width - portrait->width + RIGHT_CHAR_X;
-            portrait->x = x - offsetPos;
+            homeX = FlxG::width - portrait->width + RIGHT_CHAR_X;
+            portrait->x = homeX - offsetPos;
         }
         const double px = element(file.position, 0), py = element(file.position, 1);
-        x += px;
-        y += py;
+        homeX += px;
+        homeY += py;
         portrait->x += px;
         portrait->y += py;
-        portrait->startingPos = pos == "center" ? y : x;
+        portrait->startingPos = pos == "center" ? homeY : homeX;
         arrayCharacters.push_back(portrait);
     }
 }

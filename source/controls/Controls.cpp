@@ -48,8 +48,8 @@ const std::vector<SchemeRow>& schemeTable() {
 
 }  // namespace
 
-Controls::Controls(std::string name, KeyboardScheme scheme)
-    : FlxActionSet(std::move(name)),
+Controls::Controls(std::string setName, KeyboardScheme scheme)
+    : FlxActionSet(std::move(setName)),
       _ui_up(makeAction("ui_up")),
       _ui_left(makeAction("ui_left")),
       _ui_right(makeAction("ui_right")),
@@ -88,8 +88,8 @@ Controls::Controls(std::string name, KeyboardScheme scheme)
     setKeyboardScheme(scheme, false);
 }
 
-bool Controls::checkByName(std::string_view name) {
-    auto it = byName.find(name);
+bool Controls::checkByName(std::string_view actionName) {
+    auto it = byName.find(actionName);
     return it != byName.end() && it->second->check();
 }
 
@@ -199,8 +199,8 @@ void Controls::replaceBinding(Control control, Device device, std::optional<int>
 }
 
 void Controls::copyFrom(const Controls& other, std::optional<Device> device) {
-    for (const auto& [name, source] : other.byName) {
-        auto target = byName.find(name);
+    for (const auto& [actionName, source] : other.byName) {
+        auto target = byName.find(actionName);
         if (target == byName.end()) continue;
         // Clones first: copying a set into itself must not grow the list being walked.
         std::vector<std::unique_ptr<FlxActionInput>> copies;

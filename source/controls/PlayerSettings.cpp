@@ -23,8 +23,8 @@ void bindDefaultPad(PlayerSettings& player, int slot) {
 
 }  // namespace
 
-PlayerSettings::PlayerSettings(int id, KeyboardScheme scheme)
-    : id(id), controls(std::make_shared<Controls>("player" + std::to_string(id), scheme)) {}
+PlayerSettings::PlayerSettings(int player, KeyboardScheme scheme)
+    : id(player), controls(std::make_shared<Controls>("player" + std::to_string(player), scheme)) {}
 
 void PlayerSettings::setKeyboardScheme(KeyboardScheme scheme) {
     controls->setKeyboardScheme(scheme);

@@ -21,7 +21,7 @@ constexpr double MESSAGE_X = 10, MESSAGE_Y = 690;
 // A message added to a screen that is not an editor's: it goes away by itself.
 class Notice : public FlxText {
 public:
-    Notice(double x, double y, const std::string& text) : FlxText(x, y, 0, text, 16) {}
+    Notice(double x0, double y0, const std::string& text) : FlxText(x0, y0, 0, text, 16) {}
     void update(double elapsed) override {
         FlxText::update(elapsed);
         left_ -= elapsed;

@@ -104,9 +104,9 @@ const std::string& FlxUIDropDownMenuCustom::setSelectedLabel(const std::string& 
     return label;
 }
 
-void FlxUIDropDownMenuCustom::selectSomething(const std::string& name, const std::string& label) {
+void FlxUIDropDownMenuCustom::selectSomething(const std::string& id, const std::string& label) {
     header->text->setText(label);
-    setSelectedId(name);
+    setSelectedId(id);
     setSelectedLabel(label);
 }
 

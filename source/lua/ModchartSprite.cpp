@@ -4,12 +4,12 @@
 #include "gfx/FlxSpriteMembers.hpp"
 #include "reflect/ClassBuilder.hpp"
 
-ModchartSprite::ModchartSprite(double x, double y) : FlxSprite(x, y) {
+ModchartSprite::ModchartSprite(double x0, double y0) : FlxSprite(x0, y0) {
     antialiasing = ClientPrefs::globalAntialiasing;
 }
 
-ModchartSprite::ModchartSprite(double x, double y, std::shared_ptr<FlxGraphic> graphic)
-    : FlxSprite(x, y, std::move(graphic)) {
+ModchartSprite::ModchartSprite(double x0, double y0, std::shared_ptr<FlxGraphic> graphic)
+    : FlxSprite(x0, y0, std::move(graphic)) {
     antialiasing = ClientPrefs::globalAntialiasing;
 }
 

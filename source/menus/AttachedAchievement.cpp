@@ -9,8 +9,8 @@ namespace {
 constexpr double ICON_SCALE = 0.7;
 }
 
-AttachedAchievement::AttachedAchievement(double x, double y, const std::string& name)
-    : FlxSprite(x, y), tag(name) {
+AttachedAchievement::AttachedAchievement(double x0, double y0, const std::string& name)
+    : FlxSprite(x0, y0), tag(name) {
     reloadAchievementImage();
     antialiasing = ClientPrefs::globalAntialiasing;
 }

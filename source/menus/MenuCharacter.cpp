@@ -7,7 +7,7 @@
 #include "core/Log.hpp"
 #include "gfx/FlxAtlasFrames.hpp"
 
-MenuCharacter::MenuCharacter(double x, const std::string& name) : FlxSprite(x, 0) {
+MenuCharacter::MenuCharacter(double x0, const std::string& name) : FlxSprite(x0, 0) {
     changeCharacter(name);
 }
 

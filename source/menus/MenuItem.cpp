@@ -15,7 +15,7 @@ constexpr double FLASH_CYCLES_PER_SECOND = 10;
 constexpr int MIN_FLASH_FRAMES = 2;
 }  // namespace
 
-MenuItem::MenuItem(double x, double y, const std::string& weekName) : FlxSprite(x, y) {
+MenuItem::MenuItem(double x0, double y0, const std::string& weekName) : FlxSprite(x0, y0) {
     // A slow frame (15 per second or fewer) would give a cycle of 1 frame, whose cyan half
     // covers it all, so the title would show cyan before any accept; 2 frames keep one of each.
     const double frameTime = FlxG::elapsed > 0 ? FlxG::elapsed : 1.0 / FlxG::updateFramerate;

@@ -2,9 +2,8 @@
 
 #include "app/Paths.hpp"
 
-DebugLuaText::DebugLuaText(const std::string& text,
-                           const std::shared_ptr<FlxTypedGroup<FlxBasic>>& parentGroup)
-    : FlxText(10, 10, 0, text, 16), parentGroup(parentGroup) {
+DebugLuaText::DebugLuaText(const std::string& text, const std::shared_ptr<FlxTypedGroup<FlxBasic>>& group)
+    : FlxText(10, 10, 0, text, 16), parentGroup(group) {
     setFormat(Paths::font("vcr.ttf"), 20, FlxColor::WHITE, FlxTextAlign::LEFT, FlxTextBorderStyle::OUTLINE,
               FlxColor::BLACK);
     scrollFactor.set(0, 0);

@@ -24,8 +24,9 @@ void GameOverSubstate::resetVariables() {
     endSoundName = "gameOverEnd";
 }
 
-GameOverSubstate::GameOverSubstate(double x, double y, double /*camX*/, double /*camY*/, GameOverHooks hooks)
-    : hooks(std::move(hooks)) {
+GameOverSubstate::GameOverSubstate(double x, double y, double /*camX*/, double /*camY*/,
+                                   GameOverHooks gameHooks)
+    : hooks(std::move(gameHooks)) {
     if (this->hooks.setOnLuas) this->hooks.setOnLuas("inGameOver", true);
     Conductor::songPosition = 0;
 

@@ -344,14 +344,14 @@ void Note::addNoteAnims() {
 
 void Note::loadPixelNoteAnims() {
     const int lane = noteData % 4;
-    const std::string color = colorOf(lane < 0 ? -lane : lane);
-    if (color.empty()) return;
+    const std::string laneColor = colorOf(lane < 0 ? -lane : lane);
+    if (laneColor.empty()) return;
     const int c = lane < 0 ? -lane : lane;
     if (isSustainNote) {
-        animation.add(color + "holdend", {c + 4});
-        animation.add(color + "hold", {c});
+        animation.add(laneColor + "holdend", {c + 4});
+        animation.add(laneColor + "hold", {c});
     } else {
-        animation.add(color + "Scroll", {c + 4});
+        animation.add(laneColor + "Scroll", {c + 4});
     }
 }
 

@@ -140,7 +140,8 @@ void PauseSubState::useOverlayCamera(FlxBasic& object) const {
 
 void PauseSubState::addMenuItems() {
     for (std::size_t i = 0; i < menuItems.size(); ++i) {
-        auto label = std::make_shared<Alphabet>(0, ROW_SPACING * i + FIRST_ROW_Y, menuItems[i], true, false);
+        auto label = std::make_shared<Alphabet>(0, ROW_SPACING * static_cast<double>(i) + FIRST_ROW_Y,
+                                                menuItems[i], true, false);
         label->isMenuItem = true;
         label->targetY = static_cast<double>(i);
         grpMenuShit->add(label);

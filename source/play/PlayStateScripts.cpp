@@ -22,10 +22,10 @@ void PlayState::addTextToDebug(const std::string& text) {
     // in a loop keeps a screenful of lines, not thousands (the log has every one).
     std::vector<std::shared_ptr<FlxBasic>> gone;
     luaDebugGroup->forEachAlive([&gone](const std::shared_ptr<FlxBasic>& line) {
-        auto* text = dynamic_cast<FlxText*>(line.get());
-        if (!text) return;
-        text->y += DEBUG_LINE_SPACING;
-        if (text->y >= FlxG::height) gone.push_back(line);
+        auto* shown = dynamic_cast<FlxText*>(line.get());
+        if (!shown) return;
+        shown->y += DEBUG_LINE_SPACING;
+        if (shown->y >= FlxG::height) gone.push_back(line);
     });
     for (auto& line : gone) {
         luaDebugGroup->remove(line, true);

@@ -18,7 +18,7 @@ public:
     // Reachable by name only; nothing in the game uses it.
     static inline int COPYCAT = 0;
 
-    explicit Section(int lengthInSteps = 16) : lengthInSteps(lengthInSteps) {}
+    explicit Section(int steps = 16) : lengthInSteps(steps) {}
 };
 
 // Read-only typed view of one section of a chart (one element of the chart's "notes"). Missing or

@@ -82,8 +82,8 @@ public:
     std::string player2 = "dad";
     std::string player3 = "gf";
 
-    Song(std::string song, std::vector<Section> notes, double bpm)
-        : song(std::move(song)), notes(std::move(notes)), bpm(bpm) {}
+    Song(std::string name, std::vector<Section> sections, double tempo)
+        : song(std::move(name)), notes(std::move(sections)), bpm(tempo) {}
 
     // Names a record gives (song, character, stage and week song names) become file names and
     // save keys: 255 bytes is the longest file name most file systems take. A longer name is

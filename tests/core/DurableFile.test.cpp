@@ -54,7 +54,9 @@ TEST(DurableFile, AReplaceKilledAtAnyStepLeavesTheOldOrTheNewFile) {
         ASSERT_TRUE(CrashAtEachStep::diesBeforeStep(static_cast<int>(n), write));
         const std::string now = readFile(target);
         EXPECT_TRUE(now == before || now == after) << now.size() << " bytes";
-        if (n == 1) EXPECT_EQ(now, before);
+        if (n == 1) {
+            EXPECT_EQ(now, before);
+        }
         seen.insert(now);
         DurableFile::removeLeftovers();
         EXPECT_EQ(namesIn(target.parent_path()), std::set<std::string>{"week1.json"});

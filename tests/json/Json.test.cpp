@@ -52,8 +52,8 @@ TEST(Json, ParsedRecordsMatchTheLibrarysOwnOrderedParse) {
     // Key order, repeated keys (first place, last value), every number form, nesting and
     // strings with escapes, as nlohmann's ordered parser builds them.
     const char* texts[] = {
-        "{\"song\": {\"notes\": [{\"sectionNotes\": [[1.5, 0, 0], [2.25, 3, 120.5]], \"bpm\": 150}], "
-        "\"bpm\": 150.0, \"speed\": 2, \"big\": 18446744073709551615, \"neg\": -7}}",
+        ("{\"song\": {\"notes\": [{\"sectionNotes\": [[1.5, 0, 0], [2.25, 3, 120.5]], \"bpm\": 150}], "
+         "\"bpm\": 150.0, \"speed\": 2, \"big\": 18446744073709551615, \"neg\": -7}}"),
         "{\"b\": 1, \"a\": 2, \"b\": {\"x\": [true, false, null]}, \"c\": \"tab\\t\\u00e9\"}",
         "[[], {}, [[{}]], \"\", 0, -0.0, 1e300]",
         "\"just text\"",

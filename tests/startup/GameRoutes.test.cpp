@@ -148,7 +148,8 @@ protected:
         return dynamic_cast<T*>(FlxG::state());
     }
     static std::string currentName() {
-        return FlxG::state() ? typeid(*FlxG::state()).name() : "no screen";
+        auto* state = FlxG::state();
+        return state ? typeid(*state).name() : "no screen";
     }
 
     // Steps until a T other than `was` is current, then waits out its fade-in.

@@ -321,7 +321,9 @@ TEST_F(VideoRoutesTest, ACutsceneHandsOverToTheCountdownOnceItEndsOrFails) {
                 break;
             case Video::EndsLate:
                 run(60);  // game time, far beyond the clip's 2 s of wall time
-                if (stillPlaying(realStart)) EXPECT_FALSE(song->startedCountdown) << "the song waits for the video";
+                if (stillPlaying(realStart)) {
+                    EXPECT_FALSE(song->startedCountdown) << "the song waits for the video";
+                }
                 [[fallthrough]];
             default:
                 ASSERT_TRUE(runInRealTime([&] { return song->startedCountdown; })) << "the countdown follows";

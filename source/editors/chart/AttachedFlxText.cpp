@@ -2,8 +2,8 @@
 
 #include "gfx/FlxSprite.hpp"
 
-AttachedFlxText::AttachedFlxText(double x, double y, double fieldWidth, const std::string& text, int size)
-    : FlxText(x, y, fieldWidth, text, size) {}
+AttachedFlxText::AttachedFlxText(double x0, double y0, double fieldWidth, const std::string& text, int size)
+    : FlxText(x0, y0, fieldWidth, text, size) {}
 
 void AttachedFlxText::update(double elapsed) {
     FlxText::update(elapsed);

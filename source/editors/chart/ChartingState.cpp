@@ -193,8 +193,9 @@ void ChartingState::addTabs() {
     for (size_t i = 0; i < lines.size(); ++i) {
         // The spacer lines hold two tabs, which the font has no glyph for: they show blank.
         const bool spacer = lines[i].find_first_not_of('\t') == std::string::npos;
-        auto line = std::make_shared<FlxText>(UI_box->x, UI_box->y + UI_box->height + 8 + HELP_LINE_SPACING * i,
-                                              0, spacer ? std::string() : lines[i], 16);
+        auto line = std::make_shared<FlxText>(
+            UI_box->x, UI_box->y + UI_box->height + 8 + HELP_LINE_SPACING * static_cast<double>(i), 0,
+            spacer ? std::string() : lines[i], 16);
         line->setFormat(Paths::font("vcr.ttf"), 16, FlxColor::WHITE, FlxTextAlign::LEFT,
                         FlxTextBorderStyle::NONE);
         line->scrollFactor.set(0, 0);

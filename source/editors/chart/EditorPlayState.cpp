@@ -276,8 +276,8 @@ void EditorPlayState::updateNote(const std::shared_ptr<Note>& d, const NoteScrol
     if (!gone) return;
     if (d->mustPress && (d->tooLate || !d->wasGoodHit)) {
         // A second copy stacked on it goes with it, uncounted.
-        const auto members = notes->members;
-        for (const auto& other : members) {
+        const auto snapshot = notes->members;
+        for (const auto& other : snapshot) {
             if (!other || other == d || !other->alive || other->noteData != d->noteData ||
                 other->isSustainNote != d->isSustainNote || std::abs(other->strumTime - d->strumTime) >= DUPLICATE_MS)
                 continue;

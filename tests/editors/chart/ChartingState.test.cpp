@@ -1116,7 +1116,9 @@ TEST_F(ChartingStateTest, ACrashAtAnyStepOfTheAutosaveOrAChartSaveLeavesTheOldOr
             EXPECT_EQ(leftoversIn(dir_.path()), std::set<std::string>{});
             EXPECT_TRUE(FlxSave::takeBindNotes().empty());
             seen.insert(readFile(kind.file));
-            if (n == 1) EXPECT_EQ(readFile(kind.file), before);
+            if (n == 1) {
+                EXPECT_EQ(readFile(kind.file), before);
+            }
         }
         std::ofstream(kind.file, std::ios::binary | std::ios::trunc) << before;
         kind.write();

@@ -83,7 +83,9 @@ TEST_F(EditorSavesTest, ACrashAtAnyStepOfAnEditorsSaveLeavesTheOldOrTheNewFile) 
             dir.write("out/saved.json", before);
             ASSERT_TRUE(CrashAtEachStep::diesBeforeStep(static_cast<int>(n), write));
             seen.insert(readFile(target));
-            if (n == 1) EXPECT_EQ(readFile(target), before);
+            if (n == 1) {
+                EXPECT_EQ(readFile(target), before);
+            }
             DurableFile::removeLeftovers();
             EXPECT_EQ(namesIn(target.parent_path()), std::set<std::string>{"saved.json"});
         }
