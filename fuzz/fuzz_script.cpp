@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "FuzzTree.hpp"
-#include "play/PlayStateHooks.hpp"
 #include "lua/StompinLua.hpp"
+#include "play/PlayStateHooks.hpp"
 #include "tween/FlxTimer.hpp"
 #include "tween/FlxTween.hpp"
 

@@ -215,9 +215,8 @@ private:
             const T* p = snapshot_[index];
             const ptrdiff_t at = static_cast<ptrdiff_t>(index) + shift_;
             const auto& live = group_.members;
-            return p && at >= 0 && at < static_cast<ptrdiff_t>(live.size()) && live[at].get() == p
-                       ? p
-                       : nullptr;
+            return p && at >= 0 && at < static_cast<ptrdiff_t>(live.size()) && live[at].get() == p ? p
+                                                                                                   : nullptr;
         }
 
     private:
@@ -226,11 +225,9 @@ private:
             if (!p) return nullptr;
             auto& live = group_.members;
             const ptrdiff_t at = static_cast<ptrdiff_t>(index) + shift_;
-            if (at >= 0 && at < static_cast<ptrdiff_t>(live.size()) && live[at].get() == p)
-                return &live[at];
+            if (at >= 0 && at < static_cast<ptrdiff_t>(live.size()) && live[at].get() == p) return &live[at];
             if (group_.wasRemovedDuringPass(p)) return nullptr;
-            auto it =
-                std::find_if(live.begin(), live.end(), [p](const auto& m) { return m.get() == p; });
+            auto it = std::find_if(live.begin(), live.end(), [p](const auto& m) { return m.get() == p; });
             if (it == live.end()) return nullptr;
             shift_ = (it - live.begin()) - static_cast<ptrdiff_t>(index);
             return &*it;

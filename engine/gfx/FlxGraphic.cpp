@@ -167,8 +167,8 @@ std::optional<Decoded> decodeFile(const std::string& path) {
         return std::nullopt;
     }
     const int size = static_cast<int>(file.size());
-    if (file.size() >= sizeof PNG_SIGNATURE && std::memcmp(file.data(), PNG_SIGNATURE, sizeof PNG_SIGNATURE) == 0 &&
-        !pngChunksFit(file)) {
+    if (file.size() >= sizeof PNG_SIGNATURE &&
+        std::memcmp(file.data(), PNG_SIGNATURE, sizeof PNG_SIGNATURE) == 0 && !pngChunksFit(file)) {
         Log::trace(path + ": cannot read the image (a chunk runs past the end of the file)");
         return std::nullopt;
     }

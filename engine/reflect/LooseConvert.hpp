@@ -68,8 +68,10 @@ requires(!std::same_as<I, bool>) struct LooseConvert<I> {
 
 private:
     static I clamp(long double d) {
-        if (d <= static_cast<long double>(std::numeric_limits<I>::min())) return std::numeric_limits<I>::min();
-        if (d >= static_cast<long double>(std::numeric_limits<I>::max())) return std::numeric_limits<I>::max();
+        if (d <= static_cast<long double>(std::numeric_limits<I>::min()))
+            return std::numeric_limits<I>::min();
+        if (d >= static_cast<long double>(std::numeric_limits<I>::max()))
+            return std::numeric_limits<I>::max();
         return static_cast<I>(d);
     }
 };

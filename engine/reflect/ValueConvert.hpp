@@ -67,7 +67,8 @@ struct ValueConvert<uint32_t> {
         auto n = v.getNumber();
         if (!n) return reflect_detail::expected("a number", v);
         if (!std::isfinite(*n)) return "number out of range";
-        int64_t whole = v.isInt() ? *v.getInt() : static_cast<int64_t>(std::fmod(std::trunc(*n), 4294967296.0));
+        int64_t whole =
+            v.isInt() ? *v.getInt() : static_cast<int64_t>(std::fmod(std::trunc(*n), 4294967296.0));
         out = static_cast<uint32_t>(whole);
         return std::nullopt;
     }

@@ -265,7 +265,8 @@ bool Character::usesPackerAtlas(const std::string& image) {
 
 void Character::loadAtlas() {
     if (imageFile.empty()) return;
-    setFrames(usesPackerAtlas(imageFile) ? Paths::getPackerAtlas(imageFile) : Paths::getSparrowAtlas(imageFile));
+    setFrames(usesPackerAtlas(imageFile) ? Paths::getPackerAtlas(imageFile)
+                                         : Paths::getSparrowAtlas(imageFile));
 }
 
 void Character::addAnimation(const CharacterAnimation& a) {

@@ -116,14 +116,15 @@ Json::Value DialogueLine::toJson() const {
 }
 
 DialogueLine DialogueLine::create(const std::string& portrait, const std::string& expression,
-                                 const std::string& text, const std::string& boxState, double speed) {
+                                  const std::string& text, const std::string& boxState, double speed) {
     DialogueLine line;
     line.speed = speed;
     line.portrait = portrait;
     line.boxState = boxState;
     line.expression = expression;
     line.text = text;
-    for (const char* key : {"speed", "portrait", "boxState", "expression", "text"}) line.source[key] = nullptr;
+    for (const char* key : {"speed", "portrait", "boxState", "expression", "text"})
+        line.source[key] = nullptr;
     return line;
 }
 

@@ -15,7 +15,8 @@ namespace PortraitPreview {
 inline void reload(DialogueCharacter& portrait) {
     const DialogueCharacterFile* file = portrait.jsonFile ? &*portrait.jsonFile : nullptr;
     std::shared_ptr<FlxAtlasFrames> atlas;
-    if (file && file->image && !file->image->empty()) atlas = Paths::getSparrowAtlas("dialogue/" + *file->image);
+    if (file && file->image && !file->image->empty())
+        atlas = Paths::getSparrowAtlas("dialogue/" + *file->image);
     if (atlas && atlas->numFrames() > 0)
         portrait.setFrames(atlas);
     else

@@ -23,8 +23,9 @@ struct Walk {
     // False (logged once) when the conversion has used up its values.
     bool take() {
         if (++nodes <= Convert::MAX_NODES) return true;
-        if (!full) Log::trace("value holds more than " + std::to_string(Convert::MAX_NODES) +
-                              " values; the rest cut off as null");
+        if (!full)
+            Log::trace("value holds more than " + std::to_string(Convert::MAX_NODES) +
+                       " values; the rest cut off as null");
         full = true;
         return false;
     }

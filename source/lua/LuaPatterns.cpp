@@ -70,15 +70,33 @@ void settle(MatchState* ms) {
 }
 
 // ASCII classes, whatever the C locale says.
-bool isLower(int c) { return c >= 'a' && c <= 'z'; }
-bool isUpper(int c) { return c >= 'A' && c <= 'Z'; }
-bool isDigit(int c) { return c >= '0' && c <= '9'; }
-bool isAlpha(int c) { return isLower(c) || isUpper(c); }
-bool isSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool isControl(int c) { return c < 32 || c == 127; }
-bool isGraph(int c) { return c > 32 && c < 127; }
-bool isPunct(int c) { return isGraph(c) && !isAlpha(c) && !isDigit(c); }
-bool isHex(int c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool isLower(int c) {
+    return c >= 'a' && c <= 'z';
+}
+bool isUpper(int c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool isDigit(int c) {
+    return c >= '0' && c <= '9';
+}
+bool isAlpha(int c) {
+    return isLower(c) || isUpper(c);
+}
+bool isSpace(int c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+bool isControl(int c) {
+    return c < 32 || c == 127;
+}
+bool isGraph(int c) {
+    return c > 32 && c < 127;
+}
+bool isPunct(int c) {
+    return isGraph(c) && !isAlpha(c) && !isDigit(c);
+}
+bool isHex(int c) {
+    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 int uc(char c) {
     return static_cast<unsigned char>(c);
@@ -87,18 +105,41 @@ int uc(char c) {
 bool matchClass(int c, int cl) {
     bool res;
     switch (cl | 0x20) {
-        case 'a': res = isAlpha(c); break;
-        case 'c': res = isControl(c); break;
-        case 'd': res = isDigit(c); break;
-        case 'g': res = isGraph(c); break;
-        case 'l': res = isLower(c); break;
-        case 'p': res = isPunct(c); break;
-        case 's': res = isSpace(c); break;
-        case 'u': res = isUpper(c); break;
-        case 'w': res = isAlpha(c) || isDigit(c); break;
-        case 'x': res = isHex(c); break;
-        case 'z': res = c == 0; break;
-        default: return cl == c;
+        case 'a':
+            res = isAlpha(c);
+            break;
+        case 'c':
+            res = isControl(c);
+            break;
+        case 'd':
+            res = isDigit(c);
+            break;
+        case 'g':
+            res = isGraph(c);
+            break;
+        case 'l':
+            res = isLower(c);
+            break;
+        case 'p':
+            res = isPunct(c);
+            break;
+        case 's':
+            res = isSpace(c);
+            break;
+        case 'u':
+            res = isUpper(c);
+            break;
+        case 'w':
+            res = isAlpha(c) || isDigit(c);
+            break;
+        case 'x':
+            res = isHex(c);
+            break;
+        case 'z':
+            res = c == 0;
+            break;
+        default:
+            return cl == c;
     }
     return isUpper(cl) ? !res : res;
 }
@@ -147,10 +188,14 @@ bool singleMatch(MatchState* ms, const char* s, const char* p, const char* ep) {
     if (s >= ms->srcEnd) return false;
     const int c = uc(*s);
     switch (*p) {
-        case '.': return true;
-        case ESC: return matchClass(c, uc(*(p + 1)));
-        case '[': return matchBracketClass(ms, c, p, ep - 1);
-        default: return uc(*p) == c;
+        case '.':
+            return true;
+        case ESC:
+            return matchClass(c, uc(*(p + 1)));
+        case '[':
+            return matchBracketClass(ms, c, p, ep - 1);
+        default:
+            return uc(*p) == c;
     }
 }
 
@@ -229,7 +274,8 @@ int checkCapture(MatchState* ms, int l) {
 const char* matchCapture(MatchState* ms, const char* s, int l) {
     l = checkCapture(ms, l);
     const size_t len = static_cast<size_t>(ms->capture[l].len);
-    step(ms, static_cast<uint32_t>(len < CHARGE_EVERY * BYTES_PER_STEP ? len / BYTES_PER_STEP : CHARGE_EVERY));
+    step(ms,
+         static_cast<uint32_t>(len < CHARGE_EVERY * BYTES_PER_STEP ? len / BYTES_PER_STEP : CHARGE_EVERY));
     if (static_cast<size_t>(ms->srcEnd - s) >= len && std::memcmp(ms->capture[l].init, s, len) == 0)
         return s + len;
     return nullptr;
@@ -262,7 +308,8 @@ const char* doMatch(MatchState* ms, const char* s, const char* p) {
                     const char* ep = classEnd(ms, p);
                     const int previous = s == ms->srcInit ? 0 : uc(*(s - 1));
                     const int current = s < ms->srcEnd ? uc(*s) : 0;
-                    if (matchBracketClass(ms, previous, p, ep - 1) || !matchBracketClass(ms, current, p, ep - 1))
+                    if (matchBracketClass(ms, previous, p, ep - 1) ||
+                        !matchBracketClass(ms, current, p, ep - 1))
                         return nullptr;
                     p = ep;
                     continue;
@@ -426,7 +473,8 @@ int gmatchNext(lua_State* L) {
     const char* p = lua_tostring(L, lua_upvalueindex(3));
     MatchState ms;
     initState(ms, L, s, ls);
-    for (const char* src = s + static_cast<size_t>(lua_tointeger(L, lua_upvalueindex(4))); src <= ms.srcEnd; ++src) {
+    for (const char* src = s + static_cast<size_t>(lua_tointeger(L, lua_upvalueindex(4))); src <= ms.srcEnd;
+         ++src) {
         ms.level = 0;
         ms.depth = 0;
         if (const char* e = match(&ms, src, p)) {

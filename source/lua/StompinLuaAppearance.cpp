@@ -58,7 +58,8 @@ std::vector<int> StompinLua::indicesFromText(const std::optional<std::string>& t
     size_t start = 0;
     while (true) {
         const size_t comma = all.find(',', start);
-        out.push_back(leadingInt(all.substr(start, comma == std::string_view::npos ? all.npos : comma - start)));
+        out.push_back(
+            leadingInt(all.substr(start, comma == std::string_view::npos ? all.npos : comma - start)));
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }

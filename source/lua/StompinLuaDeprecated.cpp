@@ -30,11 +30,12 @@ void StompinLua::addDeprecatedFunctions() {
     // Warns first, then hands the tagged sprite (when there is one) to `action`.
     auto alias = [this, spriteOf](const std::string& old, const std::string& replacement,
                                   std::function<Result(FlxSprite&, const LuaArgs&)> action) {
-        helper.add_callback(old, [this, spriteOf, text = warning(old, replacement), action](const LuaArgs& a) {
-            luaTrace(text, false, true);
-            auto sprite = spriteOf(a);
-            return sprite ? action(*sprite, a) : Result::ok();
-        });
+        helper.add_callback(old,
+                            [this, spriteOf, text = warning(old, replacement), action](const LuaArgs& a) {
+                                luaTrace(text, false, true);
+                                auto sprite = spriteOf(a);
+                                return sprite ? action(*sprite, a) : Result::ok();
+                            });
     };
 
     alias("luaSpriteMakeGraphic", "makeGraphic", [this](FlxSprite& sprite, const LuaArgs& a) {

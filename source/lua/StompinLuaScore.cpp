@@ -13,7 +13,7 @@ namespace {
 // Key names per function (exact, case-sensitive) to the action of player 1's controls.
 const std::map<std::string, std::string, std::less<>> JUST_PRESSED = {
     {"left", "NOTE_LEFT_P"}, {"down", "NOTE_DOWN_P"}, {"up", "NOTE_UP_P"}, {"right", "NOTE_RIGHT_P"},
-    {"accept", "ACCEPT"},    {"back", "BACK"},        {"pause", "PAUSE"}, {"reset", "RESET"},
+    {"accept", "ACCEPT"},    {"back", "BACK"},        {"pause", "PAUSE"},  {"reset", "RESET"},
 };
 const std::map<std::string, std::string, std::less<>> PRESSED = {
     {"left", "NOTE_LEFT"}, {"down", "NOTE_DOWN"}, {"up", "NOTE_UP"}, {"right", "NOTE_RIGHT"}};
@@ -24,14 +24,15 @@ const std::map<std::string, std::string, std::less<>> RELEASED = {
 using Counter = int PlayState::*;
 
 int clampedInt(int64_t value) {
-    return static_cast<int>(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 }  // namespace
 
 void StompinLua::addScoreFunctions() {
     const std::vector<std::tuple<std::string, Counter, bool>> counters = {
-        {"addScore", &PlayState::songScore, true},   {"addMisses", &PlayState::songMisses, true},
-        {"addHits", &PlayState::songHits, true},     {"setScore", &PlayState::songScore, false},
+        {"addScore", &PlayState::songScore, true},    {"addMisses", &PlayState::songMisses, true},
+        {"addHits", &PlayState::songHits, true},      {"setScore", &PlayState::songScore, false},
         {"setMisses", &PlayState::songMisses, false}, {"setHits", &PlayState::songHits, false},
     };
     for (const auto& [name, counter, adds] : counters) {
@@ -39,8 +40,8 @@ void StompinLua::addScoreFunctions() {
             auto game = playState();
             if (!game) return Result::ok();
             // Worked out wide and clamped: a script's huge number must not overflow the counter.
-            const int64_t value = adds ? static_cast<int64_t>((*game).*counter) + clampedInt(a.integer(0))
-                                       : a.integer(0);
+            const int64_t value =
+                adds ? static_cast<int64_t>((*game).*counter) + clampedInt(a.integer(0)) : a.integer(0);
             (*game).*counter = clampedInt(value);
             game->RecalculateRating();
             return Result::ok();

@@ -121,14 +121,16 @@ void StompinLua::addSoundFunctions() {
         auto game = playState();
         if (!game) return Result::ok();
         const double to = a.has(3) ? finiteOr(a.number(3)) : 1.0;
-        if (auto sound = soundOrMusic(*game, a.text(0))) sound->fadeIn(finiteOr(a.number(1)), finiteOr(a.number(2)), to);
+        if (auto sound = soundOrMusic(*game, a.text(0)))
+            sound->fadeIn(finiteOr(a.number(1)), finiteOr(a.number(2)), to);
         return Result::ok();
     });
 
     helper.add_callback("soundFadeOut", [this](const LuaArgs& a) -> Result {
         auto game = playState();
         if (!game) return Result::ok();
-        if (auto sound = soundOrMusic(*game, a.text(0))) sound->fadeOut(finiteOr(a.number(1)), finiteOr(a.number(2)));
+        if (auto sound = soundOrMusic(*game, a.text(0)))
+            sound->fadeOut(finiteOr(a.number(1)), finiteOr(a.number(2)));
         return Result::ok();
     });
 

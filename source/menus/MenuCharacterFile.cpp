@@ -27,7 +27,8 @@ MenuCharacterFile MenuCharacterFile::createDefault() {
     file.confirm_anim = "M Dad Idle";
     // The written order of a new file.
     file.source = Json::Value::object();
-    for (const char* key : {"idle_anim", "image", "position", "scale", "confirm_anim"}) file.source[key] = nullptr;
+    for (const char* key : {"idle_anim", "image", "position", "scale", "confirm_anim"})
+        file.source[key] = nullptr;
     return file;
 }
 

@@ -26,8 +26,8 @@
 #include "menus/MainMenuState.hpp"
 #include "save/FlxSave.hpp"
 #include "songdata/Conductor.hpp"
-#include "ui/NoticeBar.hpp"
 #include "tween/FlxTimer.hpp"
+#include "ui/NoticeBar.hpp"
 #include "video/MP4Handler.hpp"
 
 namespace {

@@ -137,52 +137,55 @@ void PlayState::schoolIntro(const std::shared_ptr<DialogueBox>& dialogueBox) {
     std::weak_ptr<PlayState> self = sharedAs<PlayState>();
     auto fadeIn = std::make_shared<FlxTimer>();
     auto blackPhase = std::make_shared<FlxTimer>();
-    blackPhase->start(INTRO_STEP_SECONDS, [self, black, red, senpaiEvil, dialogueBox, brambles,
-                                           fadeIn](FlxTimer& timer) {
-        auto s = self.lock();
-        if (!s) return;
-        black->alpha = std::max(0.0, black->alpha - INTRO_ALPHA_STEP);
-        if (black->alpha > 0) {
-            timer.reset(INTRO_STEP_SECONDS);
-            return;
-        }
-        if (dialogueBox && brambles) {
-            s->add(senpaiEvil);
-            senpaiEvil->alpha = 0;
-            fadeIn->start(INTRO_STEP_SECONDS, [self, red, senpaiEvil, dialogueBox](FlxTimer& t) {
-                auto st = self.lock();
-                if (!st) return;
-                senpaiEvil->alpha = std::min(1.0, senpaiEvil->alpha + INTRO_ALPHA_STEP);
-                if (senpaiEvil->alpha < 1) {
-                    t.reset(INTRO_STEP_SECONDS);
-                    return;
-                }
-                senpaiEvil->animation.play("idle");
-                // The flash back and the box: when the scream ends, or at once without it.
-                auto flashBack = [self, red, senpaiEvil, dialogueBox] {
-                    auto s2 = self.lock();
-                    if (!s2) return;
-                    s2->remove(senpaiEvil, true);
-                    s2->remove(red, true);
-                    FlxG::camera->fade(FlxColor::WHITE, 0.01, true, [self, dialogueBox] {
-                        auto s3 = self.lock();
-                        if (!s3) return;
-                        s3->add(dialogueBox);
-                        s3->camHUD->visible = true;
-                    }, true);
-                };
-                // A missing scream must not leave the song stuck on the red screen.
-                if (!FlxG::sound.play(Paths::sound("Prefect_Dies"), 1, false, flashBack)) flashBack();
-                auto whiten = std::make_shared<FlxTimer>();
-                whiten->start(WHITE_FADE_DELAY, [](FlxTimer&) {
-                    FlxG::camera->fade(FlxColor::WHITE, WHITE_FADE_SECONDS, false);
+    blackPhase->start(
+        INTRO_STEP_SECONDS, [self, black, red, senpaiEvil, dialogueBox, brambles, fadeIn](FlxTimer& timer) {
+            auto s = self.lock();
+            if (!s) return;
+            black->alpha = std::max(0.0, black->alpha - INTRO_ALPHA_STEP);
+            if (black->alpha > 0) {
+                timer.reset(INTRO_STEP_SECONDS);
+                return;
+            }
+            if (dialogueBox && brambles) {
+                s->add(senpaiEvil);
+                senpaiEvil->alpha = 0;
+                fadeIn->start(INTRO_STEP_SECONDS, [self, red, senpaiEvil, dialogueBox](FlxTimer& t) {
+                    auto st = self.lock();
+                    if (!st) return;
+                    senpaiEvil->alpha = std::min(1.0, senpaiEvil->alpha + INTRO_ALPHA_STEP);
+                    if (senpaiEvil->alpha < 1) {
+                        t.reset(INTRO_STEP_SECONDS);
+                        return;
+                    }
+                    senpaiEvil->animation.play("idle");
+                    // The flash back and the box: when the scream ends, or at once without it.
+                    auto flashBack = [self, red, senpaiEvil, dialogueBox] {
+                        auto s2 = self.lock();
+                        if (!s2) return;
+                        s2->remove(senpaiEvil, true);
+                        s2->remove(red, true);
+                        FlxG::camera->fade(
+                            FlxColor::WHITE, 0.01, true,
+                            [self, dialogueBox] {
+                                auto s3 = self.lock();
+                                if (!s3) return;
+                                s3->add(dialogueBox);
+                                s3->camHUD->visible = true;
+                            },
+                            true);
+                    };
+                    // A missing scream must not leave the song stuck on the red screen.
+                    if (!FlxG::sound.play(Paths::sound("Prefect_Dies"), 1, false, flashBack)) flashBack();
+                    auto whiten = std::make_shared<FlxTimer>();
+                    whiten->start(WHITE_FADE_DELAY, [](FlxTimer&) {
+                        FlxG::camera->fade(FlxColor::WHITE, WHITE_FADE_SECONDS, false);
+                    });
                 });
-            });
-        } else if (dialogueBox) {
-            s->add(dialogueBox);
-        } else {
-            s->startCountdown();
-        }
-        s->remove(black, true);
-    });
+            } else if (dialogueBox) {
+                s->add(dialogueBox);
+            } else {
+                s->startCountdown();
+            }
+            s->remove(black, true);
+        });
 }

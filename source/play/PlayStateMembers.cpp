@@ -153,7 +153,8 @@ void registerInstanceTable() {
         info.addMember(std::move(m));
     }
     b.looseField("strumLine", &P::strumLine, OPTIONAL, "FlxSprite")
-        .subVia("camFollow", [](P& p) { return p.camFollow.get(); }, "FlxPoint")
+        .subVia(
+            "camFollow", [](P& p) { return p.camFollow.get(); }, "FlxPoint")
         .looseField("camFollowPos", &P::camFollowPos, REQUIRED, "FlxObject")
         .looseField("strumLineNotes", &P::strumLineNotes, REQUIRED, "FlxTypedGroup")
         .looseField("opponentStrums", &P::opponentStrums, REQUIRED, "FlxTypedGroup")
@@ -197,7 +198,8 @@ void registerInstanceTable() {
                 return std::nullopt;
             }
             auto parsed = DialogueFile::fromJson(ScriptRecord::toJson(v), "dialogueJson");
-            if (!parsed) return "cannot set dialogueJson: " + reflect_detail::expected("a dialogue record", v);
+            if (!parsed)
+                return "cannot set dialogueJson: " + reflect_detail::expected("a dialogue record", v);
             slot = std::make_shared<DialogueFile>(std::move(*parsed));
             return std::nullopt;
         };
@@ -243,7 +245,8 @@ void registerInstanceTable() {
             if (!a) return "cannot set luaArray: " + reflect_detail::expected("an array", v);
             std::vector<std::shared_ptr<PlayScriptHost>> hosts;
             for (const auto& e : *a)
-                if (auto host = std::dynamic_pointer_cast<PlayScriptHost>(e.getObject())) hosts.push_back(host);
+                if (auto host = std::dynamic_pointer_cast<PlayScriptHost>(e.getObject()))
+                    hosts.push_back(host);
             static_cast<P*>(self)->luaArray = std::move(hosts);
             return std::nullopt;
         };
@@ -261,7 +264,8 @@ void registerInstanceTable() {
         m.type = "array";
         m.set = [](void* self, const Value& v) -> std::optional<std::string> {
             const auto lanes = LooseConvert<std::vector<bool>>::from(v);
-            for (size_t i = 0; i < 4; ++i) static_cast<P*>(self)->keysPressed[i] = i < lanes.size() && lanes[i];
+            for (size_t i = 0; i < 4; ++i)
+                static_cast<P*>(self)->keysPressed[i] = i < lanes.size() && lanes[i];
             return std::nullopt;
         };
         info.addMember(std::move(m));
@@ -281,14 +285,15 @@ void registerInstanceTable() {
                 })
         .method("startVideo", &P::startVideo)
         .looseField("dialogueCount", &P::dialogueCount)
-        .method("startDialogue",
-                [](P& p, const std::vector<Value>& args) {
-                    std::shared_ptr<DialogueFile> file;
-                    if (!args.empty() && args[0].isRecord())
-                        if (auto parsed = DialogueFile::fromJson(ScriptRecord::toJson(args[0]), "startDialogue"))
-                            file = std::make_shared<DialogueFile>(std::move(*parsed));
-                    p.startDialogue(file, args.size() > 1 ? LooseConvert<std::string>::from(args[1]) : "");
-                })
+        .method(
+            "startDialogue",
+            [](P& p, const std::vector<Value>& args) {
+                std::shared_ptr<DialogueFile> file;
+                if (!args.empty() && args[0].isRecord())
+                    if (auto parsed = DialogueFile::fromJson(ScriptRecord::toJson(args[0]), "startDialogue"))
+                        file = std::make_shared<DialogueFile>(std::move(*parsed));
+                p.startDialogue(file, args.size() > 1 ? LooseConvert<std::string>::from(args[1]) : "");
+            })
         .method("schoolIntro", &P::schoolIntro);
     info.addMember(opaque("startTimer", &P::startTimer, "FlxTimer"));
     info.addMember(opaque("finishTimer", &P::finishTimer, "FlxTimer"));
@@ -404,7 +409,8 @@ void registerInstanceTable() {
                     std::vector<Value> hookArgs;
                     if (args.size() > 1)
                         if (auto a = args[1].getArray()) hookArgs = *a;
-                    return p.callOnLuas(args.empty() ? "" : LooseConvert<std::string>::from(args[0]), hookArgs);
+                    return p.callOnLuas(args.empty() ? "" : LooseConvert<std::string>::from(args[0]),
+                                        hookArgs);
                 })
         .method("setOnLuas",
                 [](P& p, const std::vector<Value>& args) {
@@ -415,12 +421,11 @@ void registerInstanceTable() {
         .looseField("ratingString", &P::ratingString)
         .looseField("ratingPercent", &P::ratingPercent)
         .method("RecalculateRating", &P::RecalculateRating)
-        .method("checkForAchievement",
-                [](P& p, const std::vector<Value>& args) -> Value {
-                    auto id = p.checkForAchievement(
-                        LooseConvert<std::vector<std::string>>::from(args.empty() ? Value() : args[0]));
-                    return id ? Value(*id) : Value();
-                });
+        .method("checkForAchievement", [](P& p, const std::vector<Value>& args) -> Value {
+            auto id = p.checkForAchievement(
+                LooseConvert<std::vector<std::string>>::from(args.empty() ? Value() : args[0]));
+            return id ? Value(*id) : Value();
+        });
     info.addMember(stageSlot("curLight"));
     b.looseField("curLightEvent", &P::curLightEvent);
 }
@@ -451,12 +456,14 @@ void registerStaticTable() {
         m.type = "array";
         m.get = [](void*, const Place&) {
             Value rows = Value::array();
-            for (const auto& row : S::ratingStuff) rows.getArray()->push_back(Value::array({row.name, row.bound}));
+            for (const auto& row : S::ratingStuff)
+                rows.getArray()->push_back(Value::array({row.name, row.bound}));
             return rows;
         };
         m.set = [](void*, const Value& v) -> std::optional<std::string> {
             auto a = v.getArray();
-            if (!a) return "cannot set ratingStuff: " + reflect_detail::expected("an array of [name, bound]", v);
+            if (!a)
+                return "cannot set ratingStuff: " + reflect_detail::expected("an array of [name, bound]", v);
             std::vector<RatingRow> rows;
             for (const auto& e : *a) {
                 auto row = e.getArray();
@@ -477,7 +484,9 @@ void registerStaticTable() {
         m.name = "SONG";
         m.isStatic = true;
         m.type = "record";
-        m.get = [](void*, const Place&) { return S::SONG ? ScriptRecord::fromJson(S::SONG->json()) : Value(); };
+        m.get = [](void*, const Place&) {
+            return S::SONG ? ScriptRecord::fromJson(S::SONG->json()) : Value();
+        };
         m.set = [](void*, const Value& v) -> std::optional<std::string> {
             if (v.isNull()) {
                 S::SONG.reset();
@@ -506,8 +515,9 @@ void registerStaticTable() {
         };
         info.addMember(std::move(m));
     }
-    b.staticProperty("prevCamFollowPos", [] { return S::prevCamFollowPos; },
-                        [](std::shared_ptr<FlxObject> o) { S::prevCamFollowPos = std::move(o); });
+    b.staticProperty(
+        "prevCamFollowPos", [] { return S::prevCamFollowPos; },
+        [](std::shared_ptr<FlxObject> o) { S::prevCamFollowPos = std::move(o); });
     loose("resetSpriteCache", &S::resetSpriteCache);
     loose("practiceMode", &S::practiceMode);
     loose("usedPractice", &S::usedPractice);

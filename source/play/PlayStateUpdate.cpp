@@ -376,7 +376,8 @@ bool PlayState::doDeathCheck() {
     hooks.setOnLuas = [self](const std::string& name, const Value& value) {
         if (auto s = self.lock()) s->setOnLuas(name, value);
     };
-    openSubState(std::make_shared<GameOverSubstate>(at.x, at.y, camFollowPos->x, camFollowPos->y, std::move(hooks)));
+    openSubState(
+        std::make_shared<GameOverSubstate>(at.x, at.y, camFollowPos->x, camFollowPos->y, std::move(hooks)));
     // The opening stopped the script tweens and timers; they go on during the game over.
     for (auto& [name, tween] : modchartTweens) setActive(tween, true);
     for (auto& [name, timer] : modchartTimers) setActive(timer, true);

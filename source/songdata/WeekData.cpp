@@ -74,7 +74,8 @@ WeekData::WeekData(const WeekFile& weekFile) {
 }
 
 WeekFile WeekData::createWeekFile() {
-    const Json::Value colour = Json::Value::array({DEFAULT_SONG_COLOR[0], DEFAULT_SONG_COLOR[1], DEFAULT_SONG_COLOR[2]});
+    const Json::Value colour =
+        Json::Value::array({DEFAULT_SONG_COLOR[0], DEFAULT_SONG_COLOR[1], DEFAULT_SONG_COLOR[2]});
     // The order a new week's file is written in.
     WeekFile week = Json::Value::object();
     week["songs"] = Json::Value::array({Json::Value::array({"Hopscotch", "dad", colour}),

@@ -106,7 +106,8 @@ int ApplicationMain::create(const std::vector<std::string>& args) {
     return root->game()->run();
 }
 
-std::unique_ptr<Main> ApplicationMain::start(const std::vector<std::string>& args, FlxGame::BootOptions boot) {
+std::unique_ptr<Main> ApplicationMain::start(const std::vector<std::string>& args,
+                                             FlxGame::BootOptions boot) {
     ManifestResources::init();
     ManifestResources::loadLibraries();
 

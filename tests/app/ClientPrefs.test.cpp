@@ -358,7 +358,8 @@ TEST_F(ClientPrefsTest, ACrashAtAnyStepOfAWriteLeavesTheOldOrTheNewSave) {
          },
          [] { ClientPrefs::saveSettings(); }},
         {"scores", [] {}, [] { Highscore::saveScore("tutorial", 12345, 1, 0.75); }},
-        {"story progress", [] { StoryProgress::weekCompleted["week1"] = true; }, [] { StoryProgress::save(); }},
+        {"story progress", [] { StoryProgress::weekCompleted["week1"] = true; },
+         [] { StoryProgress::save(); }},
     };
     const fs::path folder = temp.path() / "quillhound";
     const std::string slotNames[] = {std::string(ClientPrefs::SAVE_NAME),
@@ -409,8 +410,8 @@ TEST_F(ClientPrefsTest, ACrashAtAnyStepOfAWriteLeavesTheOldOrTheNewSave) {
                             return a == b || (a && b && *a == *b);
                         };
                         EXPECT_TRUE(same(got, old) || same(got, now))
-                            << "step " << n + 1 << " (" << steps[n] << "), " << slotNames[slot] << " \"" << key
-                            << "\"";
+                            << "step " << n + 1 << " (" << steps[n] << "), " << slotNames[slot] << " \""
+                            << key << "\"";
                     }
         // The first kill keeps all of the old save, a kill after the last rename has all the new.
         EXPECT_EQ(killed.front(), before);

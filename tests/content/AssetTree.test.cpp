@@ -546,10 +546,10 @@ TEST(AssetTree, SoundsAndMusicDecode) {
     // The stages' and pixel week's sounds, with the shortest each may be: the train's cars start
     // passing 4.7 s into its sound.
     const std::map<std::string, double> longer = {
-        {"thunder_1", 1.0},     {"thunder_2", 1.0},      {"Lights_Turn_On", 0.3}, {"Lights_Shut_off", 0.3},
-        {"ANGRY", 0.2},         {"train_passes", 4.8},   {"dancerdeath", 0.2},    {"carPass0", 0.5},
-        {"carPass1", 0.5},      {"intro3-pixel", 0.1},   {"intro2-pixel", 0.1},   {"intro1-pixel", 0.1},
-        {"introGo-pixel", 0.1}, {"ANGRY_TEXT_BOX", 0.2}, {"pixelText", 0.02},     {"clickText", 0.05},
+        {"thunder_1", 1.0},     {"thunder_2", 1.0},      {"Lights_Turn_On", 0.3},    {"Lights_Shut_off", 0.3},
+        {"ANGRY", 0.2},         {"train_passes", 4.8},   {"dancerdeath", 0.2},       {"carPass0", 0.5},
+        {"carPass1", 0.5},      {"intro3-pixel", 0.1},   {"intro2-pixel", 0.1},      {"intro1-pixel", 0.1},
+        {"introGo-pixel", 0.1}, {"ANGRY_TEXT_BOX", 0.2}, {"pixelText", 0.02},        {"clickText", 0.05},
         {"Prefect_Dies", 3.2},  {"bsx_loss_sfx", 0.5},   {"bsx_loss_sfx-pixel", 0.5}};
     for (const auto& [name, minimum] : longer) {
         const auto info = probeOgg(ASSETS / "sounds" / (name + ".ogg"));
@@ -782,7 +782,8 @@ TEST(AssetTree, DrawingGeneratorsReproduceTheTreeByteForByte) {
 // The play screen's camera zooms and flash for its last song compare the chart's name exactly.
 TEST(AssetTree, TheLastSongsChartsCarryTheNameItsCameraRuleMatches) {
     for (const char* suffix : {"-hard", "-wretched"}) {
-        const auto chart = readJson(ASSETS / "data/nevermore" / (std::string("nevermore") + suffix + ".json"));
+        const auto chart =
+            readJson(ASSETS / "data/nevermore" / (std::string("nevermore") + suffix + ".json"));
         ASSERT_TRUE(chart.is_object()) << suffix;
         EXPECT_EQ(chart["song"]["song"], "nevermore") << suffix;
     }

@@ -12,8 +12,8 @@
 #include "input/FlxKey.hpp"
 #include "ui/FlxUI.hpp"
 #include "ui/FlxUI9SliceSprite.hpp"
-#include "ui/FlxUIGroup.hpp"
 #include "ui/FlxUIButton.hpp"
+#include "ui/FlxUIGroup.hpp"
 #include "ui/FlxUISpriteButton.hpp"
 #include "ui/FlxUIText.hpp"
 

@@ -31,12 +31,9 @@ TEST(FlxGraphic, PackedPixelsReadBackExactlyAndCostWhatTheirRunsCost) {
         int w, h, runEvery;
         double maxShare;  // of the plain size, packed
     } cases[] = {
-        {"transparent sheet", 300, 200, 0, 0.001},
-        {"noise stays plain", 64, 64, 1, 1.0},
-        {"runs of two stay plain", 64, 64, 2, 1.0},
-        {"runs of three", 64, 64, 3, 0.7},
-        {"long runs", 512, 64, 100, 0.03},
-        {"one pixel", 1, 1, 1, 1.0},
+        {"transparent sheet", 300, 200, 0, 0.001},  {"noise stays plain", 64, 64, 1, 1.0},
+        {"runs of two stay plain", 64, 64, 2, 1.0}, {"runs of three", 64, 64, 3, 0.7},
+        {"long runs", 512, 64, 100, 0.03},          {"one pixel", 1, 1, 1, 1.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

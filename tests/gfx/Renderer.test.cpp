@@ -7,8 +7,8 @@
 #include "DrawTestSupport.hpp"
 #include "core/FlxState.hpp"
 #include "gfx/FlxBitmapFrontEnd.hpp"
-#include "support/TempDir.hpp"
 #include "gfx/FlxGraphicsShader.hpp"
+#include "support/TempDir.hpp"
 
 namespace {
 

@@ -53,7 +53,9 @@ std::function<std::shared_ptr<FlxState>()> editorNamed(const std::string& name, 
 int main(int argc, char** argv) {
     const auto make = editorNamed(argc > 1 ? argv[1] : "", argc > 2 ? argv[2] : "");
     if (!make) {
-        std::fprintf(stderr, "usage: EditorLaunch week|freeplay|dialogue|portrait|menucharacter | dialoguebox <file>\n");
+        std::fprintf(
+            stderr,
+            "usage: EditorLaunch week|freeplay|dialogue|portrait|menucharacter | dialoguebox <file>\n");
         return 2;
     }
     // Escape comes back to the same editor, afresh.

@@ -66,7 +66,7 @@ const std::map<std::string, int> GAME_LAYERS = {
     {"editors", 7},      // what the editors share
     {"editors/chart", 8},
     {"editors/content", 8},
-    {"startup", 9},      // start-up and the routes' implementation: knows every screen
+    {"startup", 9},  // start-up and the routes' implementation: knows every screen
 };
 
 // Includes that point up or sideways, each with the reason it stays. The header in each is
@@ -92,7 +92,9 @@ bool gameMayUse(const std::string& folder, const std::string& used) {
 }
 
 // The game folder of a file or include under source/ ("editors/chart" for a chart editor file).
-std::string gameFolderOf(const fs::path& relative) { return relative.parent_path().generic_string(); }
+std::string gameFolderOf(const fs::path& relative) {
+    return relative.parent_path().generic_string();
+}
 
 // Calls `use` with the line number and the header of every quoted include in `file`.
 void forEachInclude(const fs::path& file, const std::function<void(int, const std::string&)>& use) {
@@ -148,8 +150,7 @@ TEST(Layering, EngineModulesIncludeOnlyTheLayersBelowThem) {
                 if (!used || !LAYERS.count(*used)) return;  // not an engine header: the test above
                 if (!mayUse(module, *used))
                     offences.push_back(entry.path().lexically_relative(ENGINE).string() + ":" +
-                                       std::to_string(lineNo) + ": " + module + " includes " +
-                                       header);
+                                       std::to_string(lineNo) + ": " + module + " includes " + header);
             });
         }
     }
@@ -201,8 +202,8 @@ TEST(Layering, GameFoldersIncludeOnlyTheLayersBelowThem) {
             if (named)
                 usedExceptions.push_back(relative.generic_string() + " " + header);
             else
-                offences.push_back("source/" + relative.generic_string() + ":" + std::to_string(lineNo) + ": " +
-                                   folder + " includes " + header);
+                offences.push_back("source/" + relative.generic_string() + ":" + std::to_string(lineNo) +
+                                   ": " + folder + " includes " + header);
         });
     }
     for (auto& o : offences) ADD_FAILURE() << o;
@@ -236,7 +237,8 @@ TEST(Layering, GameTargetsLinkOnlyTheLayersBelowThem) {
         const std::string build = text.str();
         std::vector<std::pair<std::string, std::string>> links;  // linker folder, linked text
         for (std::sregex_iterator it(build.begin(), build.end(), module), end; it != end; ++it) {
-            EXPECT_EQ((*it)[1].str(), folder) << "source/" << folder << "/CMakeLists.txt builds another folder";
+            EXPECT_EQ((*it)[1].str(), folder)
+                << "source/" << folder << "/CMakeLists.txt builds another folder";
             links.emplace_back(folder, (*it)[2].str());
             ++modules;
         }
@@ -248,7 +250,8 @@ TEST(Layering, GameTargetsLinkOnlyTheLayersBelowThem) {
         for (const auto& [linker, deps] : links) {
             for (std::sregex_iterator it(deps.begin(), deps.end(), dependency), end; it != end; ++it) {
                 const std::string used = folderOfTarget((*it)[1]);
-                ASSERT_FALSE(used.empty()) << "game_" << linker << " links game_" << (*it)[1] << ", which has no layer";
+                ASSERT_FALSE(used.empty())
+                    << "game_" << linker << " links game_" << (*it)[1] << ", which has no layer";
                 EXPECT_TRUE(gameMayUse(linker, used)) << "game_" << linker << " links game_" << used;
             }
         }

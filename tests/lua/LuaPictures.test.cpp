@@ -20,7 +20,8 @@ TEST_F(PlayFixture, PictureOfASongScriptsDebugLinesAndTweens) {
     StompinLua::alert = [](const std::string&, const std::string&) {};
 
     // The content tree of the build is the game folder here; the script is taken out again.
-    const std::filesystem::path script = std::filesystem::path(VSQ_RUNTIME_DIR) / "mods" / "picture-script.lua";
+    const std::filesystem::path script =
+        std::filesystem::path(VSQ_RUNTIME_DIR) / "mods" / "picture-script.lua";
     std::filesystem::create_directories(script.parent_path());
     std::ofstream(script) << R"(
         function onCreate() luaDebugMode = true end

@@ -23,8 +23,8 @@ protected:
 
 TEST_F(CharactersTest, PositionRolesNameTheGroups) {
     const std::vector<std::tuple<std::string, double, double>> table = {
-        {"gf", 400, 30},  {"GirlFriend", 400, 30}, {"dad", 100, 20}, {"Opponent", 100, 20},
-        {"bf", 700, 10},  {"boyfriend", 700, 10},  {"", 700, 10},    {"nil", 700, 10},
+        {"gf", 400, 30}, {"GirlFriend", 400, 30}, {"dad", 100, 20}, {"Opponent", 100, 20},
+        {"bf", 700, 10}, {"boyfriend", 700, 10},  {"", 700, 10},    {"nil", 700, 10},
     };
     for (const auto& [role, x, y] : table) {
         const std::string arg = role == "nil" ? "nil" : "'" + role + "'";
@@ -48,11 +48,16 @@ TEST_F(CharactersTest, AnimationRolesKnowOnlyDadAndTheGirlfriend) {
         c->animation.add("idle", {0}, 24, false);
     }
     const std::vector<std::pair<std::string, Character*>> table = {
-        {"dad", game->dad.get()},       {"DAD", game->dad.get()},        {"gf", game->gf.get()},
-        {"girlfriend", game->gf.get()}, {"opponent", game->boyfriend.get()}, {"bf", game->boyfriend.get()},
+        {"dad", game->dad.get()},
+        {"DAD", game->dad.get()},
+        {"gf", game->gf.get()},
+        {"girlfriend", game->gf.get()},
+        {"opponent", game->boyfriend.get()},
+        {"bf", game->boyfriend.get()},
     };
     for (const auto& [role, character] : table) {
-        for (Character* c : std::vector<Character*>{game->boyfriend.get(), game->dad.get(), game->gf.get()}) c->animation.play("idle", true);
+        for (Character* c : std::vector<Character*>{game->boyfriend.get(), game->dad.get(), game->gf.get()})
+            c->animation.play("idle", true);
         eval(*host, "characterPlayAnim('" + role + "', 'wave', true)");
         EXPECT_EQ(character->animation.name(), "wave") << role;
     }
@@ -104,7 +109,8 @@ TEST_F(CharactersTest, CameraShakeIsForcedOnTheNamedCamera) {
     EXPECT_TRUE(hud.x != 0 || hud.y != 0);
     EXPECT_TRUE(world.x == 0 && world.y == 0);
     frames(40);
-    EXPECT_TRUE(game->camHUD->shakeOffset().x == 0 && game->camHUD->shakeOffset().y == 0) << "over after 0.5 s";
+    EXPECT_TRUE(game->camHUD->shakeOffset().x == 0 && game->camHUD->shakeOffset().y == 0)
+        << "over after 0.5 s";
 }
 
 TEST_F(CharactersTest, MouseIsReadInTheNamedCamerasView) {

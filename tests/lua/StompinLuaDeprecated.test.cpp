@@ -24,14 +24,17 @@ TEST_F(DeprecatedTest, EveryWarningShowsOnlyWithBothSwitches) {
     writeSound("mods/music/groove.ogg", 1.0);
     eval(*host, "playMusic('groove')");
     const std::vector<std::pair<std::string, std::string>> table = {
-        {"luaSpriteMakeGraphic('s', 2, 2, 'FF0000')", "luaSpriteMakeGraphic is deprecated! Use makeGraphic instead"},
+        {"luaSpriteMakeGraphic('s', 2, 2, 'FF0000')",
+         "luaSpriteMakeGraphic is deprecated! Use makeGraphic instead"},
         {"luaSpriteAddAnimationByPrefix('s', 'a', 'spin')",
          "luaSpriteAddAnimationByPrefix is deprecated! Use addAnimationByPrefix instead"},
         {"luaSpriteAddAnimationByIndices('s', 'b', 'spin', '1,2')",
          "luaSpriteAddAnimationByIndices is deprecated! Use addAnimationByIndices instead"},
-        {"luaSpritePlayAnimation('s', 'a')", "luaSpritePlayAnimation is deprecated! Use objectPlayAnimation instead"},
+        {"luaSpritePlayAnimation('s', 'a')",
+         "luaSpritePlayAnimation is deprecated! Use objectPlayAnimation instead"},
         {"setLuaSpriteCamera('s', 'hud')", "setLuaSpriteCamera is deprecated! Use setObjectCamera instead"},
-        {"setLuaSpriteScrollFactor('s', 1, 1)", "setLuaSpriteScrollFactor is deprecated! Use setScrollFactor instead"},
+        {"setLuaSpriteScrollFactor('s', 1, 1)",
+         "setLuaSpriteScrollFactor is deprecated! Use setScrollFactor instead"},
         {"scaleLuaSprite('s', 1, 1)", "scaleLuaSprite is deprecated! Use scaleObject instead"},
         {"getPropertyLuaSprite('s', 'x')", "getPropertyLuaSprite is deprecated! Use getProperty instead"},
         {"setPropertyLuaSprite('s', 'x', 1)", "setPropertyLuaSprite is deprecated! Use setProperty instead"},
@@ -51,7 +54,8 @@ TEST_F(DeprecatedTest, EveryWarningShowsOnlyWithBothSwitches) {
                 EXPECT_EQ(lastLine(), text) << call;
                 EXPECT_EQ(debugLines().size(), before + 1) << call;
             } else {
-                EXPECT_EQ(debugLines().size(), before) << call << " debug " << debug << " warnings " << warnings;
+                EXPECT_EQ(debugLines().size(), before)
+                    << call << " debug " << debug << " warnings " << warnings;
             }
         }
     }
@@ -98,7 +102,8 @@ TEST_F(DeprecatedTest, MissingTagsAreNamedByTwoOfThem) {
     EXPECT_EQ(lastLine(), "Lua sprite with tag: ghost doesn't exist!");
     const size_t before = debugLines().size();
     EXPECT_TRUE(eval(*host, "getPropertyLuaSprite('nobody', 'x')").isNull());
-    eval(*host, "luaSpriteMakeGraphic('nobody', 1, 1, 'FF') scaleLuaSprite(nil, 1, 1) luaSpritePlayAnimation('x')");
+    eval(*host,
+         "luaSpriteMakeGraphic('nobody', 1, 1, 'FF') scaleLuaSprite(nil, 1, 1) luaSpritePlayAnimation('x')");
     EXPECT_EQ(debugLines().size(), before) << "the others are silent";
     eval(*host, "luaDeprecatedWarnings = true");
     eval(*host, "setLuaSpriteCamera('nobody')");

@@ -48,7 +48,8 @@ TEST_F(HooksTest, ASongRaisesEveryHookInItsScript) {
     ClientPrefs::ghostTapping = false;
     StompinLua::install();
     // Two chart events, so that ordering them asks the scripts for their lead.
-    auto opponent = Json::Value::array({Json::Value::array({600, 0, 0}), Json::Value::array({900, -1, "Hey!", "BF", "0.6"}),
+    auto opponent = Json::Value::array({Json::Value::array({600, 0, 0}),
+                                        Json::Value::array({900, -1, "Hey!", "BF", "0.6"}),
                                         Json::Value::array({1200, -1, "Hey!", "GF", "0.4"})});
     auto player = Json::Value::array({Json::Value::array({2600, 1, 0}), Json::Value::array({3200, 2, 0})});
     game = play(chart("Hook Song", Json::Value::array({section(false, opponent), section(true, player)})));
@@ -67,11 +68,12 @@ TEST_F(HooksTest, ASongRaisesEveryHookInItsScript) {
     game->closeSubState();
     frames(2);
     harness_->runUntil([&] { return current() != game.get(); }, 60 * 30);
-    for (const char* hook : {"onCreate", "onStartCountdown", "onCountdownTick", "onSongStart", "onUpdate", "onStepHit",
-                             "onBeatHit", "onMoveCamera", "onEvent", "eventEarlyTrigger", "goodNoteHit",
-                             "opponentNoteHit", "noteMiss", "noteMissPress", "onRecalculateRating", "onPause",
-                             "onResume", "onEndSong", "onDestroy", "onTweenCompleted", "onTimerCompleted",
-                             "onSoundFinished"})
+    for (const char* hook :
+         {"onCreate",         "onStartCountdown", "onCountdownTick", "onSongStart",   "onUpdate",
+          "onStepHit",        "onBeatHit",        "onMoveCamera",    "onEvent",       "eventEarlyTrigger",
+          "goodNoteHit",      "opponentNoteHit",  "noteMiss",        "noteMissPress", "onRecalculateRating",
+          "onPause",          "onResume",         "onEndSong",       "onDestroy",     "onTweenCompleted",
+          "onTimerCompleted", "onSoundFinished"})
         EXPECT_TRUE(logged(std::string("hook seen: ") + hook)) << hook;
 }
 

@@ -8,22 +8,98 @@ namespace {
 
 // The song host's 92 game functions, in the order they are registered.
 const std::vector<std::string> FUNCTIONS = {
-    "getProperty", "setProperty", "getPropertyFromGroup", "setPropertyFromGroup", "getPropertyFromClass",
-    "setPropertyFromClass", "getObjectOrder", "setObjectOrder", "removeFromGroup", "doTweenX", "doTweenY",
-    "doTweenAngle", "doTweenAlpha", "doTweenZoom", "doTweenColor", "noteTweenX", "noteTweenY", "noteTweenAngle",
-    "noteTweenAlpha", "cancelTween", "runTimer", "cancelTimer", "addScore", "addMisses", "addHits", "setScore",
-    "setMisses", "setHits", "getColorFromHex", "keyJustPressed", "keyPressed", "keyReleased",
-    "addCharacterToList", "precacheImage", "precacheSound", "triggerEvent", "startCountdown", "endSong",
-    "getSongPosition", "getCharacterX", "setCharacterX", "getCharacterY", "setCharacterY", "cameraSetTarget",
-    "cameraShake", "setRatingPercent", "setRatingString", "getMouseX", "getMouseY", "characterPlayAnim",
-    "characterDance", "makeLuaSprite", "makeAnimatedLuaSprite", "makeGraphic", "addAnimationByPrefix",
-    "addAnimationByIndices", "objectPlayAnimation", "setScrollFactor", "addLuaSprite", "setGraphicSize",
-    "scaleObject", "updateHitbox", "removeLuaSprite", "setObjectCamera", "setBlendMode", "startDialogue",
-    "startVideo", "playMusic", "playSound", "stopSound", "pauseSound", "resumeSound", "soundFadeIn",
-    "soundFadeOut", "soundFadeCancel", "getSoundVolume", "setSoundVolume", "getSoundTime", "setSoundTime",
-    "debugPrint", "close", "luaSpriteMakeGraphic", "luaSpriteAddAnimationByPrefix",
-    "luaSpriteAddAnimationByIndices", "luaSpritePlayAnimation", "setLuaSpriteCamera", "setLuaSpriteScrollFactor",
-    "scaleLuaSprite", "getPropertyLuaSprite", "setPropertyLuaSprite", "musicFadeIn", "musicFadeOut",
+    "getProperty",
+    "setProperty",
+    "getPropertyFromGroup",
+    "setPropertyFromGroup",
+    "getPropertyFromClass",
+    "setPropertyFromClass",
+    "getObjectOrder",
+    "setObjectOrder",
+    "removeFromGroup",
+    "doTweenX",
+    "doTweenY",
+    "doTweenAngle",
+    "doTweenAlpha",
+    "doTweenZoom",
+    "doTweenColor",
+    "noteTweenX",
+    "noteTweenY",
+    "noteTweenAngle",
+    "noteTweenAlpha",
+    "cancelTween",
+    "runTimer",
+    "cancelTimer",
+    "addScore",
+    "addMisses",
+    "addHits",
+    "setScore",
+    "setMisses",
+    "setHits",
+    "getColorFromHex",
+    "keyJustPressed",
+    "keyPressed",
+    "keyReleased",
+    "addCharacterToList",
+    "precacheImage",
+    "precacheSound",
+    "triggerEvent",
+    "startCountdown",
+    "endSong",
+    "getSongPosition",
+    "getCharacterX",
+    "setCharacterX",
+    "getCharacterY",
+    "setCharacterY",
+    "cameraSetTarget",
+    "cameraShake",
+    "setRatingPercent",
+    "setRatingString",
+    "getMouseX",
+    "getMouseY",
+    "characterPlayAnim",
+    "characterDance",
+    "makeLuaSprite",
+    "makeAnimatedLuaSprite",
+    "makeGraphic",
+    "addAnimationByPrefix",
+    "addAnimationByIndices",
+    "objectPlayAnimation",
+    "setScrollFactor",
+    "addLuaSprite",
+    "setGraphicSize",
+    "scaleObject",
+    "updateHitbox",
+    "removeLuaSprite",
+    "setObjectCamera",
+    "setBlendMode",
+    "startDialogue",
+    "startVideo",
+    "playMusic",
+    "playSound",
+    "stopSound",
+    "pauseSound",
+    "resumeSound",
+    "soundFadeIn",
+    "soundFadeOut",
+    "soundFadeCancel",
+    "getSoundVolume",
+    "setSoundVolume",
+    "getSoundTime",
+    "setSoundTime",
+    "debugPrint",
+    "close",
+    "luaSpriteMakeGraphic",
+    "luaSpriteAddAnimationByPrefix",
+    "luaSpriteAddAnimationByIndices",
+    "luaSpritePlayAnimation",
+    "setLuaSpriteCamera",
+    "setLuaSpriteScrollFactor",
+    "scaleLuaSprite",
+    "getPropertyLuaSprite",
+    "setPropertyLuaSprite",
+    "musicFadeIn",
+    "musicFadeOut",
 };
 
 // Argument lists no function expects (Lua source, spliced into a call).
@@ -65,8 +141,9 @@ TEST_F(MisuseTest, EveryFunctionWithEveryBadArgumentLeavesTheGameUnharmed) {
     writeAtlas("s", "s");
     auto host = run("function onCreate() luaDebugMode = true end");
     // A sprite, a sound, a tween and a timer under the tag 's', so misuse also meets live objects.
-    eval(*host, "makeAnimatedLuaSprite('s', 's') addLuaSprite('s') playSound('s', 1, 's') "
-                "doTweenX('s', 's', 10, 1) runTimer('s', 0.05, 3)");
+    eval(*host,
+         "makeAnimatedLuaSprite('s', 's') addLuaSprite('s') playSound('s', 1, 's') "
+         "doTweenX('s', 's', 10, 1) runTimer('s', 0.05, 3)");
     std::string names = "{";
     for (const auto& name : FUNCTIONS) names += "'" + name + "',";
     names += "}";
@@ -99,7 +176,8 @@ TEST_F(MisuseTest, EveryFunctionWithEveryBadArgumentLeavesTheGameUnharmed) {
         function onTweenCompleted(tag) pcall(cancelTween, tag) pcall(removeLuaSprite, tag) end
         function onTimerCompleted(tag) pcall(cancelTimer, tag) pcall(stopSound, tag) end
         function onSoundFinished(tag) pcall(playSound, 's', 1, tag) end
-    )", "hooks");
+    )",
+                       "hooks");
     eval(*inHooks, "__names = " + names);
     harness_->step(300, FRAME);
     ASSERT_TRUE(FlxG::state());

@@ -18,10 +18,14 @@ TEST_F(ScoreTest, CounterFunctionsChangeTheirCounterThenRecalculateOnce) {
         int before, after;
     };
     const std::vector<Case> table = {
-        {"addScore(350)", &PlayState::songScore, 100, 450},  {"addScore()", &PlayState::songScore, 100, 100},
-        {"addMisses(1)", &PlayState::songMisses, 2, 3},      {"addHits(-2)", &PlayState::songHits, 5, 3},
-        {"setScore(nil)", &PlayState::songScore, 100, 0},    {"setMisses(7)", &PlayState::songMisses, 2, 7},
-        {"setHits(9.9)", &PlayState::songHits, 5, 9},        {"addScore('x')", &PlayState::songScore, 100, 100},
+        {"addScore(350)", &PlayState::songScore, 100, 450},
+        {"addScore()", &PlayState::songScore, 100, 100},
+        {"addMisses(1)", &PlayState::songMisses, 2, 3},
+        {"addHits(-2)", &PlayState::songHits, 5, 3},
+        {"setScore(nil)", &PlayState::songScore, 100, 0},
+        {"setMisses(7)", &PlayState::songMisses, 2, 7},
+        {"setHits(9.9)", &PlayState::songHits, 5, 9},
+        {"addScore('x')", &PlayState::songScore, 100, 100},
         {"addScore(1e300)", &PlayState::songScore, 100, std::numeric_limits<int>::max()},
     };
     for (const auto& c : table) {
@@ -49,9 +53,18 @@ TEST_F(ScoreTest, RatingSettersDoNotRecalculateAndAreOverwrittenByTheNextRecalcu
 TEST_F(ScoreTest, ColourTextsBecomeSignedNumbers) {
     auto host = run("");
     const std::vector<std::pair<std::string, int64_t>> table = {
-        {"'FFFFFF'", -1},       {"'FF0000'", -65536},      {"''", 255},           {"'0xFF'", 255},
-        {"nil", 255},           {"'0X00FF00'", 0xFF0},     {"'FF0000FF'", -1},    {"'0xFF0000'", 0xFF0000},
-        {"'00ff00zz'", -16711936}, {"'0x'", 0},            {"12", 0xff12},        {"'0x80000000'", INT32_MIN},
+        {"'FFFFFF'", -1},
+        {"'FF0000'", -65536},
+        {"''", 255},
+        {"'0xFF'", 255},
+        {"nil", 255},
+        {"'0X00FF00'", 0xFF0},
+        {"'FF0000FF'", -1},
+        {"'0xFF0000'", 0xFF0000},
+        {"'00ff00zz'", -16711936},
+        {"'0x'", 0},
+        {"12", 0xff12},
+        {"'0x80000000'", INT32_MIN},
     };
     for (const auto& [text, expected] : table)
         EXPECT_EQ(eval(*host, "getColorFromHex(" + text + ")"), Value(expected)) << text;

@@ -152,7 +152,8 @@ TEST_F(SoundTest, SetSoundTimeKeepsThePausedState) {
 TEST_F(SoundTest, PrecacheSoundLoadsOnce) {
     eval(*host, "precacheSound('blip') precacheSound('../blip') precacheSound(nil)");
     bool cached = false;
-    for (const auto& [path, data] : Paths::customSoundsLoaded) cached |= path.find("blip") != std::string::npos;
+    for (const auto& [path, data] : Paths::customSoundsLoaded)
+        cached |= path.find("blip") != std::string::npos;
     EXPECT_TRUE(cached);
 }
 

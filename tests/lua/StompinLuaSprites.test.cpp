@@ -96,7 +96,8 @@ TEST_F(SpritesTest, RemoveKeepsOrFreesTheTag) {
 }
 
 TEST_F(SpritesTest, PrecacheImageLoadsModImagesOnly) {
-    eval(*host, "precacheImage('block') precacheImage('nothing') precacheImage('../block') precacheImage(nil)");
+    eval(*host,
+         "precacheImage('block') precacheImage('nothing') precacheImage('../block') precacheImage(nil)");
     EXPECT_TRUE(Paths::customImagesLoaded.count("block"));
     EXPECT_EQ(Paths::customImagesLoaded.size(), 1u);
 }
@@ -138,17 +139,23 @@ TEST_F(SpritesTest, AnimationsAutoPlayOnlyTheFirst) {
     EXPECT_EQ(sprite->animation.curAnim()->frames(), (std::vector<int>{0, 1, 2, 0}));
     EXPECT_FALSE(sprite->animation.curAnim()->looped);
 
-    eval(*host, "makeAnimatedLuaSprite('b', 'spinner') addAnimationByIndices('b', 'once', 'spin', '3,2', 30)");
+    eval(*host,
+         "makeAnimatedLuaSprite('b', 'spinner') addAnimationByIndices('b', 'once', 'spin', '3,2', 30)");
     EXPECT_EQ(made("b")->animation.name(), "once");
-    eval(*host, "addAnimationByPrefix('nobody', 'x', 'y') addAnimationByIndices('nobody', 'x', 'y', '1') "
-                "objectPlayAnimation('nobody', 'x')");
+    eval(*host,
+         "addAnimationByPrefix('nobody', 'x', 'y') addAnimationByIndices('nobody', 'x', 'y', '1') "
+         "objectPlayAnimation('nobody', 'x')");
     EXPECT_TRUE(debugLines().empty()) << "silent for a missing object";
 }
 
 TEST_F(SpritesTest, IndicesTexts) {
     const std::vector<std::pair<std::optional<std::string>, std::vector<int>>> table = {
-        {" 0,1, 2,x", {0, 1, 2, 0}}, {"4", {4}}, {"", {0}}, {std::nullopt, {0}},
-        {"-3,+2, 7y,", {-3, 2, 7, 0}}, {"  \t5 ,6  ", {5, 6}},
+        {" 0,1, 2,x", {0, 1, 2, 0}},
+        {"4", {4}},
+        {"", {0}},
+        {std::nullopt, {0}},
+        {"-3,+2, 7y,", {-3, 2, 7, 0}},
+        {"  \t5 ,6  ", {5, 6}},
     };
     for (const auto& [text, indices] : table)
         EXPECT_EQ(StompinLua::indicesFromText(text), indices) << text.value_or("(nil)");
@@ -173,10 +180,11 @@ TEST_F(SpritesTest, SizeFunctionsNameAMissingObject) {
     made("s")->scale.set(1, 1);
     eval(*host, "updateHitbox('s')");
     EXPECT_EQ(made("s")->width, 6);
-    for (const std::string call : {"setGraphicSize('nobody', 5)", "scaleObject('nobody', 1, 1)", "updateHitbox('nobody')",
-                                    "updateHitbox('camFollowPos')"}) {
+    for (const std::string call : {"setGraphicSize('nobody', 5)", "scaleObject('nobody', 1, 1)",
+                                   "updateHitbox('nobody')", "updateHitbox('camFollowPos')"}) {
         eval(*host, call);
-        const std::string missing = call.substr(call.find('\'') + 1, call.find('\'', call.find('\'') + 1) - call.find('\'') - 1);
+        const std::string missing =
+            call.substr(call.find('\'') + 1, call.find('\'', call.find('\'') + 1) - call.find('\'') - 1);
         EXPECT_EQ(lastLine(), "Couldnt find object: " + missing) << call;
     }
     eval(*host, "luaDebugMode = false");
@@ -188,8 +196,9 @@ TEST_F(SpritesTest, SizeFunctionsNameAMissingObject) {
 TEST_F(SpritesTest, CameraAndBlendAnswerWhetherTheObjectExists) {
     eval(*host, "makeLuaSprite('s', 'block')");
     const std::vector<std::pair<std::string, std::shared_ptr<FlxCamera>>> cameras = {
-        {"'hud'", game->camHUD},   {"'camhud'", game->camHUD}, {"'HUD'", game->camHUD}, {"'CamHUD'", game->camHUD},
-        {"'other'", game->camOther}, {"''", game->camGame},    {"nil", game->camGame},  {"'what'", game->camGame},
+        {"'hud'", game->camHUD},    {"'camhud'", game->camHUD},  {"'HUD'", game->camHUD},
+        {"'CamHUD'", game->camHUD}, {"'other'", game->camOther}, {"''", game->camGame},
+        {"nil", game->camGame},     {"'what'", game->camGame},
     };
     for (const auto& [name, camera] : cameras) {
         EXPECT_EQ(eval(*host, "setObjectCamera('s', " + name + ")"), Value(true)) << name;

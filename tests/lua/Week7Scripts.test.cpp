@@ -95,7 +95,8 @@ TEST_F(Week7ScriptsTest, TheCaveAndTheStalactiteScriptsRun) {
     }
     std::vector<std::string> complaints;
     for (const auto& line : state->luaDebugGroup->members)
-        if (auto* text = dynamic_cast<FlxText*>(line.get()); text && text->exists) complaints.push_back(text->text());
+        if (auto* text = dynamic_cast<FlxText*>(line.get()); text && text->exists)
+            complaints.push_back(text->text());
     EXPECT_TRUE(complaints.empty()) << complaints.front();
 }
 
@@ -116,7 +117,8 @@ TEST_F(Week7ScriptsTest, PictureOfTheCaveWithItsScriptSprites) {
     harness_->setDrawing(true);
     harness_->step(1);
     const HarnessFrame frame = harness_->readFrame();
-    const std::filesystem::path out = std::filesystem::path(VSQ_BUILD_DIR) / "pictures" / "week7-cave-scripts.png";
+    const std::filesystem::path out =
+        std::filesystem::path(VSQ_BUILD_DIR) / "pictures" / "week7-cave-scripts.png";
     std::filesystem::create_directories(out.parent_path());
     EXPECT_TRUE(frame.savePng(out.string())) << out;
     auto drip = state->modchartSprites.at("drip");

@@ -225,7 +225,8 @@ TEST_F(TitleStateTest, ASaveSetAsideAtStartIsToldOnceOnTheTitle) {
     title();
     ASSERT_EQ(NoticeBar::history().size(), 1u);
     const std::string& note = NoticeBar::history()[0];
-    EXPECT_EQ(note.rfind("The save stompin.json could not be read; it was kept as stompin.json.corrupt-", 0), 0u)
+    EXPECT_EQ(note.rfind("The save stompin.json could not be read; it was kept as stompin.json.corrupt-", 0),
+              0u)
         << note;
     EXPECT_TRUE(note.ends_with("; it starts empty")) << note;
     // Coming back to the title says nothing more.

@@ -73,7 +73,8 @@ public:
             add(text);
             y += 100;
         }
-        if (!FlxG::sound.music || !FlxG::sound.music->playing()) FlxG::sound.playMusic(Paths::music(TitleState::MUSIC));
+        if (!FlxG::sound.music || !FlxG::sound.music->playing())
+            FlxG::sound.playMusic(Paths::music(TitleState::MUSIC));
     }
 
     void update(double elapsed) override {

@@ -36,9 +36,11 @@ TEST_F(CountdownCameraTest, FiveTicksPlaceTheReceptorsShowReadySetGoAndLetTheGir
         int gfSpeed;
         std::vector<bool> dances;  // ticks 0 to 4
     };
-    for (const Case& c : {Case{1, {true, true, true, true, true}}, Case{2, {true, false, true, false, true}}}) {
+    for (const Case& c :
+         {Case{1, {true, true, true, true, true}}, Case{2, {true, false, true, false, true}}}) {
         SCOPED_TRACE(::testing::Message() << "gfSpeed " << c.gfSpeed);
-        auto state = playWithScript(chart("Tin Roof", Json::Value::array({section(false, Json::Value::array())})));
+        auto state =
+            playWithScript(chart("Tin Roof", Json::Value::array({section(false, Json::Value::array())})));
         ASSERT_TRUE(state->startedCountdown);
         EXPECT_EQ(state->playerStrums->length(), 4);
         EXPECT_DOUBLE_EQ(Conductor::songPosition, -Conductor::crochet * 5);
@@ -67,7 +69,8 @@ TEST_F(CountdownCameraTest, FiveTicksPlaceTheReceptorsShowReadySetGoAndLetTheGir
 }
 
 TEST_F(CountdownCameraTest, EachSectionAimsAtItsSingerWithTheCharactersCameraOffset) {
-    Json::Value sections = Json::Value::array({section(false, Json::Value::array()), section(true, Json::Value::array())});
+    Json::Value sections =
+        Json::Value::array({section(false, Json::Value::array()), section(true, Json::Value::array())});
     Json::Value unmarked = section(true, Json::Value::array());
     unmarked.erase("mustHitSection");
     sections.push_back(unmarked);
@@ -81,9 +84,9 @@ TEST_F(CountdownCameraTest, EachSectionAimsAtItsSingerWithTheCharactersCameraOff
         double x, y;
         const char* hook;
     };
-    for (const Case& c : {Case{0, dad.x + 150 + 50, dad.y - 100 + 20, "dad"},
-                          Case{1, bf.x - 100 - 50, bf.y - 100 + 20, "boyfriend"},
-                          Case{2, dad.x + 200, dad.y - 80, "dad"}}) {
+    for (const Case& c :
+         {Case{0, dad.x + 150 + 50, dad.y - 100 + 20, "dad"},
+          Case{1, bf.x - 100 - 50, bf.y - 100 + 20, "boyfriend"}, Case{2, dad.x + 200, dad.y - 80, "dad"}}) {
         SCOPED_TRACE(c.section);
         script_->calls.clear();
         state->moveCameraSection(c.section);
@@ -114,7 +117,7 @@ TEST_F(CountdownCameraTest, EachSectionAimsAtItsSingerWithTheCharactersCameraOff
 
 TEST_F(CountdownCameraTest, TheTutorialZoomsInOnTheOpponentAndOutOnThePlayerOneTweenAtATime) {
     auto state = play(chart("Tutorial", Json::Value::array({section(false, Json::Value::array()),
-                                                             section(true, Json::Value::array())})));
+                                                            section(true, Json::Value::array())})));
     state->camGame->zoom = 1;
     state->moveCameraSection(0);
     auto zoomIn = state->cameraTwn;

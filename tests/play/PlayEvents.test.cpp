@@ -37,8 +37,9 @@ TEST_F(EventsTest, HeyPicksItsSidesAndSeconds) {
         std::string who, seconds;
         double bf, gf;  // heyTimer afterwards; 0 = no cheer
     };
-    for (const Case& c : {Case{"GF ", "", 0, 0.6}, Case{"", "", 0.6, 0.6}, Case{"bf", "1.5", 1.5, 0},
-                          Case{"0", "-2", 0.6, 0}, Case{"girlfriend", "abc", 0, 0.6}, Case{"2", "0", 0.6, 0.6}}) {
+    for (const Case& c :
+         {Case{"GF ", "", 0, 0.6}, Case{"", "", 0.6, 0.6}, Case{"bf", "1.5", 1.5, 0}, Case{"0", "-2", 0.6, 0},
+          Case{"girlfriend", "abc", 0, 0.6}, Case{"2", "0", 0.6, 0.6}}) {
         state_->boyfriend->heyTimer = 0;
         state_->gf->heyTimer = 0;
         fire("Hey!", c.who, c.seconds);
@@ -90,13 +91,14 @@ TEST_F(EventsTest, ValuesThatAreNoNumbersFallBackOnTheirDefaults) {
     for (const Idle& c : {Idle{"gf ", state_->dad.get()}, Idle{"GF", state_->gf.get()},
                           Idle{"1", state_->boyfriend.get()}, Idle{"2", state_->gf.get()},
                           Idle{"boyfriend", state_->boyfriend.get()}, Idle{"x", state_->dad.get()}}) {
-        for (Character* c2 : {static_cast<Character*>(state_->boyfriend.get()), state_->gf.get(), state_->dad.get()})
+        for (Character* c2 :
+             {static_cast<Character*>(state_->boyfriend.get()), state_->gf.get(), state_->dad.get()})
             c2->idleSuffix.clear();
         fire("Alt Idle Animation", c.who, "-alt");
         EXPECT_EQ(c.target->idleSuffix, "-alt") << c.who;
     }
-    for (const Idle& c : {Idle{" BF ", state_->boyfriend.get()}, Idle{"2", state_->gf.get()},
-                          Idle{"7", state_->dad.get()}}) {
+    for (const Idle& c :
+         {Idle{" BF ", state_->boyfriend.get()}, Idle{"2", state_->gf.get()}, Idle{"7", state_->dad.get()}}) {
         c.target->specialAnim = false;
         fire("Play Animation", "singUP", c.who);
         EXPECT_TRUE(c.target->specialAnim) << c.who;

@@ -54,7 +54,8 @@ protected:
     // Taps every player note of the screen's chart at its time.
     void pressEveryNote(PlayState& state) {
         for (auto& n : state.unspawnNotes)
-            if (n->mustPress && !n->isSustainNote) harness_->keyTapAt(n->strumTime, LANE_KEYS[n->noteData], 40);
+            if (n->mustPress && !n->isSustainNote)
+                harness_->keyTapAt(n->strumTime, LANE_KEYS[n->noteData], 40);
     }
 
     void tap(int key) {
@@ -198,7 +199,8 @@ TEST_F(FlowTest, DeathOpensTheGameOverLoopAndRetryPlaysTheSongAgain) {
 
     // The loop music starts once the death animation is over, and loops.
     ASSERT_TRUE(harness_->runUntil(
-        [] { return FlxG::sound.music && FlxG::sound.music->playing() && FlxG::sound.music->looped; }, 60 * 10));
+        [] { return FlxG::sound.music && FlxG::sound.music->playing() && FlxG::sound.music->looped; },
+        60 * 10));
     const double songAt = Conductor::songPosition;
     harness_->step(30);
     EXPECT_EQ(state->subState, over) << "the overlay stays until the player chooses";
@@ -234,7 +236,8 @@ TEST_F(FlowTest, TwoAchievementsOfOneSongEndShowOneAfterTheOtherThenTheSongLeave
                 ended = harness_->time();
                 return true;
             }
-            if (state->achievementObj && (shown.empty() || shown.back().first != state->achievementObj.get())) {
+            if (state->achievementObj &&
+                (shown.empty() || shown.back().first != state->achievementObj.get())) {
                 shown.emplace_back(state->achievementObj.get(), harness_->time());
                 keep = state->achievementObj;
             }
@@ -254,10 +257,10 @@ TEST_F(FlowTest, TwoAchievementsOfOneSongEndShowOneAfterTheOtherThenTheSongLeave
 TEST_F(FlowTest, TheSongsEndChargesOnlyThePlayerNotesLeftThatCouldStillBeHit) {
     struct Case {
         const char* what;
-        double health;         // before the song ends
-        bool mustPress;        // the section's side
-        double time;           // of the one note, from the song's end (ms)
-        std::string type;      // note type
+        double health;     // before the song ends
+        bool mustPress;    // the section's side
+        double time;       // of the one note, from the song's end (ms)
+        std::string type;  // note type
         double healthAfter;
         bool dead;
     };
@@ -301,9 +304,10 @@ TEST_F(FlowTest, AWeeksMissingNextSongIsReportedAndTheRunGoesBackToTheMenu) {
     ASSERT_TRUE(runUntilLeft(state.get()));
     EXPECT_EQ(dynamic_cast<PlayState*>(FlxG::state()), nullptr);
     EXPECT_TRUE(logged("\"lost-step-hard\" could not be loaded; leaving the week"));
-    EXPECT_EQ(NoticeBar::lines(),
-              std::vector<std::string>{"Chart data/lost-step/lost-step-hard.json refused: no such file; the week "
-                                       "ends here"});
+    EXPECT_EQ(
+        NoticeBar::lines(),
+        std::vector<std::string>{"Chart data/lost-step/lost-step-hard.json refused: no such file; the week "
+                                 "ends here"});
     EXPECT_EQ(Highscore::getScore("Only Step", 0), 350) << "the song played still counts";
     EXPECT_FALSE(StoryProgress::weekCompleted["brokenweek"]);
 }

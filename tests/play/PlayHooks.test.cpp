@@ -85,7 +85,7 @@ TEST_F(HooksTest, OnlyANumberEqualToStopHoldsAnActionBack) {
          [this](PlayState& s) {
              s.health = 0;
              harness_->step(2);
-              return std::dynamic_pointer_cast<GameOverSubstate>(s.subState) != nullptr && s.isDead;
+             return std::dynamic_pointer_cast<GameOverSubstate>(s.subState) != nullptr && s.isDead;
          }},
         {"onRecalculateRating",
          [](PlayState& s) {

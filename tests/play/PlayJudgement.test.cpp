@@ -56,8 +56,8 @@ TEST_F(JudgementTest, TimingWindowsGiveTheirScoresAndTheComboDigitsShowFromTen) 
         int combo;
         size_t sprites;
     };
-    for (const Digits d : {Digits{0, 4}, Digits{1, 1}, Digits{9, 1}, Digits{10, 4}, Digits{999, 4},
-                           Digits{1234, 5}}) {
+    for (const Digits d :
+         {Digits{0, 4}, Digits{1, 1}, Digits{9, 1}, Digits{10, 4}, Digits{999, 4}, Digits{1234, 5}}) {
         state->combo = d.combo;
         auto n = std::make_shared<Note>(5000, 0);
         Conductor::songPosition = 5000;
@@ -90,12 +90,12 @@ TEST_F(JudgementTest, AccuracyNamesFollowTheRatingTable) {
         const char* name;
     };
     const double nan = std::nan("");
-    for (const Case c : {Case{0, 0, 0, 0, nan, "?"}, Case{3500, 10, 0, 0, 1.0, "Perfect!!"},
-                         Case{3150, 9, 1, 0, 0.9, "Sick!"}, Case{550, 2, 0, 0, 550.0 / 700, "Good"},
-                         Case{-10, 0, 1, 1, 0.0, "You Suck!"}, Case{10, 0, 1, 1, 1.0, "Perfect!!"},
-                         Case{245, 1, 0, 0, 0.7, "Good"}, Case{483, 2, 0, 0, 0.69, "Nice"},
-                         Case{70, 1, 0, 0, 0.2, "Poopy"}, Case{69, 1, 0, 0, 69.0 / 350, "You Suck!"},
-                         Case{-700, 1, 1, 0, 0.0, "You Suck!"}}) {
+    for (const Case c :
+         {Case{0, 0, 0, 0, nan, "?"}, Case{3500, 10, 0, 0, 1.0, "Perfect!!"},
+          Case{3150, 9, 1, 0, 0.9, "Sick!"}, Case{550, 2, 0, 0, 550.0 / 700, "Good"},
+          Case{-10, 0, 1, 1, 0.0, "You Suck!"}, Case{10, 0, 1, 1, 1.0, "Perfect!!"},
+          Case{245, 1, 0, 0, 0.7, "Good"}, Case{483, 2, 0, 0, 0.69, "Nice"}, Case{70, 1, 0, 0, 0.2, "Poopy"},
+          Case{69, 1, 0, 0, 69.0 / 350, "You Suck!"}, Case{-700, 1, 1, 0, 0.0, "You Suck!"}}) {
         state->songScore = c.score;
         state->songHits = c.hits;
         state->songMisses = c.misses;
@@ -120,8 +120,8 @@ TEST_F(JudgementTest, AccuracyNamesFollowTheRatingTable) {
 TEST_F(JudgementTest, GhostTappingCountsAnEmptyLaneOnlyAfterALowerLaneHadANote) {
     // Lane 0 at 1000, lane 3 at 2000, three notes of lane 1 at 3000, 3005 and 3030.
     ClientPrefs::ghostTapping = true;
-    auto state = playNotes(Json::Value::array(
-        {note(1000, 0), note(2000, 3), note(3000, 1), note(3005, 1), note(3030, 1)}));
+    auto state = playNotes(
+        Json::Value::array({note(1000, 0), note(2000, 3), note(3000, 1), note(3005, 1), note(3030, 1)}));
     harness_->keyTapAt(500, FlxKey::UP);      // nothing near: free
     harness_->keyTapAt(1000, FlxKey::RIGHT);  // lane 0 has a note, lane 3 none: a miss press
     harness_->keyTapAt(2000, FlxKey::LEFT);   // only lane 3 has a note, after lane 0: free
@@ -145,7 +145,8 @@ TEST_F(JudgementTest, GhostTappingCountsAnEmptyLaneOnlyAfterALowerLaneHadANote) 
     int living = 0;
     for (auto& n : stack) living += n->alive && !n->wasGoodHit;
     EXPECT_EQ(living, 1) << "the note 30 ms on waits for its own press";
-    EXPECT_TRUE(state->keysPressed[0] && state->keysPressed[1] && state->keysPressed[2] && state->keysPressed[3]);
+    EXPECT_TRUE(state->keysPressed[0] && state->keysPressed[1] && state->keysPressed[2] &&
+                state->keysPressed[3]);
 }
 
 TEST_F(JudgementTest, WithoutGhostTappingEveryEmptyPressCosts) {

@@ -795,8 +795,8 @@ TEST_F(PlayStateTest, TheSevenKeyPausesAndOpensTheChartEditorOnTheSameChart) {
     harness_->step(1, FRAME);
     EXPECT_TRUE(state->paused);
     EXPECT_FALSE(state->persistentUpdate);
-    ASSERT_TRUE(harness_->runUntil([] { return dynamic_cast<ChartingState*>(FlxG::state()) != nullptr; },
-                                   60 * 5));
+    ASSERT_TRUE(
+        harness_->runUntil([] { return dynamic_cast<ChartingState*>(FlxG::state()) != nullptr; }, 60 * 5));
     auto* editor = dynamic_cast<ChartingState*>(FlxG::state());
     EXPECT_EQ(editor->_song, PlayState::SONG);
 }

@@ -5,14 +5,14 @@
 #include "PlayFixture.hpp"
 #include "characters/Boyfriend.hpp"
 #include "characters/Character.hpp"
-#include "lua/StompinLua.hpp"
-#include "songdata/Song.hpp"
 #include "gfx/FlxCamera.hpp"
 #include "input/FlxKey.hpp"
+#include "lua/StompinLua.hpp"
 #include "play/GameOverSubstate.hpp"
 #include "play/Note.hpp"
 #include "play/PauseSubState.hpp"
 #include "play/StrumNote.hpp"
+#include "songdata/Song.hpp"
 #include "ui/FlxBar.hpp"
 
 TEST_F(PlayFixture, MidSongPictureOfTheStageStage) {
@@ -168,10 +168,15 @@ TEST_F(PlayFixture, TheShippedStagesShowTheGirlfriendUnlessSheSings) {
     useGameContent();
     boot();
     StompinLua::install();
-    const std::pair<const char*, const char*> songs[] = {
-        {"backyard-stomp", "backyard-stomp-hard"}, {"creepers", "creepers-hard"}, {"rook", "rook-hard"},
-        {"velvet-night", "velvet-night-hard"},     {"cocoa", "cocoa-hard"},       {"frost-hollow", "frost-hollow-hard"},
-        {"prefect", "prefect-hard"},               {"brambles", "brambles-hard"}, {"stalactite", "stalactite-hard"}};
+    const std::pair<const char*, const char*> songs[] = {{"backyard-stomp", "backyard-stomp-hard"},
+                                                         {"creepers", "creepers-hard"},
+                                                         {"rook", "rook-hard"},
+                                                         {"velvet-night", "velvet-night-hard"},
+                                                         {"cocoa", "cocoa-hard"},
+                                                         {"frost-hollow", "frost-hollow-hard"},
+                                                         {"prefect", "prefect-hard"},
+                                                         {"brambles", "brambles-hard"},
+                                                         {"stalactite", "stalactite-hard"}};
     for (const auto& [folder, file] : songs) {
         auto state = play(Song::loadFromJson(file, folder));
         harness_->step(2);

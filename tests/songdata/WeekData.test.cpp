@@ -184,9 +184,12 @@ TEST(WeekFileFormat, NewWeekIsWrittenInItsFixedOrder) {
     const std::string expected =
         "{\n"
         "\t\"songs\": [\n"
-        "\t\t[\n\t\t\t\"Hopscotch\",\n\t\t\t\"dad\",\n\t\t\t[\n\t\t\t\t146,\n\t\t\t\t113,\n\t\t\t\t253\n\t\t\t]\n\t\t],\n"
-        "\t\t[\n\t\t\t\"Fresh\",\n\t\t\t\"dad\",\n\t\t\t[\n\t\t\t\t146,\n\t\t\t\t113,\n\t\t\t\t253\n\t\t\t]\n\t\t],\n"
-        "\t\t[\n\t\t\t\"Rival Rumble\",\n\t\t\t\"dad\",\n\t\t\t[\n\t\t\t\t146,\n\t\t\t\t113,\n\t\t\t\t253\n\t\t\t]\n\t\t]\n"
+        "\t\t[\n\t\t\t\"Hopscotch\",\n\t\t\t\"dad\",\n\t\t\t[\n\t\t\t\t146,\n\t\t\t\t113,"
+        "\n\t\t\t\t253\n\t\t\t]\n\t\t],\n"
+        "\t\t[\n\t\t\t\"Fresh\",\n\t\t\t\"dad\",\n\t\t\t[\n\t\t\t\t146,\n\t\t\t\t113,\n\t\t\t\t253\n\t\t\t]"
+        "\n\t\t],\n"
+        "\t\t[\n\t\t\t\"Rival "
+        "Rumble\",\n\t\t\t\"dad\",\n\t\t\t[\n\t\t\t\t146,\n\t\t\t\t113,\n\t\t\t\t253\n\t\t\t]\n\t\t]\n"
         "\t],\n"
         "\t\"hideFreeplay\": false,\n"
         "\t\"weekBackground\": \"stage\",\n"
@@ -206,13 +209,11 @@ TEST(WeekFileFormat, SongColourClampsAndDefaults) {
         const char* entry;
         std::array<int, 3> colour;
     };
-    const Case cases[] = {{R"(["a", "dad", [1, 2, 3]])", {1, 2, 3}},
-                          {R"(["a", "dad", [255, 0]])", {146, 113, 253}},
-                          {R"(["a", "dad", [300, -5, 0]])", {255, 0, 0}},
-                          {R"(["a", "dad", [10.7, 20, 30, 40]])", {10, 20, 30}},
-                          {R"(["a", "dad"])", {146, 113, 253}},
-                          {R"(["a", "dad", "red"])", {146, 113, 253}},
-                          {R"(["a", "dad", [null, "x", 5]])", {0, 0, 5}}};
+    const Case cases[] = {
+        {R"(["a", "dad", [1, 2, 3]])", {1, 2, 3}},      {R"(["a", "dad", [255, 0]])", {146, 113, 253}},
+        {R"(["a", "dad", [300, -5, 0]])", {255, 0, 0}}, {R"(["a", "dad", [10.7, 20, 30, 40]])", {10, 20, 30}},
+        {R"(["a", "dad"])", {146, 113, 253}},           {R"(["a", "dad", "red"])", {146, 113, 253}},
+        {R"(["a", "dad", [null, "x", 5]])", {0, 0, 5}}};
     for (const Case& c : cases) EXPECT_EQ(WeekData::songColor(*Json::parse(c.entry)), c.colour) << c.entry;
 }
 
@@ -231,8 +232,9 @@ TEST(WeekFileFormat, LockTable) {
                           {R"({"weekBefore": "tutorial", "startUnlocked": false})", false, true}};
     for (const Case& c : cases) {
         const bool completed = c.completed;
-        EXPECT_EQ(WeekData::isLocked(*Json::parse(c.week),
-                                     [completed](const std::string& name) { return completed && name == "tutorial"; }),
+        EXPECT_EQ(WeekData::isLocked(
+                      *Json::parse(c.week),
+                      [completed](const std::string& name) { return completed && name == "tutorial"; }),
                   c.locked)
             << c.week << " " << c.completed;
     }

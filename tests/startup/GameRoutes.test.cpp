@@ -119,7 +119,8 @@ protected:
         options.height = 720;
         options.pullAudio = true;
         harness_ = std::make_unique<Harness>(options);
-        root_ = ApplicationMain::start({"--window-width=320", "--window-height=180"}, harness_->bootOptions());
+        root_ =
+            ApplicationMain::start({"--window-width=320", "--window-height=180"}, harness_->bootOptions());
         harness_->drive(*root_->game());
         harness_->setDrawing(false);
     }
@@ -367,12 +368,15 @@ TEST_F(GameRoutesTest, PreferencesChangedInTheOptionsHoldAfterARestart) {
     chooseOnMainMenu(*menu, "options");
     auto* options = reach<OptionsState>();
     ASSERT_NE(options, nullptr);
-    while (options->options[static_cast<size_t>(OptionsState::curSelected)] != "Preferences") press(FlxKey::DOWN);
+    while (options->options[static_cast<size_t>(OptionsState::curSelected)] != "Preferences")
+        press(FlxKey::DOWN);
     press(FlxKey::ENTER);
     harness_->step(10);
     ASSERT_NE(dynamic_cast<PreferencesSubstate*>(options->subState.get()), nullptr);
     auto selectRow = [&](const std::string& row) {
-        for (int i = 0; i < 40 && PreferencesSubstate::options[static_cast<size_t>(PreferencesSubstate::curSelected)] != row;
+        for (int i = 0;
+             i < 40 &&
+             PreferencesSubstate::options[static_cast<size_t>(PreferencesSubstate::curSelected)] != row;
              ++i)
             press(FlxKey::DOWN);
         ASSERT_EQ(PreferencesSubstate::options[static_cast<size_t>(PreferencesSubstate::curSelected)], row);
@@ -454,7 +458,8 @@ TEST_F(GameRoutesTest, GivingUpShowsTheGameOverAndAcceptPlaysTheSongAgain) {
     EXPECT_LT(dead, playing) << "on black, without the stage";
 
     press(FlxKey::ENTER);
-    ASSERT_TRUE(harness_->runUntil([] { return gameOver() == nullptr && current<PlayState>(); }, 10 * SECONDS));
+    ASSERT_TRUE(
+        harness_->runUntil([] { return gameOver() == nullptr && current<PlayState>(); }, 10 * SECONDS));
     ASSERT_TRUE(untilSongRuns(30 * SECONDS)) << "on " << currentName();
     EXPECT_EQ(PlayStateStatics::SONG->song(), song);
     EXPECT_GT(drawnPixels(), dead) << "the stage is back";

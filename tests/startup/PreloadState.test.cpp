@@ -77,7 +77,7 @@ TEST_F(PreloadStateTest, FadesInLoadsEveryImageFadesOutAndSwitchesToTheTitleEven
     auto sky = PreloadState::preloadedAssets["sky"];
     ASSERT_NE(cave, nullptr);
     ASSERT_NE(sky, nullptr);
-    EXPECT_EQ(cave->width, 4);  // the mod's copy
+    EXPECT_EQ(cave->width, 4);                // the mod's copy
     EXPECT_LT(cave->cpuBytes(), 4u * 4 * 4);  // kept packed until drawn
     EXPECT_EQ(cave->getPixel32(3, 3), 0xFFFFFFFFu);
     EXPECT_TRUE(cave->persist);

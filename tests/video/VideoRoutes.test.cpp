@@ -51,12 +51,18 @@ enum class Video { NeverEnds, Missing, Unreadable, CutShort, EndsEarly, EndsLate
 
 const char* nameOf(Video v) {
     switch (v) {
-        case Video::NeverEnds: return "never ends";
-        case Video::Missing: return "missing";
-        case Video::Unreadable: return "unreadable";
-        case Video::CutShort: return "cut short";
-        case Video::EndsEarly: return "ends early";
-        case Video::EndsLate: return "ends late";
+        case Video::NeverEnds:
+            return "never ends";
+        case Video::Missing:
+            return "missing";
+        case Video::Unreadable:
+            return "unreadable";
+        case Video::CutShort:
+            return "cut short";
+        case Video::EndsEarly:
+            return "ends early";
+        case Video::EndsLate:
+            return "ends late";
     }
     return "?";
 }

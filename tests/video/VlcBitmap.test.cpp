@@ -331,15 +331,17 @@ TEST(FrameFormat, SoftwarePicturesComeAsRv32AndGraphicsCardSurfacesAreRefused) {
         const char* offered;
         bool taken;
     };
-    const Case cases[] = {{"I420", true}, {"J420", true}, {"NV12", true}, {"I0AL", true}, {"RV32", true},
-                          {"VAOP", false}, {"VAO0", false}, {"VDV0", false}, {"VDV4", false}, {"VDO0", false}};
+    const Case cases[] = {{"I420", true},  {"J420", true},  {"NV12", true},  {"I0AL", true},
+                          {"RV32", true},  {"VAOP", false}, {"VAO0", false}, {"VDV0", false},
+                          {"VDV4", false}, {"VDO0", false}};
     for (const auto& c : cases) {
         vlc::FrameContext frame;
         void* opaque = &frame;
         char chroma[5] = {};
         std::memcpy(chroma, c.offered, 4);
         unsigned width = 64, height = 36, pitches[3] = {}, lines[3] = {};
-        const unsigned buffers = vlc::FrameContext::formatSetup(&opaque, chroma, &width, &height, pitches, lines);
+        const unsigned buffers =
+            vlc::FrameContext::formatSetup(&opaque, chroma, &width, &height, pitches, lines);
         SCOPED_TRACE(c.offered);
         EXPECT_EQ(buffers != 0, c.taken);
         std::lock_guard lock(frame.frameMutex);

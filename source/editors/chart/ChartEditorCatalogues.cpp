@@ -10,7 +10,8 @@
 
 namespace {
 bool endsWith(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 }  // namespace
 
@@ -23,7 +24,8 @@ std::vector<std::string> ChartEditorCatalogues::folders(const std::string& sub, 
     return out;
 }
 
-std::vector<std::string> ChartEditorCatalogues::namesIn(const std::string& folder, const std::string& extension) {
+std::vector<std::string> ChartEditorCatalogues::namesIn(const std::string& folder,
+                                                        const std::string& extension) {
     std::vector<std::string> names;
     if (!Paths::isSafeKey(folder) || !FileSystem::isDirectory(folder)) return names;
     for (const std::string& entry : FileSystem::readDirectory(folder)) {
@@ -99,7 +101,8 @@ const std::vector<std::pair<std::string, std::string>>& ChartEditorCatalogues::b
          "Sets GF head bopping speed,\nValue 1: 1 = Normal speed,\n2 = 1/2 speed, 4 = 1/4 speed etc.\n"
          "Used on Fresh during the beatbox parts.\n\nWarning: Value must be integer!"},
         {"Blackout Lights",
-         "Value 1: 0 = Turn off, 1 = Blue, 2 = Green,\n3 = Pink, 4 = Red, 5 = Orange, Anything else = Random."},
+         "Value 1: 0 = Turn off, 1 = Blue, 2 = Green,\n3 = Pink, 4 = Red, 5 = Orange, Anything else = "
+         "Random."},
         {"Kill Henchmen", "For Mom's songs, don't use this please, i love them :("},
         {"Add Camera Zoom",
          "Used on MATRON on that one \"hard\" part\nValue 1: Camera zoom add (Default: 0.015)\n"
@@ -107,17 +110,22 @@ const std::vector<std::pair<std::string, std::string>>& ChartEditorCatalogues::b
         {"BG Freaks Expression", "Should be used only in \"school\" Stage!"},
         {"Trigger BG Ghouls", "Should be used only in \"schoolEvil\" Stage!"},
         {"Play Animation",
-         "Plays an animation on a Character,\nonce the animation is completed,\nthe animation changes to Idle\n\n"
+         "Plays an animation on a Character,\nonce the animation is completed,\nthe animation changes to "
+         "Idle\n\n"
          "Value 1: Animation to play.\nValue 2: Character (Dad, BF, GF)"},
         {"Camera Follow Pos",
-         "Value 1: X\nValue 2: Y\n\nThe camera won't change the follow point\nafter using this, for getting it "
+         "Value 1: X\nValue 2: Y\n\nThe camera won't change the follow point\nafter using this, for getting "
+         "it "
          "back\nto normal, leave both values blank."},
         {"Alt Idle Animation",
-         "Sets a speciied suffix after the idle animation name.\nYou can use this to trigger 'idle-alt' if you "
-         "set\nValue 2 to -alt\n\nValue 1: Character to set (Dad, BF or GF)\nValue 2: New suffix (Leave it blank "
+         "Sets a speciied suffix after the idle animation name.\nYou can use this to trigger 'idle-alt' if "
+         "you "
+         "set\nValue 2 to -alt\n\nValue 1: Character to set (Dad, BF or GF)\nValue 2: New suffix (Leave it "
+         "blank "
          "to disable)"},
         {"Screen Shake",
-         "Value 1: Camera shake\nValue 2: HUD shake\n\nEvery value works as the following example: \"1, 0.05\".\n"
+         "Value 1: Camera shake\nValue 2: HUD shake\n\nEvery value works as the following example: \"1, "
+         "0.05\".\n"
          "The first number (1) is the duration.\nThe second number (0.05) is the intensity."},
         {"Change Character", "Value 1: Character to change (Dad, BF, GF)\nValue 2: New character's name"},
     };

@@ -96,8 +96,7 @@ double ChartEditorChart::sectionStartTime(const SongFile& song, int index) {
     double bpm = song.bpm();
     double pos = 0;
     for (int i = 0; i < index; ++i) {
-        if (const Json::Value* section = sectionAt(song, i))
-            bpm = tempoChange(*section).value_or(bpm);
+        if (const Json::Value* section = sectionAt(song, i)) bpm = tempoChange(*section).value_or(bpm);
         pos += 60000.0 / bpm * 4;
     }
     return pos;

@@ -65,10 +65,12 @@ void ChartSongTab::build() {
         ed.updateGrid();
     });
     auto save = std::make_shared<FlxUIButton>(110, 8, "Save", [&ed] { ed.saveLevel(); });
-    auto reloadAudio = std::make_shared<FlxUIButton>(save->x + 90, save->y, "Reload Audio", [&ed] { ed.reloadAudio(); });
-    auto reloadJson =
-        std::make_shared<FlxUIButton>(save->x + 90, save->y + 30, "Reload JSON", [&ed] { ed.loadJson(ed._song->song()); });
-    auto saveEvents = std::make_shared<FlxUIButton>(save->x, reloadJson->y, "Save Events", [&ed] { ed.saveEvents(); });
+    auto reloadAudio =
+        std::make_shared<FlxUIButton>(save->x + 90, save->y, "Reload Audio", [&ed] { ed.reloadAudio(); });
+    auto reloadJson = std::make_shared<FlxUIButton>(save->x + 90, save->y + 30, "Reload JSON",
+                                                    [&ed] { ed.loadJson(ed._song->song()); });
+    auto saveEvents =
+        std::make_shared<FlxUIButton>(save->x, reloadJson->y, "Save Events", [&ed] { ed.saveEvents(); });
     auto loadAutosave = std::make_shared<FlxUIButton>(reloadJson->x, reloadJson->y + 30, "Load Autosave",
                                                       [&ed] { ed.loadAutosave(); });
     auto loadEvents = std::make_shared<FlxUIButton>(loadAutosave->x, loadAutosave->y + 30, "Load Events",
@@ -110,22 +112,25 @@ void ChartSongTab::build() {
         [&ed, this](const std::string& id) { ed._song->json()["stage"] = nameAt(stages, id); });
     ed.stageDropDown->setSelectedLabel(Json::getStringOr(song.json(), "stage"));
 
-    ed.noteSkinInputText =
-        std::make_shared<FlxUIInputText>(10, opponent->y + 50, 150, Json::getStringOr(song.json(), "arrowSkin"), 8);
-    ed.noteSplashesInputText = std::make_shared<FlxUIInputText>(
-        ed.noteSkinInputText->x, ed.noteSkinInputText->y + 35, 150, Json::getStringOr(song.json(), "splashSkin"), 8);
-    auto changeNotes = std::make_shared<FlxUIButton>(ed.noteSplashesInputText->x + 5, ed.noteSplashesInputText->y + 20,
-                                                     "Change Notes", [&ed] {
-                                                         ed._song->json()["arrowSkin"] = ed.noteSkinInputText->text();
-                                                         ed.updateGrid();
-                                                     });
+    ed.noteSkinInputText = std::make_shared<FlxUIInputText>(10, opponent->y + 50, 150,
+                                                            Json::getStringOr(song.json(), "arrowSkin"), 8);
+    ed.noteSplashesInputText =
+        std::make_shared<FlxUIInputText>(ed.noteSkinInputText->x, ed.noteSkinInputText->y + 35, 150,
+                                         Json::getStringOr(song.json(), "splashSkin"), 8);
+    auto changeNotes = std::make_shared<FlxUIButton>(
+        ed.noteSplashesInputText->x + 5, ed.noteSplashesInputText->y + 20, "Change Notes", [&ed] {
+            ed._song->json()["arrowSkin"] = ed.noteSkinInputText->text();
+            ed.updateGrid();
+        });
     ed.blockPressWhileTypingOn.push_back(ed.noteSkinInputText);
     ed.blockPressWhileTypingOn.push_back(ed.noteSplashesInputText);
-    for (const auto& list : {boyfriend, girlfriend, opponent, ed.stageDropDown}) ed.blockPressWhileScrolling.push_back(list);
+    for (const auto& list : {boyfriend, girlfriend, opponent, ed.stageDropDown})
+        ed.blockPressWhileScrolling.push_back(list);
 
     page->add(ed.UI_songTitle);
     page->add(voices);
-    for (const auto& button : {clearEvents, clearNotes, save, saveEvents, reloadAudio, reloadJson, loadAutosave, loadEvents})
+    for (const auto& button :
+         {clearEvents, clearNotes, save, saveEvents, reloadAudio, reloadJson, loadAutosave, loadEvents})
         page->add(button);
     page->add(bpm);
     page->add(speed);
@@ -175,7 +180,8 @@ void ChartSectionTab::build() {
     auto clear = std::make_shared<FlxUIButton>(10, 210, "Clear", [this] { clearSection(); });
     auto swap = std::make_shared<FlxUIButton>(10, 240, "Swap section", [this] { swapSection(); });
     countStepper = std::make_shared<FlxUINumericStepper>(110, 276, 1, 1, -999, 999, 0);
-    auto copyLast = std::make_shared<FlxUIButton>(10, 270, "Copy last section", [this] { copyLastSection(); });
+    auto copyLast =
+        std::make_shared<FlxUIButton>(10, 270, "Copy last section", [this] { copyLastSection(); });
     copyLast->resize(80, 30);
 
     page->add(ed.stepperLength);
@@ -206,14 +212,15 @@ void ChartSectionTab::copySection() {
     const Json::Value* section = editor_.currentSection();
     notesCopied = Json::Value::array();
     sectionToCopy = ChartingState::curSection;
-    if (const Json::Value* notes = section ? Json::getArray(*section, "sectionNotes") : nullptr) notesCopied = *notes;
+    if (const Json::Value* notes = section ? Json::getArray(*section, "sectionNotes") : nullptr)
+        notesCopied = *notes;
 }
 
 void ChartSectionTab::pasteSection() {
     Json::Value* section = editor_.currentSection();
     if (!section) return;
-    const double shift = Conductor::stepCrochet *
-                         (Json::getInt(*section, "lengthInSteps") * (ChartingState::curSection - sectionToCopy));
+    const double shift = Conductor::stepCrochet * (Json::getInt(*section, "lengthInSteps") *
+                                                   (ChartingState::curSection - sectionToCopy));
     Log::trace("Time to add: " + Json::stringify(shift));
     ChartEditorChart::appendShifted(*section, notesCopied, shift);
     editor_.updateGrid();
@@ -232,7 +239,8 @@ void ChartSectionTab::swapSection() {
 
 void ChartSectionTab::copyLastSection() {
     const int n = Std::toInt(countStepper->value());
-    ChartEditorChart::copyFromSectionsBack(*editor_._song, ChartingState::curSection, n, Conductor::stepCrochet);
+    ChartEditorChart::copyFromSectionsBack(*editor_._song, ChartingState::curSection, n,
+                                           Conductor::stepCrochet);
     editor_.updateGrid();
 }
 
@@ -317,16 +325,17 @@ void ChartingTab::build() {
     ChartingState& ed = editor_;
     page = newPage(ed, "Charting");
     ed.metronome = std::make_shared<FlxUICheckBox>(10, 15, "", "", "Metronome Enabled", 100);
-    ed.disableAutoScrolling =
-        std::make_shared<FlxUICheckBox>(ed.metronome->x + 120, ed.metronome->y, "", "", "Disable Autoscroll (Not Recommended)", 120);
+    ed.disableAutoScrolling = std::make_shared<FlxUICheckBox>(ed.metronome->x + 120, ed.metronome->y, "", "",
+                                                              "Disable Autoscroll (Not Recommended)", 120);
     ed.metronomeStepper = std::make_shared<FlxUINumericStepper>(15, 55, 5, 1, 1, 1500, 1);
     ed.metronomeStepper->setValue(ed._song->bpm());
-    ed.metronomeOffsetStepper = std::make_shared<FlxUINumericStepper>(ed.metronomeStepper->x + 100, 55, 25, 0, 0, 1000, 1);
+    ed.metronomeOffsetStepper =
+        std::make_shared<FlxUINumericStepper>(ed.metronomeStepper->x + 100, 55, 25, 0, 0, 1000, 1);
     auto redraw = [&ed] { ed.updateWaveform(); };
     ed.waveformEnabled = std::make_shared<FlxUICheckBox>(10, 90, "", "", "Visible Waveform", 100);
     ed.waveformEnabled->callback = redraw;
-    ed.waveformUseInstrumental =
-        std::make_shared<FlxUICheckBox>(ed.waveformEnabled->x + 120, 90, "", "", "Waveform for Instrumental", 100);
+    ed.waveformUseInstrumental = std::make_shared<FlxUICheckBox>(ed.waveformEnabled->x + 120, 90, "", "",
+                                                                 "Waveform for Instrumental", 100);
     ed.waveformUseInstrumental->callback = redraw;
     ed.instVolume = std::make_shared<FlxUINumericStepper>(ed.metronomeStepper->x, 270, 0.1, 1, 0, 1, 1);
     ed.instVolume->setValue(ed.instVolumeLevel());
@@ -335,9 +344,11 @@ void ChartingTab::build() {
     ed.voicesVolume->setValue(ed.vocals ? ed.vocals->volume() : 1);
     ed.voicesVolume->name = "voices_volume";
 
-    ed.check_mute_inst = std::make_shared<FlxUICheckBox>(10, 310, "", "", "Mute Instrumental (in editor)", 100);
+    ed.check_mute_inst =
+        std::make_shared<FlxUICheckBox>(10, 310, "", "", "Mute Instrumental (in editor)", 100);
     ed.check_mute_inst->callback = [&ed] { ed.setInstVolume(ed.check_mute_inst->checked() ? 0 : 1); };
-    muteVocals = std::make_shared<FlxUICheckBox>(ed.check_mute_inst->x + 120, 310, "", "", "Mute Vocals (in editor)", 100);
+    muteVocals = std::make_shared<FlxUICheckBox>(ed.check_mute_inst->x + 120, 310, "", "",
+                                                 "Mute Vocals (in editor)", 100);
     muteVocals->callback = [&ed, this] {
         if (ed.vocals) ed.vocals->setVolume(muteVocals->checked() ? 0 : 1);
     };

@@ -34,7 +34,8 @@ public:
 
     // What the test play does when it starts: a host for each used note type with a script under
     // `mods` (in the order given), each stopped and dropped 0.1 s later. Answers the hosts made.
-    static std::vector<std::shared_ptr<EditorLua>> startNoteTypeScripts(const std::vector<std::string>& noteTypes);
+    static std::vector<std::shared_ptr<EditorLua>> startNoteTypeScripts(
+        const std::vector<std::string>& noteTypes);
     static void registerMembers();
 
     // Null when loading failed and after stop.

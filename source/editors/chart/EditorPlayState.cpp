@@ -134,7 +134,8 @@ void EditorPlayState::create() {
     }
     noteTypeMap.clear();
 
-    scoreTxt = hudText(0, FlxG::height - 50, FlxG::width, "Hits: 0 | Misses: 0", 20, FlxTextAlign::CENTER, 1.25);
+    scoreTxt =
+        hudText(0, FlxG::height - 50, FlxG::width, "Hits: 0 | Misses: 0", 20, FlxTextAlign::CENTER, 1.25);
     scoreTxt->visible = !ClientPrefs::hideHud;
     add(scoreTxt);
     beatTxt = hudText(10, 610, FlxG::width, "Beat: 0", 20, FlxTextAlign::LEFT, 1.25);
@@ -150,7 +151,8 @@ void EditorPlayState::create() {
 void EditorPlayState::generateStaticArrows(int player) {
     for (int i = 0; i < 4; ++i) {
         auto arrow = std::make_shared<StrumNote>(
-            ClientPrefs::middleScroll ? PlayState::STRUM_X_MIDDLESCROLL : PlayState::STRUM_X, strumLine->y, i, player);
+            ClientPrefs::middleScroll ? PlayState::STRUM_X_MIDDLESCROLL : PlayState::STRUM_X, strumLine->y, i,
+            player);
         arrow->alpha = 0;
         TweenOptions options;
         options.ease = FlxEase::circOut;
@@ -230,7 +232,8 @@ void EditorPlayState::update(double elapsed) {
     if (!unspawnNotes.empty() && unspawnNotes.front()) {
         const double window = s < 1 ? SPAWN_WINDOW_MS / s : SPAWN_WINDOW_MS;
         size_t taken = 0;
-        while (taken < unspawnNotes.size() && unspawnNotes[taken]->strumTime - Conductor::songPosition < window) {
+        while (taken < unspawnNotes.size() &&
+               unspawnNotes[taken]->strumTime - Conductor::songPosition < window) {
             notes->add(unspawnNotes[taken]);
             ++taken;
         }
@@ -279,7 +282,8 @@ void EditorPlayState::updateNote(const std::shared_ptr<Note>& d, const NoteScrol
         const auto snapshot = notes->members;
         for (const auto& other : snapshot) {
             if (!other || other == d || !other->alive || other->noteData != d->noteData ||
-                other->isSustainNote != d->isSustainNote || std::abs(other->strumTime - d->strumTime) >= DUPLICATE_MS)
+                other->isSustainNote != d->isSustainNote ||
+                std::abs(other->strumTime - d->strumTime) >= DUPLICATE_MS)
                 continue;
             removeNote(other);
         }

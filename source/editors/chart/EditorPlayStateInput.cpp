@@ -242,7 +242,8 @@ void EditorPlayState::popUpScore(const Note& note) {
 void EditorPlayState::spawnNoteSplashOnNote(const Note& note) {
     if (!ClientPrefs::noteSplashes) return;
     if (note.noteData < 0 || note.noteData >= playerStrums->length()) return;
-    if (auto& strum = playerStrums->members[note.noteData]) spawnNoteSplash(strum->x, strum->y, note.noteData, &note);
+    if (auto& strum = playerStrums->members[note.noteData])
+        spawnNoteSplash(strum->x, strum->y, note.noteData, &note);
 }
 
 void EditorPlayState::spawnNoteSplash(double x, double y, int lane, const Note* note) {

@@ -37,7 +37,8 @@ std::vector<int> CharacterEditorState::parseIndices(const std::string& text) {
     size_t start = 0;
     for (;;) {
         size_t comma = trimmed.find(',', start);
-        pieces.push_back(trimmed.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        pieces.push_back(
+            trimmed.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
@@ -56,13 +57,14 @@ void CharacterEditorState::addAnimationsUI() {
     tab->name = "Animations";
 
     animationInputText = std::make_shared<FlxUIInputText>(15, 85, 80, "", 8);
-    animationNameInputText = std::make_shared<FlxUIInputText>(animationInputText->x, animationInputText->y + 35, 150, "", 8);
-    animationIndicesInputText =
-        std::make_shared<FlxUIInputText>(animationNameInputText->x, animationNameInputText->y + 40, 250, "", 8);
-    animationNameFramerate =
-        std::make_shared<FlxUINumericStepper>(animationInputText->x + 170, animationInputText->y, 1, 24, 0, 240, 0);
-    animationLoopCheckBox = std::make_shared<FlxUICheckBox>(animationNameInputText->x + 170,
-                                                            animationNameInputText->y - 1, "", "", "Should it Loop?", 100);
+    animationNameInputText =
+        std::make_shared<FlxUIInputText>(animationInputText->x, animationInputText->y + 35, 150, "", 8);
+    animationIndicesInputText = std::make_shared<FlxUIInputText>(animationNameInputText->x,
+                                                                 animationNameInputText->y + 40, 250, "", 8);
+    animationNameFramerate = std::make_shared<FlxUINumericStepper>(animationInputText->x + 170,
+                                                                   animationInputText->y, 1, 24, 0, 240, 0);
+    animationLoopCheckBox = std::make_shared<FlxUICheckBox>(
+        animationNameInputText->x + 170, animationNameInputText->y - 1, "", "", "Should it Loop?", 100);
 
     animationDropDown = std::make_shared<FlxUIDropDownMenuCustom>(
         15, animationInputText->y - 55, FlxUIDropDownMenuCustom::makeStrIdLabelArray({""}, true),
@@ -70,22 +72,24 @@ void CharacterEditorState::addAnimationsUI() {
             if (auto index = Std::parseInt(id)) chooseAnimation(*index);
         });
     ghostDropDown = std::make_shared<FlxUIDropDownMenuCustom>(
-        animationDropDown->x + 150, animationDropDown->y, FlxUIDropDownMenuCustom::makeStrIdLabelArray({""}, true),
-        [this](const std::string& id) {
+        animationDropDown->x + 150, animationDropDown->y,
+        FlxUIDropDownMenuCustom::makeStrIdLabelArray({""}, true), [this](const std::string& id) {
             if (auto index = Std::parseInt(id)) chooseGhost(*index);
         });
 
     auto addUpdateButton = std::make_shared<FlxUIButton>(70, animationIndicesInputText->y + 30, "Add/Update",
                                                          [this] { addOrUpdateAnimation(); });
-    auto removeButton =
-        std::make_shared<FlxUIButton>(180, animationIndicesInputText->y + 30, "Remove", [this] { removeAnimation(); });
+    auto removeButton = std::make_shared<FlxUIButton>(180, animationIndicesInputText->y + 30, "Remove",
+                                                      [this] { removeAnimation(); });
 
     tab->add(labelAbove(animationDropDown->x, animationDropDown->y, "Animations:"));
     tab->add(labelAbove(ghostDropDown->x, ghostDropDown->y, "Animation Ghost:"));
     tab->add(labelAbove(animationInputText->x, animationInputText->y, "Animation name:"));
     tab->add(labelAbove(animationNameFramerate->x, animationNameFramerate->y, "Framerate:"));
-    tab->add(labelAbove(animationNameInputText->x, animationNameInputText->y, "Animation on .XML/.TXT file:"));
-    tab->add(labelAbove(animationIndicesInputText->x, animationIndicesInputText->y, "ADVANCED - Animation Indices:"));
+    tab->add(
+        labelAbove(animationNameInputText->x, animationNameInputText->y, "Animation on .XML/.TXT file:"));
+    tab->add(labelAbove(animationIndicesInputText->x, animationIndicesInputText->y,
+                        "ADVANCED - Animation Indices:"));
     tab->add(animationInputText);
     tab->add(animationNameInputText);
     tab->add(animationIndicesInputText);

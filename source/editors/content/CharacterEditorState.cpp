@@ -66,9 +66,9 @@ void CharacterEditorState::destroy() {
 
 std::string CharacterEditorState::tipText() {
     const std::string gap = "\n\t\t\t\n";
-    return "E/Q - Camera Zoom In/Out" + gap + "JKLI - Move Camera" + gap + "\t\t\t\n" + "W/S - Previous/Next Animation" +
-           gap + "Space - Play Animation" + gap + "Arrow Keys - Move Character Offset" + gap +
-           "Hold Shift to Move 10x faster\n";
+    return "E/Q - Camera Zoom In/Out" + gap + "JKLI - Move Camera" + gap + "\t\t\t\n" +
+           "W/S - Previous/Next Animation" + gap + "Space - Play Animation" + gap +
+           "Arrow Keys - Move Character Offset" + gap + "Hold Shift to Move 10x faster\n";
 }
 
 void CharacterEditorState::create() {
@@ -108,7 +108,8 @@ void CharacterEditorState::create() {
     healthBarBG->cameras = {camHUD};
     // The bar's picture is dark, so a tint alone would not show the colour: a white strip inside
     // its rim takes the same tint.
-    healthBarFill = std::make_shared<FlxSprite>(healthBarBG->x + HEALTH_BAR_RIM, healthBarBG->y + HEALTH_BAR_RIM);
+    healthBarFill =
+        std::make_shared<FlxSprite>(healthBarBG->x + HEALTH_BAR_RIM, healthBarBG->y + HEALTH_BAR_RIM);
     healthBarFill->makeGraphic(std::max(1, Std::toInt(healthBarBG->width) - 2 * HEALTH_BAR_RIM),
                                std::max(1, Std::toInt(healthBarBG->height) - 2 * HEALTH_BAR_RIM),
                                FlxColor::WHITE);
@@ -126,8 +127,8 @@ void CharacterEditorState::create() {
     dumbTexts->cameras = {camHUD};
 
     textAnim = std::make_shared<FlxText>(300, 16);
-    textAnim->setFormat(Paths::font("vcr.ttf"), 16, FlxColor::WHITE, FlxTextAlign::RIGHT, FlxTextBorderStyle::OUTLINE,
-                        FlxColor::BLACK);
+    textAnim->setFormat(Paths::font("vcr.ttf"), 16, FlxColor::WHITE, FlxTextAlign::RIGHT,
+                        FlxTextBorderStyle::OUTLINE, FlxColor::BLACK);
     textAnim->setBorderSize(1);
     textAnim->setSize(32);
     textAnim->scrollFactor.set(0, 0);
@@ -146,14 +147,16 @@ void CharacterEditorState::create() {
     std::erase(shownTips, '\t');
     auto tips = std::make_shared<FlxText>(FlxG::width - 20, FlxG::height, 0, shownTips, 12);
     tips->cameras = {camHUD};
-    tips->setFormat("", 12, FlxColor::WHITE, FlxTextAlign::CENTER, FlxTextBorderStyle::OUTLINE, FlxColor::BLACK);
+    tips->setFormat("", 12, FlxColor::WHITE, FlxTextAlign::CENTER, FlxTextBorderStyle::OUTLINE,
+                    FlxColor::BLACK);
     tips->setBorderSize(1);
     tips->scrollFactor.set(0, 0);
     tips->x -= tips->width;
     tips->y -= tips->height - 10;
     add(tips);
 
-    UI_box = std::make_shared<FlxUITabMenu>(nullptr, std::vector<FlxUITabMenu::TabDef>{{"Settings", "Settings"}}, true);
+    UI_box = std::make_shared<FlxUITabMenu>(
+        nullptr, std::vector<FlxUITabMenu::TabDef>{{"Settings", "Settings"}}, true);
     UI_box->cameras = {camMenu};
     UI_box->resize(250, 120);
     UI_box->x = FlxG::width - 275;
@@ -161,7 +164,8 @@ void CharacterEditorState::create() {
     UI_box->scrollFactor.set(0, 0);
 
     UI_characterbox = std::make_shared<FlxUITabMenu>(
-        nullptr, std::vector<FlxUITabMenu::TabDef>{{"Character", "Character"}, {"Animations", "Animations"}}, true);
+        nullptr, std::vector<FlxUITabMenu::TabDef>{{"Character", "Character"}, {"Animations", "Animations"}},
+        true);
     UI_characterbox->cameras = {camMenu};
     UI_characterbox->resize(350, 250);
     UI_characterbox->x = UI_box->x - 100;
@@ -230,9 +234,11 @@ void CharacterEditorState::reloadBGs() {
     clearGroup(*bgLayer);
     double playerXDifference = character && character->isPlayer ? PLAYER_SHIFT_X : 0;
     if (!onPixelBG) {
-        auto back = std::make_shared<BGSprite>("stageback", OFFSET_X - 600 - playerXDifference, -300, 0.9, 0.9);
+        auto back =
+            std::make_shared<BGSprite>("stageback", OFFSET_X - 600 - playerXDifference, -300, 0.9, 0.9);
         bgLayer->add(back);
-        auto front = std::make_shared<BGSprite>("stagefront", OFFSET_X - 650 - playerXDifference, 500, 0.9, 0.9);
+        auto front =
+            std::make_shared<BGSprite>("stagefront", OFFSET_X - 650 - playerXDifference, 500, 0.9, 0.9);
         front->setGraphicSize(std::trunc(front->width * 1.1));
         front->updateHitbox();
         bgLayer->add(front);
@@ -267,12 +273,14 @@ void CharacterEditorState::reloadBGs() {
     bgLayer->add(trees);
 
     const double widShit = std::trunc(sky->width * 6);
-    for (const auto& sprite : {std::static_pointer_cast<FlxSprite>(sky), std::static_pointer_cast<FlxSprite>(school),
-                               std::static_pointer_cast<FlxSprite>(street)})
+    for (const auto& sprite :
+         {std::static_pointer_cast<FlxSprite>(sky), std::static_pointer_cast<FlxSprite>(school),
+          std::static_pointer_cast<FlxSprite>(street)})
         sprite->setGraphicSize(widShit);
     trees->setGraphicSize(std::trunc(widShit * 1.4));
-    for (const auto& sprite : {std::static_pointer_cast<FlxSprite>(sky), std::static_pointer_cast<FlxSprite>(school),
-                               std::static_pointer_cast<FlxSprite>(street), trees})
+    for (const auto& sprite :
+         {std::static_pointer_cast<FlxSprite>(sky), std::static_pointer_cast<FlxSprite>(school),
+          std::static_pointer_cast<FlxSprite>(street), trees})
         sprite->updateHitbox();
     changeBGbutton->getLabel()->setText("Regular BG");
 }
@@ -296,7 +304,8 @@ void CharacterEditorState::reloadGhost() {
 }
 
 std::string CharacterEditorState::offsetLine(const std::string& name, const std::vector<double>& offsets) {
-    return name + ": [" + Std::string(elementOr0(offsets, 0)) + "," + Std::string(elementOr0(offsets, 1)) + "]";
+    return name + ": [" + Std::string(elementOr0(offsets, 0)) + "," + Std::string(elementOr0(offsets, 1)) +
+           "]";
 }
 
 void CharacterEditorState::genBoyOffsets() {
@@ -304,7 +313,8 @@ void CharacterEditorState::genBoyOffsets() {
     int i = 0;
     for (const auto& [name, pair] : character->animOffsets) {
         auto text = std::make_shared<FlxText>(10, 20 + 18 * i, 0, offsetLine(name, pair), 15);
-        text->setFormat("", 16, FlxColor::WHITE, FlxTextAlign::CENTER, FlxTextBorderStyle::OUTLINE, FlxColor::BLACK);
+        text->setFormat("", 16, FlxColor::WHITE, FlxTextAlign::CENTER, FlxTextBorderStyle::OUTLINE,
+                        FlxColor::BLACK);
         text->scrollFactor.set(0, 0);
         text->setBorderSize(1);
         dumbTexts->add(text);
@@ -332,9 +342,9 @@ void CharacterEditorState::updatePointerPos() {
 }
 
 void CharacterEditorState::updatePresence() {
-    DiscordClient::changePresence("Character Editor", "Character: " + daAnim,
-                                  leHealthIcon ? std::optional<std::string>(leHealthIcon->getCharacter())
-                                               : std::nullopt);
+    DiscordClient::changePresence(
+        "Character Editor", "Character: " + daAnim,
+        leHealthIcon ? std::optional<std::string>(leHealthIcon->getCharacter()) : std::nullopt);
 }
 
 std::string CharacterEditorState::characterText() const {

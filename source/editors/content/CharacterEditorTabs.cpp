@@ -77,21 +77,21 @@ void CharacterEditorState::addCharacterUI() {
     tab->name = "Character";
 
     imageInputText = std::make_shared<FlxUIInputText>(15, 30, 200, "characters/BOYFRIEND", 8);
-    auto reloadImage = std::make_shared<FlxUIButton>(imageInputText->x + 210, imageInputText->y - 3, "Reload Image",
-                                                     [this] {
-                                                         character->imageFile = imageInputText->text();
-                                                         reloadCharacterImage();
-                                                         if (character->animation.curAnim())
-                                                             character->playAnim(character->animation.name(), true);
-                                                     });
-    healthIconInputText = std::make_shared<FlxUIInputText>(15, imageInputText->y + 35, 75,
-                                                           leHealthIcon->getCharacter(), 8);
+    auto reloadImage =
+        std::make_shared<FlxUIButton>(imageInputText->x + 210, imageInputText->y - 3, "Reload Image", [this] {
+            character->imageFile = imageInputText->text();
+            reloadCharacterImage();
+            if (character->animation.curAnim()) character->playAnim(character->animation.name(), true);
+        });
+    healthIconInputText =
+        std::make_shared<FlxUIInputText>(15, imageInputText->y + 35, 75, leHealthIcon->getCharacter(), 8);
     singDurationStepper =
         std::make_shared<FlxUINumericStepper>(15, healthIconInputText->y + 45, 0.1, 4, 0, 999, 1);
-    scaleStepper = std::make_shared<FlxUINumericStepper>(15, singDurationStepper->y + 40, 0.1, 1, 0.05, 10, 1);
+    scaleStepper =
+        std::make_shared<FlxUINumericStepper>(15, singDurationStepper->y + 40, 0.1, 1, 0.05, 10, 1);
 
-    flipXCheckBox =
-        std::make_shared<FlxUICheckBox>(singDurationStepper->x + 80, singDurationStepper->y, "", "", "Flip X", 50);
+    flipXCheckBox = std::make_shared<FlxUICheckBox>(singDurationStepper->x + 80, singDurationStepper->y, "",
+                                                    "", "Flip X", 50);
     flipXCheckBox->setChecked(character->flipX);
     if (character->isPlayer) flipXCheckBox->setChecked(!flipXCheckBox->checked());
     flipXCheckBox->callback = [this] { toggleFlipX(); };
@@ -101,7 +101,8 @@ void CharacterEditorState::addCharacterUI() {
     noAntialiasingCheckBox->setChecked(character->noAntialiasing);
     noAntialiasingCheckBox->callback = [this] {
         character->antialiasing = false;
-        if (!noAntialiasingCheckBox->checked() && ClientPrefs::globalAntialiasing) character->antialiasing = true;
+        if (!noAntialiasingCheckBox->checked() && ClientPrefs::globalAntialiasing)
+            character->antialiasing = true;
         character->noAntialiasing = noAntialiasingCheckBox->checked();
         ghostChar->antialiasing = character->antialiasing;
         markChanged();
@@ -109,22 +110,22 @@ void CharacterEditorState::addCharacterUI() {
 
     positionXStepper = std::make_shared<FlxUINumericStepper>(flipXCheckBox->x + 110, flipXCheckBox->y, 10,
                                                              at(character->positionArray, 0), -9000, 9000, 0);
-    positionYStepper = std::make_shared<FlxUINumericStepper>(positionXStepper->x + 60, positionXStepper->y, 10,
-                                                             at(character->positionArray, 1), -9000, 9000, 0);
+    positionYStepper = std::make_shared<FlxUINumericStepper>(
+        positionXStepper->x + 60, positionXStepper->y, 10, at(character->positionArray, 1), -9000, 9000, 0);
     positionCameraXStepper = std::make_shared<FlxUINumericStepper>(
         positionXStepper->x, positionXStepper->y + 40, 10, at(character->cameraPosition, 0), -9000, 9000, 0);
     positionCameraYStepper = std::make_shared<FlxUINumericStepper>(
         positionYStepper->x, positionYStepper->y + 40, 10, at(character->cameraPosition, 1), -9000, 9000, 0);
 
-    auto saveButton = std::make_shared<FlxUIButton>(reloadImage->x, noAntialiasingCheckBox->y + 40, "Save Character",
-                                                    [this] { saveCharacter(); });
+    auto saveButton = std::make_shared<FlxUIButton>(reloadImage->x, noAntialiasingCheckBox->y + 40,
+                                                    "Save Character", [this] { saveCharacter(); });
 
-    healthColorStepperR = std::make_shared<FlxUINumericStepper>(singDurationStepper->x, saveButton->y, 20,
-                                                                colourAt(character->healthColorArray, 0), 0, 255, 0);
-    healthColorStepperG = std::make_shared<FlxUINumericStepper>(singDurationStepper->x + 65, saveButton->y, 20,
-                                                                colourAt(character->healthColorArray, 1), 0, 255, 0);
-    healthColorStepperB = std::make_shared<FlxUINumericStepper>(singDurationStepper->x + 130, saveButton->y, 20,
-                                                                colourAt(character->healthColorArray, 2), 0, 255, 0);
+    healthColorStepperR = std::make_shared<FlxUINumericStepper>(
+        singDurationStepper->x, saveButton->y, 20, colourAt(character->healthColorArray, 0), 0, 255, 0);
+    healthColorStepperG = std::make_shared<FlxUINumericStepper>(
+        singDurationStepper->x + 65, saveButton->y, 20, colourAt(character->healthColorArray, 1), 0, 255, 0);
+    healthColorStepperB = std::make_shared<FlxUINumericStepper>(
+        singDurationStepper->x + 130, saveButton->y, 20, colourAt(character->healthColorArray, 2), 0, 255, 0);
 
     tab->add(labelAbove(15, imageInputText->y, "Image file name:"));
     tab->add(labelAbove(15, healthIconInputText->y, "Health icon name:"));
@@ -185,9 +186,8 @@ void CharacterEditorState::chooseCharacter(int index) {
 std::vector<std::string> CharacterEditorState::listCharacters() {
     std::vector<std::string> out;
     std::set<std::string> taken;
-    const std::vector<std::string> folders = {"mods/characters/",
-                                              "mods/" + Paths::currentModDirectory + "/characters/",
-                                              "assets/characters/"};
+    const std::vector<std::string> folders = {
+        "mods/characters/", "mods/" + Paths::currentModDirectory + "/characters/", "assets/characters/"};
     for (const auto& folder : folders) {
         if (!FileSystem::isDirectory(folder)) continue;
         for (const auto& entry : FileSystem::readDirectory(folder)) {

@@ -99,7 +99,8 @@ void CharacterEditorState::handleKeys(double elapsed) {
         if (camera.zoom < ZOOM_MIN) camera.zoom = ZOOM_MIN;
     }
 
-    if (keys.pressed(FlxKey::I) || keys.pressed(FlxKey::J) || keys.pressed(FlxKey::K) || keys.pressed(FlxKey::L)) {
+    if (keys.pressed(FlxKey::I) || keys.pressed(FlxKey::J) || keys.pressed(FlxKey::K) ||
+        keys.pressed(FlxKey::L)) {
         double step = VIEW_SPEED * elapsed;
         if (keys.pressed(FlxKey::SHIFT)) step *= VIEW_SHIFT_FACTOR;
         if (keys.pressed(FlxKey::I))

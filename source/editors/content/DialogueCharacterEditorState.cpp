@@ -101,7 +101,8 @@ void DialogueCharacterEditorState::create() {
     }
 
     box = std::make_shared<FlxSprite>(70, 370);
-    if (auto atlas = Paths::getSparrowAtlas("speech_bubble"); atlas && atlas->numFrames() > 0) box->setFrames(atlas);
+    if (auto atlas = Paths::getSparrowAtlas("speech_bubble"); atlas && atlas->numFrames() > 0)
+        box->setFrames(atlas);
     box->scrollFactor.set(0, 0);
     box->antialiasing = ClientPrefs::globalAntialiasing;
     box->animation.addByPrefix("normal", "speech bubble normal", ANIM_FPS);
@@ -222,8 +223,9 @@ void DialogueCharacterEditorState::handleOffsetKeys(double step) {
         size_t index;
         double sign;
     };
-    static const Move moves[] = {{FlxKey::A, true, 0, 1},     {FlxKey::W, true, 1, 1},    {FlxKey::D, true, 0, -1},
-                                 {FlxKey::S, true, 1, -1},    {FlxKey::LEFT, false, 0, 1}, {FlxKey::UP, false, 1, 1},
+    static const Move moves[] = {{FlxKey::A, true, 0, 1},       {FlxKey::W, true, 1, 1},
+                                 {FlxKey::D, true, 0, -1},      {FlxKey::S, true, 1, -1},
+                                 {FlxKey::LEFT, false, 0, 1},   {FlxKey::UP, false, 1, 1},
                                  {FlxKey::RIGHT, false, 0, -1}, {FlxKey::DOWN, false, 1, -1}};
     bool moved = false;
     for (const Move& m : moves) {

@@ -26,11 +26,14 @@ class FlxUITabMenu;
 class DialogueCharacterEditorState : public MusicBeatState {
 public:
     static inline const std::string TIP_TEXT_MAIN =
-        "JKLI - Move camera (Hold Shift to move 4x faster)\n\t\nQ/E - Zoom out/in\n\t\nR - Reset Camera\n\t\nH - "
+        "JKLI - Move camera (Hold Shift to move 4x faster)\n\t\nQ/E - Zoom out/in\n\t\nR - Reset "
+        "Camera\n\t\nH - "
         "Toggle Speech Bubble\n\t\nSpace - Reset text";
     static inline const std::string TIP_TEXT_OFFSET =
-        "JKLI - Move camera (Hold Shift to move 4x faster)\n\t\nQ/E - Zoom out/in\n\t\nR - Reset Camera\n\t\nH - "
-        "Toggle Ghosts\n\t\nWASD - Move Looping animation offset (Red)\n\t\nArrow Keys - Move Idle/Finished animation "
+        "JKLI - Move camera (Hold Shift to move 4x faster)\n\t\nQ/E - Zoom out/in\n\t\nR - Reset "
+        "Camera\n\t\nH - "
+        "Toggle Ghosts\n\t\nWASD - Move Looping animation offset (Red)\n\t\nArrow Keys - Move Idle/Finished "
+        "animation "
         "offset (Blue)\n\t\nHold Shift to move offsets 10x faster";
     static inline const std::string DEFAULT_TEXT = "Lorem ipsum dolor sit amet";
 

@@ -88,13 +88,14 @@ void DialogueCharacterEditorState::addAnimationsUI() {
         10, 30, FlxUIDropDownMenuCustom::makeStrIdLabelArray({""}, true),
         [this](const std::string& id) { selectAnimation(id); });
     animationInputText = std::make_shared<FlxUIInputText>(15, 85, 80, "", 8);
-    loopInputText = std::make_shared<FlxUIInputText>(animationInputText->x, animationInputText->y + 35, 150, "", 8);
+    loopInputText =
+        std::make_shared<FlxUIInputText>(animationInputText->x, animationInputText->y + 35, 150, "", 8);
     idleInputText = std::make_shared<FlxUIInputText>(loopInputText->x, loopInputText->y + 40, 150, "", 8);
     blockPressWhileTypingOn.push_back(animationInputText);
     blockPressWhileTypingOn.push_back(loopInputText);
     blockPressWhileTypingOn.push_back(idleInputText);
-    auto addUpdateButton =
-        std::make_shared<FlxUIButton>(10, idleInputText->y + 30, "Add/Update", [this] { addOrUpdateAnimation(); });
+    auto addUpdateButton = std::make_shared<FlxUIButton>(10, idleInputText->y + 30, "Add/Update",
+                                                         [this] { addOrUpdateAnimation(); });
     auto removeButton =
         std::make_shared<FlxUIButton>(100, addUpdateButton->y, "Remove", [this] { removeAnimation(); });
 
@@ -123,12 +124,13 @@ void DialogueCharacterEditorState::addCharacterUI() {
                                                      element(record().position, 1), -2000, 2000, 0);
     scaleStepper = std::make_shared<FlxUINumericStepper>(xStepper->x, xStepper->y + 50, 0.05,
                                                          record().scale.value_or(0), 0.1, 10, 2);
-    auto reloadImageButton =
-        std::make_shared<FlxUIButton>(10, scaleStepper->y + 60, "Reload Image", [this] { reloadCharacter(); });
-    auto loadButton = std::make_shared<FlxUIButton>(reloadImageButton->x + 100, reloadImageButton->y, "Load Character",
-                                                    [this] { prompt->ask("load a file", [this] { loadCharacter(); }); });
-    auto saveButton =
-        std::make_shared<FlxUIButton>(loadButton->x, loadButton->y - 30, "Save Character", [this] { saveCharacter(); });
+    auto reloadImageButton = std::make_shared<FlxUIButton>(10, scaleStepper->y + 60, "Reload Image",
+                                                           [this] { reloadCharacter(); });
+    auto loadButton =
+        std::make_shared<FlxUIButton>(reloadImageButton->x + 100, reloadImageButton->y, "Load Character",
+                                      [this] { prompt->ask("load a file", [this] { loadCharacter(); }); });
+    auto saveButton = std::make_shared<FlxUIButton>(loadButton->x, loadButton->y - 30, "Save Character",
+                                                    [this] { saveCharacter(); });
 
     tab->add(label(10, imageInputText->y - 18, "Image file name:"));
     tab->add(label(10, xStepper->y - 18, "Position Offset:"));
@@ -249,7 +251,8 @@ void DialogueCharacterEditorState::getEvent(const std::string& name, FlxBasic* s
             file.scale = scaleStepper->value();
         } else if (sender == xStepper.get() || sender == yStepper.get()) {
             if (file.position.size() < 2) file.position.resize(2, 0.0);
-            file.position[sender == xStepper.get() ? 0 : 1] = (sender == xStepper.get() ? xStepper : yStepper)->value();
+            file.position[sender == xStepper.get() ? 0 : 1] =
+                (sender == xStepper.get() ? xStepper : yStepper)->value();
         } else {
             return;
         }

@@ -67,10 +67,10 @@ void DialogueEditorState::destroy() {
 }
 
 DialogueLine DialogueEditorState::copyDefaultLine() const {
-    return DialogueLine::create(defaultLine.portrait.value_or(DialogueCharacter::DEFAULT_CHARACTER),
-                                defaultLine.expression.value_or("talk"), defaultLine.text.value_or(DEFAULT_TEXT),
-                                defaultLine.boxState.value_or(DEFAULT_BUBBLETYPE),
-                                defaultLine.speed.value_or(DEFAULT_SPEED));
+    return DialogueLine::create(
+        defaultLine.portrait.value_or(DialogueCharacter::DEFAULT_CHARACTER),
+        defaultLine.expression.value_or("talk"), defaultLine.text.value_or(DEFAULT_TEXT),
+        defaultLine.boxState.value_or(DEFAULT_BUBBLETYPE), defaultLine.speed.value_or(DEFAULT_SPEED));
 }
 
 DialogueLine& DialogueEditorState::currentLine() {
@@ -82,8 +82,8 @@ void DialogueEditorState::create() {
     persistentDraw = true;
     FlxG::camera->bgColor = 0xFF808080;
 
-    defaultLine = DialogueLine::create(DialogueCharacter::DEFAULT_CHARACTER, "talk", DEFAULT_TEXT, DEFAULT_BUBBLETYPE,
-                                       DEFAULT_SPEED);
+    defaultLine = DialogueLine::create(DialogueCharacter::DEFAULT_CHARACTER, "talk", DEFAULT_TEXT,
+                                       DEFAULT_BUBBLETYPE, DEFAULT_SPEED);
     dialogueFile = DialogueFile{};
     dialogueFile.dialogue.push_back(copyDefaultLine());
 
@@ -92,7 +92,8 @@ void DialogueEditorState::create() {
     add(character);
 
     box = std::make_shared<FlxSprite>(70, 370);
-    if (auto atlas = Paths::getSparrowAtlas("speech_bubble"); atlas && atlas->numFrames() > 0) box->setFrames(atlas);
+    if (auto atlas = Paths::getSparrowAtlas("speech_bubble"); atlas && atlas->numFrames() > 0)
+        box->setFrames(atlas);
     box->scrollFactor.set(0, 0);
     box->antialiasing = ClientPrefs::globalAntialiasing;
     box->animation.addByPrefix("normal", "speech bubble normal", ANIM_FPS);
@@ -107,8 +108,9 @@ void DialogueEditorState::create() {
     addEditorBox();
     FlxG::mouse.visible = true;
 
-    add(screenText(10, 16,
-                   "Press O to remove the current dialogue line, Press P to add another line after the current one."));
+    add(screenText(
+        10, 16,
+        "Press O to remove the current dialogue line, Press P to add another line after the current one."));
     selectedText = screenText(32, 24, "");
     add(selectedText);
     animText = screenText(62, 24, "");
@@ -121,7 +123,8 @@ void DialogueEditorState::create() {
 }
 
 void DialogueEditorState::addEditorBox() {
-    UI_box = std::make_shared<FlxUITabMenu>(nullptr, std::vector<FlxUITabMenu::TabDef>{{"Dialogue Line", "Dialogue Line"}});
+    UI_box = std::make_shared<FlxUITabMenu>(
+        nullptr, std::vector<FlxUITabMenu::TabDef>{{"Dialogue Line", "Dialogue Line"}});
     UI_box->resize(250, 190);
     UI_box->x = FlxG::width - 250 - 10;
     UI_box->y = 10;
@@ -134,9 +137,12 @@ void DialogueEditorState::addEditorBox() {
 void DialogueEditorState::addDialogueLineUI() {
     auto tab = std::make_shared<FlxUI>(UI_box.get());
     tab->name = "Dialogue Line";
-    characterInputText = std::make_shared<FlxUIInputText>(10, 20, 80, DialogueCharacter::DEFAULT_CHARACTER, 8);
-    speedStepper = std::make_shared<FlxUINumericStepper>(10, characterInputText->y + 40, 0.005, 0.05, 0, 0.5, 3);
-    angryCheckbox = std::make_shared<FlxUICheckBox>(speedStepper->x + 120, speedStepper->y, "", "", "Angry Textbox", 200);
+    characterInputText =
+        std::make_shared<FlxUIInputText>(10, 20, 80, DialogueCharacter::DEFAULT_CHARACTER, 8);
+    speedStepper =
+        std::make_shared<FlxUINumericStepper>(10, characterInputText->y + 40, 0.005, 0.05, 0, 0.5, 3);
+    angryCheckbox =
+        std::make_shared<FlxUICheckBox>(speedStepper->x + 120, speedStepper->y, "", "", "Angry Textbox", 200);
     angryCheckbox->callback = [this] {
         updateTextBox();
         currentLine().boxState = angryCheckbox->checked() ? "angry" : "normal";
@@ -145,8 +151,9 @@ void DialogueEditorState::addDialogueLineUI() {
     lineInputText = std::make_shared<FlxUIInputText>(10, speedStepper->y + 45, 200, DEFAULT_TEXT, 8);
     blockPressWhileTypingOn.push_back(characterInputText);
     blockPressWhileTypingOn.push_back(lineInputText);
-    auto loadButton = std::make_shared<FlxUIButton>(20, lineInputText->y + 30, "Load Dialogue",
-                                                    [this] { prompt->ask("load a file", [this] { loadDialogue(); }); });
+    auto loadButton = std::make_shared<FlxUIButton>(20, lineInputText->y + 30, "Load Dialogue", [this] {
+        prompt->ask("load a file", [this] { loadDialogue(); });
+    });
     auto saveButton = std::make_shared<FlxUIButton>(loadButton->x + 120, loadButton->y, "Save Dialogue",
                                                     [this] { saveDialogue(); });
 
@@ -175,8 +182,9 @@ void DialogueEditorState::showAnimText() {
         animText->setText(NO_ANIMATIONS);
         return;
     }
-    animText->setText("Animation: " + names[static_cast<size_t>(curAnim)] + " (" + std::to_string(curAnim + 1) +
-                      " / " + std::to_string(names.size()) + ") - Press W or S to scroll");
+    animText->setText("Animation: " + names[static_cast<size_t>(curAnim)] + " (" +
+                      std::to_string(curAnim + 1) + " / " + std::to_string(names.size()) +
+                      ") - Press W or S to scroll");
 }
 
 void DialogueEditorState::changeText(int add) {
@@ -230,8 +238,8 @@ void DialogueEditorState::reloadText(double speed) {
     speed = storedSpeed(speed);
     std::string text = lineInputText->text();
     if (text.empty()) text = " ";
-    daText = std::make_shared<Alphabet>(DialogueBoxNimbus::DEFAULT_TEXT_X, DialogueBoxNimbus::DEFAULT_TEXT_Y, text,
-                                        false, true, speed, TEXT_SIZE);
+    daText = std::make_shared<Alphabet>(DialogueBoxNimbus::DEFAULT_TEXT_X, DialogueBoxNimbus::DEFAULT_TEXT_Y,
+                                        text, false, true, speed, TEXT_SIZE);
     add(daText);
 
     const auto names = animationNames();

@@ -27,7 +27,9 @@ constexpr double LINE_TOP = 30, LINE_STEP = 70;
 constexpr double DIMMED_ALPHA = 0.6;
 }  // namespace
 
-MasterEditorMenu::Factory MasterEditorMenu::weekEditorFactory = [] { return std::make_shared<WeekEditorState>(); };
+MasterEditorMenu::Factory MasterEditorMenu::weekEditorFactory = [] {
+    return std::make_shared<WeekEditorState>();
+};
 MasterEditorMenu::Factory MasterEditorMenu::menuCharacterEditorFactory = [] {
     return std::make_shared<MenuCharacterEditorState>();
 };
@@ -106,7 +108,8 @@ void MasterEditorMenu::update(double elapsed) {
             bool throughLoading = false;
             if (auto editor = editorFor(options[curSelected], throughLoading)) {
                 leaving_ = true;
-                MusicBeatState::switchState(throughLoading ? LoadingState::getNextState(editor, false) : editor);
+                MusicBeatState::switchState(throughLoading ? LoadingState::getNextState(editor, false)
+                                                           : editor);
                 if (FlxG::sound.music) FlxG::sound.music->setVolume(0);
                 FreeplayState::destroyFreeplayVocals();
             }

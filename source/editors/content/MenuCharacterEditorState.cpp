@@ -70,10 +70,11 @@ void MenuCharacterEditorState::create() {
     txtOffsets->alpha = 0.7;
     add(txtOffsets);
 
-    auto tipText = std::make_shared<FlxText>(0, 540, FlxG::width,
-                                             "Arrow Keys - Change Offset (Hold shift for 10x speed)\n\t\t\t\nSpace - "
-                                             "Play \"Start Press\" animation (Boyfriend Character Type)",
-                                             16);
+    auto tipText =
+        std::make_shared<FlxText>(0, 540, FlxG::width,
+                                  "Arrow Keys - Change Offset (Hold shift for 10x speed)\n\t\t\t\nSpace - "
+                                  "Play \"Start Press\" animation (Boyfriend Character Type)",
+                                  16);
     tipText->setFormat(Paths::font("vcr.ttf"), 16, 0xFFFFFFFF, FlxTextAlign::CENTER);
     tipText->scrollFactor.set(0, 0);
     add(tipText);
@@ -96,8 +97,8 @@ void MenuCharacterEditorState::addEditorBox() {
     addTypeUI();
     add(UI_typebox);
 
-    UI_mainbox =
-        std::make_shared<FlxUITabMenu>(nullptr, std::vector<FlxUITabMenu::TabDef>{{"Character", "Character"}});
+    UI_mainbox = std::make_shared<FlxUITabMenu>(
+        nullptr, std::vector<FlxUITabMenu::TabDef>{{"Character", "Character"}});
     UI_mainbox->resize(240, 180);
     UI_mainbox->x = FlxG::width - 240 - 100;
     UI_mainbox->y = FlxG::height - 180 - 50;
@@ -105,9 +106,8 @@ void MenuCharacterEditorState::addEditorBox() {
     addCharacterUI();
     add(UI_mainbox);
 
-    auto loadButton = std::make_shared<FlxUIButton>(0, 480, "Load Character", [this] {
-        prompt->ask("load a file", [this] { loadCharacter(); });
-    });
+    auto loadButton = std::make_shared<FlxUIButton>(
+        0, 480, "Load Character", [this] { prompt->ask("load a file", [this] { loadCharacter(); }); });
     loadButton->screenCenter(FlxObject::Axes::X);
     loadButton->x -= 60;
     add(loadButton);
@@ -128,9 +128,11 @@ void MenuCharacterEditorState::addTypeUI() {
     };
     opponentCheckbox = std::make_shared<FlxUICheckBox>(10, 20, "", "", "Opponent", 100);
     opponentCheckbox->callback = choose(0);
-    boyfriendCheckbox = std::make_shared<FlxUICheckBox>(10, opponentCheckbox->y + 40, "", "", "Boyfriend", 100);
+    boyfriendCheckbox =
+        std::make_shared<FlxUICheckBox>(10, opponentCheckbox->y + 40, "", "", "Boyfriend", 100);
     boyfriendCheckbox->callback = choose(1);
-    girlfriendCheckbox = std::make_shared<FlxUICheckBox>(10, boyfriendCheckbox->y + 40, "", "", "Girlfriend", 100);
+    girlfriendCheckbox =
+        std::make_shared<FlxUICheckBox>(10, boyfriendCheckbox->y + 40, "", "", "Girlfriend", 100);
     girlfriendCheckbox->callback = choose(2);
     tab->add(opponentCheckbox);
     tab->add(boyfriendCheckbox);
@@ -170,7 +172,9 @@ void MenuCharacterEditorState::updateCharTypeBox() {
     opponentCheckbox->setChecked(false);
     boyfriendCheckbox->setChecked(false);
     girlfriendCheckbox->setChecked(false);
-    (curTypeSelected == 0 ? opponentCheckbox : curTypeSelected == 1 ? boyfriendCheckbox : girlfriendCheckbox)
+    (curTypeSelected == 0   ? opponentCheckbox
+     : curTypeSelected == 1 ? boyfriendCheckbox
+                            : girlfriendCheckbox)
         ->setChecked(true);
     updateCharacters();
 }

@@ -48,7 +48,8 @@ long long pieceNumber(const std::string& piece) {
     while (i < piece.size() && std::isspace(static_cast<unsigned char>(piece[i]))) ++i;
     if (piece.compare(i, 2, "0x") == 0 || piece.compare(i, 2, "0X") == 0) {
         long long n = 0;
-        for (i += 2; i < piece.size() && std::isxdigit(static_cast<unsigned char>(piece[i])) && n < (1LL << 40); ++i)
+        for (i += 2;
+             i < piece.size() && std::isxdigit(static_cast<unsigned char>(piece[i])) && n < (1LL << 40); ++i)
             n = n * 16 + std::stoi(std::string(1, piece[i]), nullptr, 16);
         return n;
     }
@@ -73,7 +74,8 @@ WeekEditorFreeplayState::WeekEditorFreeplayState(std::shared_ptr<WeekFile> week)
 WeekEditorFreeplayState::~WeekEditorFreeplayState() = default;
 
 void WeekEditorFreeplayState::destroy() {
-    if (WeekEditorState::fileDialog().statusText == statusText_) WeekEditorState::fileDialog().statusText = nullptr;
+    if (WeekEditorState::fileDialog().statusText == statusText_)
+        WeekEditorState::fileDialog().statusText = nullptr;
     MusicBeatState::destroy();
 }
 
@@ -96,8 +98,9 @@ void WeekEditorFreeplayState::create() {
     if (const Json::Value* songs = Json::getArray(*weekFile, "songs")) {
         for (size_t i = 0; i < songs->size(); ++i) {
             const Json::Value& entry = (*songs)[i];
-            auto text = std::make_shared<Alphabet>(0, 30 + 70.0 * static_cast<double>(i),
-                                                   Json::asString(Json::at(entry, 0)).value_or(""), true, false);
+            auto text =
+                std::make_shared<Alphabet>(0, 30 + 70.0 * static_cast<double>(i),
+                                           Json::asString(Json::at(entry, 0)).value_or(""), true, false);
             text->isMenuItem = true;
             text->targetY = static_cast<double>(i);
             grpSongs->add(text);
@@ -121,8 +124,8 @@ void WeekEditorFreeplayState::create() {
 }
 
 void WeekEditorFreeplayState::addEditorBox() {
-    UI_box = std::make_shared<FlxUITabMenu>(nullptr, std::vector<FlxUITabMenu::TabDef>{{"Freeplay", "Freeplay"}},
-                                            true);
+    UI_box = std::make_shared<FlxUITabMenu>(
+        nullptr, std::vector<FlxUITabMenu::TabDef>{{"Freeplay", "Freeplay"}}, true);
     UI_box->resize(BOX_WIDTH, BOX_HEIGHT);
     UI_box->x = FlxG::width - BOX_WIDTH - 100;
     UI_box->y = FlxG::height - BOX_HEIGHT - 60;
@@ -159,9 +162,10 @@ void WeekEditorFreeplayState::addFreeplayUI() {
     bgColorStepperR = std::make_shared<FlxUINumericStepper>(10, 40, 20, 255, 0, 255, 0);
     bgColorStepperG = std::make_shared<FlxUINumericStepper>(80, 40, 20, 255, 0, 255, 0);
     bgColorStepperB = std::make_shared<FlxUINumericStepper>(150, 40, 20, 255, 0, 255, 0);
-    auto copyColor = std::make_shared<FlxUIButton>(10, bgColorStepperR->y + 25, "Copy Color", [this] { this->copyColor(); });
-    auto pasteColor = std::make_shared<FlxUIButton>(140, copyColor->y, "Paste Color",
-                                                    [this] { this->pasteColor(Platform::getClipboardText()); });
+    auto copyColor = std::make_shared<FlxUIButton>(10, bgColorStepperR->y + 25, "Copy Color",
+                                                   [this] { this->copyColor(); });
+    auto pasteColor = std::make_shared<FlxUIButton>(
+        140, copyColor->y, "Paste Color", [this] { this->pasteColor(Platform::getClipboardText()); });
     iconInputText = std::make_shared<FlxUIInputText>(10, bgColorStepperR->y + 70, 100, "", 8);
     hideFreeplayCheckbox =
         std::make_shared<FlxUICheckBox>(10, iconInputText->y + 30, "", "", "Hide Week from Freeplay?", 100);
@@ -197,7 +201,8 @@ std::optional<std::vector<int>> WeekEditorFreeplayState::parsePastedColor(const 
     size_t start = 0;
     while (true) {
         const size_t comma = all.find(',', start);
-        long long n = pieceNumber(all.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        long long n =
+            pieceNumber(all.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         if (n > 255) n = 255;
         if (n < 0) n = std::min(-n, 255LL);
         numbers.push_back(static_cast<int>(n));
@@ -227,7 +232,8 @@ void WeekEditorFreeplayState::changeSelection(int change) {
     if (curSelected < 0) curSelected = 0;
 
     for (auto& icon : iconArray) icon->alpha = UNSELECTED_ALPHA;
-    if (curSelected < static_cast<int>(iconArray.size())) iconArray[static_cast<size_t>(curSelected)]->alpha = 1;
+    if (curSelected < static_cast<int>(iconArray.size()))
+        iconArray[static_cast<size_t>(curSelected)]->alpha = 1;
     for (int i = 0; i < count; ++i) {
         auto& item = grpSongs->members[static_cast<size_t>(i)];
         if (!item) continue;
@@ -248,14 +254,15 @@ void WeekEditorFreeplayState::changeSelection(int change) {
 
 void WeekEditorFreeplayState::tintBackground() {
     auto component = [](double v) { return static_cast<uint32_t>(std::clamp(roundHalfUp(v), 0, 255)); };
-    bg->color = 0xFF000000u | component(bgColorStepperR->value()) << 16 | component(bgColorStepperG->value()) << 8 |
-                component(bgColorStepperB->value());
+    bg->color = 0xFF000000u | component(bgColorStepperR->value()) << 16 |
+                component(bgColorStepperG->value()) << 8 | component(bgColorStepperB->value());
 }
 
 void WeekEditorFreeplayState::updateBG() {
     if (Json::Value* song = selectedSong()) {
-        (*song)[2] = Json::Value::array({roundHalfUp(bgColorStepperR->value()), roundHalfUp(bgColorStepperG->value()),
-                                         roundHalfUp(bgColorStepperB->value())});
+        (*song)[2] =
+            Json::Value::array({roundHalfUp(bgColorStepperR->value()), roundHalfUp(bgColorStepperG->value()),
+                                roundHalfUp(bgColorStepperB->value())});
         prompt->changed();
     }
     tintBackground();
@@ -271,7 +278,8 @@ void WeekEditorFreeplayState::getEvent(const std::string& name, FlxBasic* sender
             iconArray[static_cast<size_t>(curSelected)]->changeIcon(iconInputText->text());
         prompt->changed();
     } else if (name == FlxUINumericStepper::CHANGE_EVENT &&
-               (sender == bgColorStepperR.get() || sender == bgColorStepperG.get() || sender == bgColorStepperB.get())) {
+               (sender == bgColorStepperR.get() || sender == bgColorStepperG.get() ||
+                sender == bgColorStepperB.get())) {
         updateBG();
     }
 }

@@ -140,7 +140,8 @@ void WeekEditorState::applySongList(WeekFile& week, const std::string& text) {
     size_t start = 0;
     while (true) {
         const size_t comma = all.find(',', start);
-        pieces.push_back(trimmed(all.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
+        pieces.push_back(
+            trimmed(all.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
@@ -271,9 +272,8 @@ void WeekEditorState::addEditorBox() {
     UI_box->setSelectedTabId("Week");
     add(UI_box);
 
-    auto loadButton = std::make_shared<FlxUIButton>(0, BUTTONS_Y, "Load Week", [this] {
-        prompt->ask("load a file", [] { loadWeek(); });
-    });
+    auto loadButton = std::make_shared<FlxUIButton>(
+        0, BUTTONS_Y, "Load Week", [this] { prompt->ask("load a file", [] { loadWeek(); }); });
     loadButton->screenCenter(FlxObject::Axes::X);
     loadButton->x -= BUTTON_SHIFT;
     add(loadButton);
@@ -295,7 +295,8 @@ void WeekEditorState::addWeekUI() {
 
     songsInputText = std::make_shared<FlxUIInputText>(10, 30, 200, "", 8);
     opponentInputText = std::make_shared<FlxUIInputText>(10, songsInputText->y + 40, 70, "", 8);
-    boyfriendInputText = std::make_shared<FlxUIInputText>(opponentInputText->x + 75, opponentInputText->y, 70, "", 8);
+    boyfriendInputText =
+        std::make_shared<FlxUIInputText>(opponentInputText->x + 75, opponentInputText->y, 70, "", 8);
     girlfriendInputText =
         std::make_shared<FlxUIInputText>(boyfriendInputText->x + 75, opponentInputText->y, 70, "", 8);
     backgroundInputText = std::make_shared<FlxUIInputText>(10, opponentInputText->y + 40, 120, "", 8);
@@ -303,14 +304,15 @@ void WeekEditorState::addWeekUI() {
     weekNameInputText = std::make_shared<FlxUIInputText>(10, displayNameInputText->y + 60, 150, "", 8);
     weekFileInputText = std::make_shared<FlxUIInputText>(10, weekNameInputText->y + 40, 100, "", 8);
     reloadWeekThing();
-    hideCheckbox = std::make_shared<FlxUICheckBox>(10, weekFileInputText->y + 40, "", "", "Hide Week from Story Mode?",
-                                                   100);
+    hideCheckbox = std::make_shared<FlxUICheckBox>(10, weekFileInputText->y + 40, "", "",
+                                                   "Hide Week from Story Mode?", 100);
     hideCheckbox->callback = [this] {
         (*weekFile)["hideStoryMode"] = hideCheckbox->checked();
         prompt->changed();
     };
-    for (const auto& field : {songsInputText, opponentInputText, boyfriendInputText, girlfriendInputText,
-                              backgroundInputText, displayNameInputText, weekNameInputText, weekFileInputText})
+    for (const auto& field :
+         {songsInputText, opponentInputText, boyfriendInputText, girlfriendInputText, backgroundInputText,
+          displayNameInputText, weekNameInputText, weekFileInputText})
         blockPressWhileTypingOn.push_back(field);
 
     tab->add(label(songsInputText->x, songsInputText->y - 18, "Songs:"));
@@ -361,7 +363,8 @@ void WeekEditorState::getEvent(const std::string& name, FlxBasic* sender, const 
         reloadWeekThing();
         return;  // a name, not the week's content
     }
-    if (input == opponentInputText.get() || input == boyfriendInputText.get() || input == girlfriendInputText.get()) {
+    if (input == opponentInputText.get() || input == boyfriendInputText.get() ||
+        input == girlfriendInputText.get()) {
         Json::Value& characters = week["weekCharacters"];
         if (!characters.is_array()) characters = Json::Value::array();
         characters[0] = trimmed(opponentInputText->text());
@@ -421,7 +424,8 @@ void WeekEditorState::reloadAllShit() {
 void WeekEditorState::reloadBG() {
     bgSprite->visible = true;
     const std::string name = Json::getStringOr(*weekFile, "weekBackground");
-    if (name.empty() || !Paths::fileExists("images/menubackgrounds/menu_" + name + ".png", AssetType::IMAGE)) {
+    if (name.empty() ||
+        !Paths::fileExists("images/menubackgrounds/menu_" + name + ".png", AssetType::IMAGE)) {
         bgSprite->visible = false;
         return;
     }

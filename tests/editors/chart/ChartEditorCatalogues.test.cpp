@@ -44,7 +44,8 @@ TEST_F(ChartEditorCataloguesTest, CharacterAndStageListsFollowTheTextListsThenTh
     // Without the mod folder active its characters are not listed.
     EXPECT_EQ(ChartEditorCatalogues::characters(), (Names{"bf", "dad", "bf", "gf", "newchar", "zed"}));
     Paths::currentModDirectory = "Pack";
-    EXPECT_EQ(ChartEditorCatalogues::characters(), (Names{"bf", "dad", "bf", "gf", "newchar", "packchar", "zed"}));
+    EXPECT_EQ(ChartEditorCatalogues::characters(),
+              (Names{"bf", "dad", "bf", "gf", "newchar", "packchar", "zed"}));
     EXPECT_EQ(ChartEditorCatalogues::stages(), (Names{"stage", "cave", "roof"}));
     // A mod folder name that would leave mods/ names no folder.
     Paths::currentModDirectory = "../assets";
@@ -86,7 +87,8 @@ TEST_F(ChartEditorCataloguesTest, ScriptsAndEventFilesOfTheModFoldersJoinTheCata
 
     const auto events = ChartEditorCatalogues::events();
     ASSERT_EQ(events.size(), 15u);
-    EXPECT_EQ(events[13], (std::pair<std::string, std::string>{"Flash", "Flashes the screen\nValue 1: colour"}));
+    EXPECT_EQ(events[13],
+              (std::pair<std::string, std::string>{"Flash", "Flashes the screen\nValue 1: colour"}));
     EXPECT_EQ(events[14].first, "Hey!") << "custom names are not compared with the built-in rows";
 }
 

@@ -65,10 +65,11 @@ TEST(ChartEditorChart, ChartTextIsTabIndentedTrimmedAndTheAutosaveOneLine) {
         "\t\t],\n\t\t\"odd\": null\n\t}\n}";
     // Every section is written, the empty one at the end too.
     EXPECT_EQ(ChartEditorChart::chartText(song), golden);
-    EXPECT_EQ(ChartEditorChart::autosaveText(song),
-              R"({"song":{"song":"My Song","bpm":150,"speed":1.25,"empty":{},"notes":[{"sectionNotes":)"
-              R"([[1000,1,0],[500,-1,"Hey!","bf","0.6"]],"changeBPM":false},{"sectionNotes":[],"changeBPM":false}],)"
-              R"("odd":null}})");
+    EXPECT_EQ(
+        ChartEditorChart::autosaveText(song),
+        R"({"song":{"song":"My Song","bpm":150,"speed":1.25,"empty":{},"notes":[{"sectionNotes":)"
+        R"([[1000,1,0],[500,-1,"Hey!","bf","0.6"]],"changeBPM":false},{"sectionNotes":[],"changeBPM":false}],)"
+        R"("odd":null}})");
     EXPECT_EQ(song.sectionCount(), 2u) << "writing leaves the chart in memory alone";
 }
 
@@ -87,9 +88,17 @@ TEST(ChartEditorChart, SectionStartTimesAndTemposFollowTheTempoChanges) {
     };
     // Every section counts four beats of its tempo, whatever its length. A tempo the clock refuses
     // (0, below, none, NaN) changes nothing: the one before goes on. A tiny one is a tempo.
-    const Case cases[] = {{0, 0, 150},      {1, 1600, 150},     {2, 3200, 100},      {3, 5600, 100},
-                          {4, 8000, 100},   {5, 10400, 100},    {6, 12800, 100},     {7, 15200, 100},
-                          {8, 17600, 100},  {9, 20000, 1e-9},   {10, 20000 + 2.4e14, 1e-9}};
+    const Case cases[] = {{0, 0, 150},
+                          {1, 1600, 150},
+                          {2, 3200, 100},
+                          {3, 5600, 100},
+                          {4, 8000, 100},
+                          {5, 10400, 100},
+                          {6, 12800, 100},
+                          {7, 15200, 100},
+                          {8, 17600, 100},
+                          {9, 20000, 1e-9},
+                          {10, 20000 + 2.4e14, 1e-9}};
     song.json()["notes"].push_back(Json::Value::object());
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(ChartEditorChart::sectionStartTime(song, c.section), c.start) << c.section;

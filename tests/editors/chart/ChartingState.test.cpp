@@ -342,7 +342,8 @@ TEST_F(ChartingStateTest, APointerThatMovesAndPressesInOneFrameAddsWhereItPresse
     button(false);
     frame();
     ASSERT_EQ(notesOf(0).size(), 1u);
-    EXPECT_EQ(Json::stringify(notesOf(0)[0]), Json::stringify(Json::Value::array({9 * Conductor::stepCrochet, 3, 0})));
+    EXPECT_EQ(Json::stringify(notesOf(0)[0]),
+              Json::stringify(Json::Value::array({9 * Conductor::stepCrochet, 3, 0})));
 }
 
 TEST_F(ChartingStateTest, ClicksAddSelectAndDeleteEntries) {
@@ -759,9 +760,10 @@ TEST_F(ChartingStateTest, TheTimeFieldGivesTheEntryEveryTypedTimeInItsOwnSection
         const char* entry;
     };
     // Text that is no number moves the entry to 0; a number followed by more is that number.
-    const Case cases[] = {{"abc", "[0,1,0]"},      {"", "[0,1,0]"},         {"-", "[0,1,0]"},
-                          {"12abc", "[12,1,0]"},  {"1234.5", "[1234.5,1,0]"}, {"1e999", "[0,1,0]"},
-                          {"5", "[5,1,0]"},        {"50", "[50,1,0]"},        {"5000", "[5000,1,0]"}};
+    const Case cases[] = {
+        {"abc", "[0,1,0]"},         {"", "[0,1,0]"},      {"-", "[0,1,0]"}, {"12abc", "[12,1,0]"},
+        {"1234.5", "[1234.5,1,0]"}, {"1e999", "[0,1,0]"}, {"5", "[5,1,0]"}, {"50", "[50,1,0]"},
+        {"5000", "[5000,1,0]"}};
     for (const Case& c : cases) {
         type(state->strumTimeInputText, c.typed);
         ASSERT_EQ(notesOf(0).size(), 2u) << c.typed << ": the entry stays in its section";
@@ -806,7 +808,8 @@ TEST_F(ChartingStateTest, SectionButtonsCopyPasteSwapAndClear) {
     };
     // n 1 in section 3 copies section 2; n 4 in section 2 reaches section 4 from section 0; n 0
     // doubles the section once; a count past the chart does nothing.
-    for (const CopyLast& c : {CopyLast{3, 1, 3, 3}, CopyLast{2, 4, 4, 0}, CopyLast{6, 0, 6, 0}, CopyLast{1, 9, 1, 0}}) {
+    for (const CopyLast& c :
+         {CopyLast{3, 1, 3, 3}, CopyLast{2, 4, 4, 0}, CopyLast{6, 0, 6, 0}, CopyLast{1, 9, 1, 0}}) {
         state->changeSection(c.from);
         const size_t before = notesOf(c.target).size();
         tab.countStepper->setValue(c.n);
@@ -971,7 +974,8 @@ TEST_F(ChartingStateTest, SectionTemposTheClockRefusesLeaveTheGridWhereItWas) {
 TEST_F(ChartingStateTest, AModNoteTypeKeepsItsTypeWhenTheEditorOpens) {
     // A game folder of the built assets with a mods folder of its own.
     TempDir game;
-    std::filesystem::create_directory_symlink(std::filesystem::path(VSQ_RUNTIME_DIR) / "assets", game.path() / "assets");
+    std::filesystem::create_directory_symlink(std::filesystem::path(VSQ_RUNTIME_DIR) / "assets",
+                                              game.path() / "assets");
     std::filesystem::create_directory_symlink(std::filesystem::path(VSQ_RUNTIME_DIR) / "manifest",
                                               game.path() / "manifest");
     game.write("mods/custom_notetypes/Bomb Note.lua", "");
@@ -1055,9 +1059,10 @@ TEST_F(ChartingStateTest, TypingIntoAStepperKeepsTheEditorsKeysOffAndTakesTheNum
     EXPECT_DOUBLE_EQ(sectionBpm(), 90);
     EXPECT_EQ(field.text(), "90");
     ASSERT_EQ(logged.size() > 0, true);
-    EXPECT_NE(std::find_if(logged.begin(), logged.end(),
-                           [](const std::string& l) { return l.find("tempo 0 refused") != std::string::npos; }),
-              logged.end());
+    EXPECT_NE(
+        std::find_if(logged.begin(), logged.end(),
+                     [](const std::string& l) { return l.find("tempo 0 refused") != std::string::npos; }),
+        logged.end());
     EXPECT_EQ(FlxG::game->state(), state.get());
 }
 

@@ -79,8 +79,9 @@ TEST_F(EditorLuaTest, ThirtyGlobalsAndOnlyThose) {
     EXPECT_EQ(global(*h, "screenWidth").toNumber(), FlxG::width);
     EXPECT_EQ(global(*h, "defaultOpponentStrumY3"), Value(0));
     EXPECT_EQ(global(*h, "downscroll"), Value(ClientPrefs::downScroll));
-    for (const char* absent : {"luaDebugMode", "luaDeprecatedWarnings", "isStoryMode", "score", "defaultBoyfriendX",
-                               "framerate", "makeLuaSprite", "runTimer", "doTweenX", "debugPrint", "close"})
+    for (const char* absent :
+         {"luaDebugMode", "luaDeprecatedWarnings", "isStoryMode", "score", "defaultBoyfriendX", "framerate",
+          "makeLuaSprite", "runTimer", "doTweenX", "debugPrint", "close"})
         EXPECT_TRUE(global(*h, absent).isNull()) << absent;
     EXPECT_EQ(Reflect::getStatic("editors.EditorLua", "Function_Stop"), Value(1));
 }
@@ -162,7 +163,8 @@ TEST_F(EditorLuaTest, ABrokenScriptAlertsAndGetsNothing) {
 }
 
 TEST_F(EditorLuaTest, NoteTypeScriptsUnderModsLiveATenthOfASecond) {
-    dir_.write("mods/custom_notetypes/First.lua", "order = (order or '') .. 'first' function onCreate() created = true end");
+    dir_.write("mods/custom_notetypes/First.lua",
+               "order = (order or '') .. 'first' function onCreate() created = true end");
     dir_.write("mods/custom_notetypes/Second.lua", "");
     dir_.write("assets/custom_notetypes/AssetsOnly.lua", "");
     auto hosts = EditorLua::startNoteTypeScripts({"First", "AssetsOnly", "Second", "../First"});

@@ -63,7 +63,8 @@ protected:
     }
     int alive(bool player) const {
         int n = 0;
-        for (const auto& note : screen_->notes->members) n += note && note->alive && note->mustPress == player;
+        for (const auto& note : screen_->notes->members)
+            n += note && note->alive && note->mustPress == player;
         return n;
     }
 
@@ -79,9 +80,10 @@ protected:
 };
 
 TEST_F(EditorPlayStateTest, NotesStartAtTheStartTimeAfterABeatOfCountIn) {
-    auto& play = open(chartOf(R"([[1000, 0, 0], [10000, 1, 375, 4], [10300, 6, 0], [10400, -1, "Hey!", "", ""],
+    auto& play =
+        open(chartOf(R"([[1000, 0, 0], [10000, 1, 375, 4], [10300, 6, 0], [10400, -1, "Hey!", "", ""],
                                   [10500, 2, 0, "Bomb"], [10600, 3, 0, 99]])"),
-                      10000);
+             10000);
     // Earlier notes and events are not in the play; the 2.5-step hold brings three pieces.
     std::vector<double> heads;
     int pieces = 0;
@@ -117,7 +119,8 @@ TEST_F(EditorPlayStateTest, NotesSpawnWithinTheirWindowLongerBelowSpeedOne) {
         double ahead;
         bool spawned;
     };
-    for (const Case& c : {Case{1, 1400, true}, Case{1, 1600, false}, Case{0.5, 2900, true}, Case{0.5, 3100, false}}) {
+    for (const Case& c :
+         {Case{1, 1400, true}, Case{1, 1600, false}, Case{0.5, 2900, true}, Case{0.5, 3100, false}}) {
         auto& play = open(chartOf(R"([[20000, 0, 0]])", c.speed), 0);
         playFrom(20000 - c.ahead);
         EXPECT_EQ(play.notes->countLiving() == 1, c.spawned) << c.speed << " " << c.ahead;
@@ -187,7 +190,8 @@ TEST_F(EditorPlayStateTest, RatingsAndComboDigitsFollowTheTable) {
     // Early presses (note after the clock) count 8 ms farther, late ones 8 ms closer.
     for (const Rate& r : {Rate{40, "good"}, Rate{-40, "sick"}, Rate{33, "sick"}, Rate{34, "good"},
                           Rate{76, "bad"}, Rate{118, "shit"}, Rate{-130, "bad"}})
-        EXPECT_EQ(EditorPlayState::ratingFor(std::abs(r.noteMinusClock + 8), safe), r.word) << r.noteMinusClock;
+        EXPECT_EQ(EditorPlayState::ratingFor(std::abs(r.noteMinusClock + 8), safe), r.word)
+            << r.noteMinusClock;
     using D = std::vector<int>;
     EXPECT_EQ(EditorPlayState::comboDigits(0), (D{0, 0, 0}));
     EXPECT_EQ(EditorPlayState::comboDigits(42), (D{0, 4, 2}));
@@ -207,9 +211,10 @@ TEST_F(EditorPlayStateTest, PressesHitMissAndGhostTapAsTheJudgementSays) {
     const Step steps[] = {
         {"empty lane, ghost tapping", true, "[[3000, 0, 0]]", FlxKey::LEFT, 1000, 0, 0, 0},
         {"empty lane, no ghost tapping", false, "[[3000, 0, 0]]", FlxKey::LEFT, 1000, 0, 1, 1},
-        {"note in reach on another lane allows the miss", true, "[[1000, 0, 0]]", FlxKey::RIGHT, 1000, 0, 1, 1},
-        {"two notes 5 ms apart, one press", true, "[[1000, 0, 0], [1005, 0, 0], [1030, 0, 0]]", FlxKey::LEFT, 1000,
-         2, 0, 0},
+        {"note in reach on another lane allows the miss", true, "[[1000, 0, 0]]", FlxKey::RIGHT, 1000, 0, 1,
+         1},
+        {"two notes 5 ms apart, one press", true, "[[1000, 0, 0], [1005, 0, 0], [1030, 0, 0]]", FlxKey::LEFT,
+         1000, 2, 0, 0},
         {"hurt note", true, R"([[1000, 0, 0, "Hurt Note"]])", FlxKey::LEFT, 1000, 0, 0, 0},
     };
     for (const Step& s : steps) {
@@ -281,7 +286,8 @@ TEST_F(EditorPlayStateTest, OnlyPlainNoteTypesOfTheModsBecomeScripts) {
 
 TEST_F(EditorPlayStateTest, TheGamesScriptHostRunsANoteTypeScriptOnTheScreen) {
     useFixtureTree();
-    dir_.write("mods/custom_notetypes/Ghost Note.lua", "function onCreate()\n  setProperty('ghostMisses', 5)\nend\n");
+    dir_.write("mods/custom_notetypes/Ghost Note.lua",
+               "function onCreate()\n  setProperty('ghostMisses', 5)\nend\n");
     auto& play = open(chartOf(R"([[1000, 0, 0, "Ghost Note"]])"), 0);
     EXPECT_EQ(play.ghostMisses, 5) << "onCreate reached the screen by name";
     frame(10);

@@ -8,7 +8,6 @@
 #include "characters/HealthIcon.hpp"
 #include "editors/FlxUIDropDownHeader.hpp"
 #include "editors/FlxUIDropDownMenuCustom.hpp"
-#include "ui/FlxUI9SliceSprite.hpp"
 #include "editors/content/MasterEditorMenu.hpp"
 #include "gfx/FlxCamera.hpp"
 #include "gfx/FlxText.hpp"
@@ -16,6 +15,7 @@
 #include "menus/TitleState.hpp"
 #include "play/PlayState.hpp"
 #include "support/TempDir.hpp"
+#include "ui/FlxUI9SliceSprite.hpp"
 #include "ui/FlxUIButton.hpp"
 #include "ui/FlxUICheckBox.hpp"
 #include "ui/FlxUIInputText.hpp"
@@ -55,7 +55,8 @@ TEST_F(CharacterEditorTest, OpensOnTheCharacterItWasGivenOnTheSideItsNameSays) {
         auto e = openEditor(c.name);
         EXPECT_EQ(e->character->curCharacter, c.name);
         EXPECT_EQ(e->character->isPlayer, c.player);
-        EXPECT_EQ(e->character->flipX, c.player != e->character->originalFlipX) << "a player is mirrored once more";
+        EXPECT_EQ(e->character->flipX, c.player != e->character->originalFlipX)
+            << "a player is mirrored once more";
         EXPECT_EQ(e->check_player->checked(), c.player);
         EXPECT_TRUE(e->character->debugMode);
         EXPECT_FALSE(e->ghostChar->visible) << "the ghost list starts on its empty entry";
@@ -74,9 +75,9 @@ TEST_F(CharacterEditorTest, MarkerAndPixelBackgroundFollowTheCharactersSide) {
     auto e = openEditor("dad");
     struct Case {
         bool player;
-        double dx, dy;          // marker centre from the character's midpoint
-        double skyX, skyY;      // pixel background's sky
-        double stageBackX;      // regular background's back wall
+        double dx, dy;      // marker centre from the character's midpoint
+        double skyX, skyY;  // pixel background's sky
+        double stageBackX;  // regular background's back wall
     };
     const Case cases[] = {{false, 170, -70, 0, 0, -300}, {true, -120, -70, -435, -220, -970}};
     for (const auto& c : cases) {
@@ -154,8 +155,9 @@ TEST_F(CharacterEditorTest, IndicesTextIsReadPieceByPiece) {
         std::vector<int> indices;
     };
     const Case cases[] = {
-        {"0,1,2,3", {0, 1, 2, 3}}, {"3, 5,x,-1,,7", {3, 5, 7}}, {"12", {}},     {"0x10,2", {16, 2}},
-        {"  4,5  ", {4, 5}},        {"", {}},                    {"7abc,8", {7, 8}},
+        {"0,1,2,3", {0, 1, 2, 3}}, {"3, 5,x,-1,,7", {3, 5, 7}}, {"12", {}},
+        {"0x10,2", {16, 2}},       {"  4,5  ", {4, 5}},         {"", {}},
+        {"7abc,8", {7, 8}},
     };
     for (const auto& c : cases) EXPECT_EQ(CharacterEditorState::parseIndices(c.text), c.indices) << c.text;
 }
@@ -387,4 +389,3 @@ TEST_F(CharacterEditorTest, TypingInAStepperKeepsTheVolumeAndEditorKeys) {
     EXPECT_EQ(e->curAnim, 5);
     EXPECT_EQ(FlxG::sound.muteKeys, TitleState::muteKeys);
 }
-

@@ -63,7 +63,7 @@ TEST_F(PortraitEditorTest, SidePlacesThePortraitAndShapesTheBubble) {
         const auto& p = *editor->character;
         ASSERT_GT(p.width, 1) << c.pos;
         const std::string pos = c.pos;
-        const double restX = pos == "center" ? FlxG::width * 0.5 - p.width * 0.5
+        const double restX = pos == "center"  ? FlxG::width * 0.5 - p.width * 0.5
                              : pos == "right" ? FlxG::width - p.width - 100
                                               : -60;
         EXPECT_DOUBLE_EQ(p.x, restX + 10) << c.pos;
@@ -134,7 +134,8 @@ TEST_F(PortraitEditorTest, FileWithoutImagePositionOrOffsetsReadsAsDefaults) {
     // Without "dialogue_pos" the file is refused, with its reason on screen.
     load(R"({"image": "bf_portrait"})");
     EXPECT_EQ(editor->record().dialogue_pos, "left");
-    EXPECT_NE(editor->fileDialog->message().find("dialogue_pos"), std::string::npos) << editor->fileDialog->message();
+    EXPECT_NE(editor->fileDialog->message().find("dialogue_pos"), std::string::npos)
+        << editor->fileDialog->message();
 }
 
 TEST_F(PortraitEditorTest, AddUpdateRemoveAndRoundTripKeepUnknownKeys) {
@@ -148,7 +149,8 @@ TEST_F(PortraitEditorTest, AddUpdateRemoveAndRoundTripKeepUnknownKeys) {
     // A new entry is written in its fixed order.
     EXPECT_EQ(Json::stringify(editor->record().animations[2].toJson(), ""),
               Json::stringify(*Json::parse(R"({"loop_name": "bf angry loop", "idle_offsets": [0, 0],
-                  "idle_name": "bf angry idle", "anim": "grin", "loop_offsets": [0, 0]})"), ""));
+                  "idle_name": "bf angry idle", "anim": "grin", "loop_offsets": [0, 0]})"),
+                              ""));
 
     typeInto(*editor->loopInputText, "bf talk loop");
     editor->addOrUpdateAnimation();  // same name: updated in place

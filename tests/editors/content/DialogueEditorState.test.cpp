@@ -79,10 +79,11 @@ TEST_F(DialogueEditorTest, OpensOnOneDefaultLineAndSavesItInItsFixedOrder) {
     const auto saved = dir.path() / "dialogue.json";
     chooser->choose(saved.string());
     frame(2);
-    EXPECT_EQ(readAll(saved),
-              "{\n\t\"dialogue\": [\n\t\t{\n\t\t\t\"speed\": 0.05,\n\t\t\t\"portrait\": \"bf\",\n"
-              "\t\t\t\"boxState\": \"normal\",\n\t\t\t\"expression\": \"talk\",\n\t\t\t\"text\": \"coolswag\"\n"
-              "\t\t}\n\t]\n}");
+    EXPECT_EQ(
+        readAll(saved),
+        "{\n\t\"dialogue\": [\n\t\t{\n\t\t\t\"speed\": 0.05,\n\t\t\t\"portrait\": \"bf\",\n"
+        "\t\t\t\"boxState\": \"normal\",\n\t\t\t\"expression\": \"talk\",\n\t\t\t\"text\": \"coolswag\"\n"
+        "\t\t}\n\t]\n}");
 }
 
 TEST_F(DialogueEditorTest, ASaveChosenAfterLeavingForTheMenuIsWritten) {
@@ -136,7 +137,8 @@ TEST_F(DialogueEditorTest, ExpressionStepWrapsAndIsStored) {
     tap(FlxKey::W);  // and back round to the first
     EXPECT_EQ(editor->curAnim, 0);
     EXPECT_EQ(editor->currentLine().expression, "talk");
-    EXPECT_EQ(editor->animText->text(), "Animation: talk (1 / " + std::to_string(count) + ") - Press W or S to scroll");
+    EXPECT_EQ(editor->animText->text(),
+              "Animation: talk (1 / " + std::to_string(count) + ") - Press W or S to scroll");
 }
 
 TEST_F(DialogueEditorTest, FieldsWriteTheLineAndEnterAppendsARowBreakTheLineTakesLater) {

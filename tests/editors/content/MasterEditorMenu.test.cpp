@@ -31,9 +31,13 @@ protected:
         saved = {MasterEditorMenu::weekEditorFactory, MasterEditorMenu::menuCharacterEditorFactory,
                  MasterEditorMenu::dialogueEditorFactory, MasterEditorMenu::dialogueCharacterEditorFactory};
         MasterEditorMenu::weekEditorFactory = [] { return std::make_shared<Marker>("week"); };
-        MasterEditorMenu::menuCharacterEditorFactory = [] { return std::make_shared<Marker>("menu character"); };
+        MasterEditorMenu::menuCharacterEditorFactory = [] {
+            return std::make_shared<Marker>("menu character");
+        };
         MasterEditorMenu::dialogueEditorFactory = [] { return std::make_shared<Marker>("dialogue"); };
-        MasterEditorMenu::dialogueCharacterEditorFactory = [] { return std::make_shared<Marker>("portrait"); };
+        MasterEditorMenu::dialogueCharacterEditorFactory = [] {
+            return std::make_shared<Marker>("portrait");
+        };
     }
     void TearDown() override {
         MenuRoutes::factory = nullptr;
@@ -51,8 +55,9 @@ protected:
 TEST_F(MasterEditorMenuTest, HighlightWrapsBothWays) {
     auto menu = open(std::make_shared<MasterEditorMenu>());
     EXPECT_EQ(menu->curSelected, 0) << "every visit starts on the week editor";
-    EXPECT_EQ(menu->options, (std::vector<std::string>{"Week Editor", "Menu Character Editor", "Dialogue Editor",
-                                                       "Dialogue Portrait Editor", "Character Editor"}));
+    EXPECT_EQ(menu->options,
+              (std::vector<std::string>{"Week Editor", "Menu Character Editor", "Dialogue Editor",
+                                        "Dialogue Portrait Editor", "Character Editor"}));
     // Every line at the letters' default size, the long names too.
     ASSERT_EQ(menu->grpTexts->members.size(), 5u);
     for (const auto& line : menu->grpTexts->members) EXPECT_DOUBLE_EQ(line->textSize, 1.0) << line->text;
@@ -141,9 +146,10 @@ TEST_F(MasterEditorMenuTest, ReturningFromAnEditorPlaysTheMenuMusicAtFullVolume)
 // Out of the box each entry makes its own editor, and the editors come back to this menu.
 TEST_F(EditorScreenTest, TheMenuAndTheEditorsReachEachOther) {
     EXPECT_TRUE(std::dynamic_pointer_cast<WeekEditorState>(MasterEditorMenu::weekEditorFactory()));
-    EXPECT_TRUE(std::dynamic_pointer_cast<MenuCharacterEditorState>(MasterEditorMenu::menuCharacterEditorFactory()));
-    EXPECT_TRUE(std::dynamic_pointer_cast<DialogueEditorState>(MasterEditorMenu::dialogueEditorFactory()));
     EXPECT_TRUE(
-        std::dynamic_pointer_cast<DialogueCharacterEditorState>(MasterEditorMenu::dialogueCharacterEditorFactory()));
+        std::dynamic_pointer_cast<MenuCharacterEditorState>(MasterEditorMenu::menuCharacterEditorFactory()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<DialogueEditorState>(MasterEditorMenu::dialogueEditorFactory()));
+    EXPECT_TRUE(std::dynamic_pointer_cast<DialogueCharacterEditorState>(
+        MasterEditorMenu::dialogueCharacterEditorFactory()));
     EXPECT_TRUE(std::dynamic_pointer_cast<MasterEditorMenu>(EditorScreens::editorMenu()));
 }

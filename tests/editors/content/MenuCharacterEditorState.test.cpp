@@ -14,7 +14,8 @@
 
 TEST(MenuCharacterFileFormat, NewFileIsWrittenInItsFixedOrder) {
     EXPECT_EQ(MenuCharacterFile::createDefault().toText(),
-              "{\n\t\"idle_anim\": \"M Dad Idle\",\n\t\"image\": \"Menu_Dad\",\n\t\"position\": [\n\t\t0,\n\t\t0\n\t],\n"
+              "{\n\t\"idle_anim\": \"M Dad Idle\",\n\t\"image\": \"Menu_Dad\",\n\t\"position\": "
+              "[\n\t\t0,\n\t\t0\n\t],\n"
               "\t\"scale\": 1,\n\t\"confirm_anim\": \"M Dad Idle\"\n}");
 }
 
@@ -43,9 +44,12 @@ TEST(MenuCharacterFileFormat, ReadsAnyObjectAndKeepsUnknownKeys) {
 }
 
 TEST(MenuCharacterFileFormat, SaveNameTable) {
-    const std::pair<const char*, const char*> cases[] = {{"Menu_Dad", "dad.json"},       {"  Menu_Dad  ", "dad.json"},
-                                                         {"menu_big_Red Guy", "redguy.json"}, {"Big Star", "bigstar.json"},
-                                                         {"", ".json"},                    {"Menu_", ".json"}};
+    const std::pair<const char*, const char*> cases[] = {{"Menu_Dad", "dad.json"},
+                                                         {"  Menu_Dad  ", "dad.json"},
+                                                         {"menu_big_Red Guy", "redguy.json"},
+                                                         {"Big Star", "bigstar.json"},
+                                                         {"", ".json"},
+                                                         {"Menu_", ".json"}};
     for (const auto& [image, name] : cases) EXPECT_EQ(MenuCharacterFile::saveName(image), name) << image;
 }
 
@@ -155,5 +159,6 @@ TEST_F(MenuCharacterEditorTest, FieldsApplyOnReloadAndLoadRoundTripsUnknownKeys)
     // A file without both animation names changes nothing and says why.
     load(R"({"image": "Menu_Other", "idle_anim": "x"})");
     EXPECT_EQ(editor->imageInputText->text(), "  Menu_Mom ");
-    EXPECT_NE(editor->fileDialog->message().find("confirm_anim"), std::string::npos) << editor->fileDialog->message();
+    EXPECT_NE(editor->fileDialog->message().find("confirm_anim"), std::string::npos)
+        << editor->fileDialog->message();
 }

@@ -60,7 +60,8 @@ TEST(WeekEditorSongs, TypedListKeepsOrResetsEntries) {
         {R"([["A",null,[1,2,3]],["B","2",[4,5,6]],["C","7bf",[7,8,9]],["D","bf7",[1,1,1]]])", "A,B,C,D",
          R"([["A","dad",[146,113,253]],["B","dad",[146,113,253]],["C","dad",[146,113,253]],["D","bf7",[1,1,1]]])"},
         // Two commas in a row give an empty name between; an empty field gives one empty name.
-        {R"([["A","bf",[1,2,3]]])", "A,,B", R"([["A","bf",[1,2,3]],["","dad",[146,113,253]],["B","dad",[146,113,253]]])"},
+        {R"([["A","bf",[1,2,3]]])", "A,,B",
+         R"([["A","bf",[1,2,3]],["","dad",[146,113,253]],["B","dad",[146,113,253]]])"},
         {R"([["A","bf",[1,2,3]],["B","bf",[1,2,3]]])", "  ", R"([["","bf",[1,2,3]]])"},
         // Hand-written entries that are not lists become new ones.
         {R"([7])", "X", R"([["X","dad",[146,113,253]]])"},
@@ -85,7 +86,8 @@ TEST(WeekEditorSongs, PasteColorReadsThreeNumbers) {
                           {"0x1F,8px,  9", std::vector<int>{31, 8, 9}},
                           {" 1,2,3,4 ", std::vector<int>{1, 2, 3, 4}},
                           {"", std::nullopt}};
-    for (const Case& c : cases) EXPECT_EQ(WeekEditorFreeplayState::parsePastedColor(c.text), c.colour) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(WeekEditorFreeplayState::parsePastedColor(c.text), c.colour) << c.text;
 }
 
 TEST(WeekEditorSongs, LoadAcceptance) {
@@ -209,7 +211,7 @@ TEST_F(WeekEditorTest, LoadRoundTripKeepsUnknownKeysAndNamesTheWeek) {
     EXPECT_EQ(editor->weekFileInputText->text(), "week7");
     EXPECT_EQ(editor->songsInputText->text(), "");
     EXPECT_EQ((*editor->weekFile)["songs"], Json::Value::array());  // a week without songs has none
-    EXPECT_TRUE(editor->lockedCheckbox->checked());                   // no "startUnlocked"
+    EXPECT_TRUE(editor->lockedCheckbox->checked());                 // no "startUnlocked"
 
     typeInto(*editor->songsInputText, "Late");
     WeekEditorState::saveWeek(*editor->weekFile);

@@ -18,9 +18,9 @@ namespace {
 using content::Character;
 using content::Eyes;
 using content::Look;
+using content::PI;
 using content::Pose;
 using content::Rgb;
-using content::PI;
 
 struct Opponent {
     std::string name;   // character and icon name

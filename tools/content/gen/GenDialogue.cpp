@@ -11,8 +11,8 @@
 
 namespace {
 
-using content::Rgb;
 using content::PI;
+using content::Rgb;
 
 // Bubble frames: the box draws them at 0.9 of their width from (70, 370), so 1270 px covers the
 // window's lower part. The tail points up to the right: the box mirrors the bubble for a speaker

@@ -12,8 +12,8 @@
 
 namespace {
 
-using content::Rgb;
 using content::PI;
+using content::Rgb;
 
 // Lane order everywhere: left, down, up, right.
 const char* COLOUR[4] = {"purple", "blue", "green", "red"};

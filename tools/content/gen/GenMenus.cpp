@@ -17,9 +17,9 @@
 namespace {
 
 using content::Look;
+using content::PI;
 using content::Pose;
 using content::Rgb;
-using content::PI;
 using content::save;
 
 // A backdrop of diagonal stripes and a glow: the look shared by the menu screens.

@@ -11,8 +11,8 @@
 
 namespace {
 
-using content::Rgb;
 using content::PI;
+using content::Rgb;
 using content::save;
 
 // Both screens draw it at 0.68 of its width, centred: 1883 x 1059 covers the 1280 x 720 window.

@@ -19,8 +19,8 @@
 
 namespace {
 
-using content::Rgb;
 using content::PI;
+using content::Rgb;
 using content::save;
 const Rgb INK = Rgb::hex(0x1A1020);
 

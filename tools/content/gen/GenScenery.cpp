@@ -18,8 +18,8 @@
 
 namespace {
 
-using content::Rgb;
 using content::PI;
+using content::Rgb;
 using content::save;
 const Rgb INK = Rgb::hex(0x111111);
 

@@ -82,8 +82,10 @@ void stageSounds(std::vector<Sound>& list) {
     // A water drop in the cave: a short high plink with a fainter echo (the cave's song script).
     list.push_back({"caveDrip", 0.6, 0.45, [] {
                         return Voice([](double t) {
-                            const double plink = (sine(1250, t) + 0.4 * sine(2500, t)) * envelope(t, 0.001, 0.05);
-                            const double echo = t < 0.18 ? 0.0 : sine(1250, t) * envelope(t - 0.18, 0.001, 0.08);
+                            const double plink =
+                                (sine(1250, t) + 0.4 * sine(2500, t)) * envelope(t, 0.001, 0.05);
+                            const double echo =
+                                t < 0.18 ? 0.0 : sine(1250, t) * envelope(t - 0.18, 0.001, 0.08);
                             return plink + 0.35 * echo;
                         });
                     }});

@@ -9,8 +9,8 @@
 
 namespace {
 
-using content::Rgb;
 using content::PI;
+using content::Rgb;
 using content::save;
 
 // Drawn at (-600, -200) with scroll 0.9: wide and tall enough to fill the camera at zoom 0.9.

@@ -32,8 +32,8 @@ extern char** environ;
 
 namespace {
 
-using content::Rgb;
 using content::PI;
+using content::Rgb;
 
 struct VideoPlan {
     int width = 1280, height = 720;

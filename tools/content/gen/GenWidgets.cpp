@@ -1,7 +1,7 @@
 // GenWidgets <assetsDir>: the rest of the editors' widget skins, beside the box, thin button,
 // drop-down mark and row highlights the menus step draws: the tab faces, the check box and its
-// mark, the stepper's plus and minus signs and the engine's cross cursor, in the box's slate grey, on which both the editors'
-// white labels and the lists' black entries read.
+// mark, the stepper's plus and minus signs and the engine's cross cursor, in the box's slate grey, on which
+// both the editors' white labels and the lists' black entries read.
 #include <cairo.h>
 
 #include <cstdio>

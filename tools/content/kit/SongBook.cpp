@@ -404,9 +404,9 @@ const std::vector<std::string>& songIds() {
 }
 
 const std::vector<std::string>& musicNames() {
-    static const std::vector<std::string> names = {"quelmorMenu", "freakyMenu",   "breakfast",
-                                                   "gameOver",    "gameOverEnd",  "gameOver-pixel", "gameOverEnd-pixel",
-                                                   "Lunchbox",    "LunchboxScary"};
+    static const std::vector<std::string> names = {"quelmorMenu",       "freakyMenu",  "breakfast",
+                                                   "gameOver",          "gameOverEnd", "gameOver-pixel",
+                                                   "gameOverEnd-pixel", "Lunchbox",    "LunchboxScary"};
     return names;
 }
 
