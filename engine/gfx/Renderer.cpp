@@ -550,9 +550,10 @@ void Renderer::landClear(const CameraTarget* target, Batch& batch) {
     bindFramebuffer(target);
     if (gl_) {
         const uint32_t argb = batch.clearArgb;
-        float a = ((argb >> 24) & 0xFF) / 255.0f;
-        glClearColor(((argb >> 16) & 0xFF) / 255.0f * a, ((argb >> 8) & 0xFF) / 255.0f * a,
-                     (argb & 0xFF) / 255.0f * a, a);
+        float a = static_cast<float>((argb >> 24) & 0xFF) / 255.0f;
+        glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f * a,
+                     static_cast<float>((argb >> 8) & 0xFF) / 255.0f * a,
+                     static_cast<float>(argb & 0xFF) / 255.0f * a, a);
         glClear(GL_COLOR_BUFFER_BIT);  // targets have no depth or stencil: nothing else to clear
     }
     const double pixels = static_cast<double>(target->width()) * target->height();

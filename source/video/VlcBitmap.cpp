@@ -123,7 +123,7 @@ double VlcBitmap::getFPS() const {
 }
 
 int VlcBitmap::getTime() const {
-    return libvlc_ && initComplete ? Std::toInt(libvlc_->getTime()) : 0;
+    return libvlc_ && initComplete ? Std::toInt(static_cast<double>(libvlc_->getTime())) : 0;
 }
 
 double VlcBitmap::getVolume() const {
