@@ -18,7 +18,7 @@ class PlayState;
 // Owned by its play screen, which outlives it. Main thread only.
 class BuiltInStage {
 public:
-    explicit BuiltInStage(PlayState& game) : game(game) {}
+    explicit BuiltInStage(PlayState& screen) : game(screen) {}
     virtual ~BuiltInStage() = default;
     BuiltInStage(const BuiltInStage&) = delete;
     BuiltInStage& operator=(const BuiltInStage&) = delete;

@@ -196,15 +196,15 @@ void PlayState::triggerEventNote(const std::string& eventName, const std::string
         target->idleSuffix = value2;
         target->recalculateDanceIdle();
     } else if (eventName == "Screen Shake") {
-        const std::string values[] = {value1, value2};
+        const std::string shakeValues[] = {value1, value2};
         FlxCamera* targets[] = {camGame.get(), camHUD.get()};
         for (int i = 0; i < 2; ++i) {
             std::vector<std::string> parts;
             size_t from = 0;
             for (;;) {
-                const size_t comma = values[i].find(',', from);
-                parts.push_back(
-                    values[i].substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+                const size_t comma = shakeValues[i].find(',', from);
+                parts.push_back(shakeValues[i].substr(
+                    from, comma == std::string::npos ? std::string::npos : comma - from));
                 if (comma == std::string::npos) break;
                 from = comma + 1;
             }

@@ -368,16 +368,16 @@ bool PlayState::doDeathCheck() {
     FlxG::bitmap.dropFileTextures();
     if (Renderer* renderer = Renderer::current()) renderer->deleteReleasedTextures();
     const FlxPoint at = boyfriend->getScreenPosition();
-    GameOverHooks hooks;
+    GameOverHooks overHooks;
     std::weak_ptr<PlayState> self = sharedAs<PlayState>();
-    hooks.callOnLuas = [self](const std::string& name, const std::vector<Value>& args) {
+    overHooks.callOnLuas = [self](const std::string& name, const std::vector<Value>& args) {
         if (auto s = self.lock()) s->callOnLuas(name, args);
     };
-    hooks.setOnLuas = [self](const std::string& name, const Value& value) {
+    overHooks.setOnLuas = [self](const std::string& name, const Value& value) {
         if (auto s = self.lock()) s->setOnLuas(name, value);
     };
-    openSubState(
-        std::make_shared<GameOverSubstate>(at.x, at.y, camFollowPos->x, camFollowPos->y, std::move(hooks)));
+    openSubState(std::make_shared<GameOverSubstate>(at.x, at.y, camFollowPos->x, camFollowPos->y,
+                                                    std::move(overHooks)));
     // The opening stopped the script tweens and timers; they go on during the game over.
     for (auto& [name, tween] : modchartTweens) setActive(tween, true);
     for (auto& [name, timer] : modchartTimers) setActive(timer, true);

@@ -101,8 +101,8 @@ TEST(LuaPatterns, AnswerAsTheRuntimesStringLibrary) {
         "return string.match('abc', string.rep('(', 40) .. 'a' .. string.rep(')', 40))",
         // gmatch
         "local t = {} for w in string.gmatch('one two  three', '%a+') do t[#t + 1] = w end return unpack(t)",
-        "local t = {} for k, v in string.gmatch('a=1, b=2', '(%w+)=(%w+)') do t[#t + 1] = k .. v end return "
-        "unpack(t)",
+        ("local t = {} for k, v in string.gmatch('a=1, b=2', '(%w+)=(%w+)') do t[#t + 1] = k .. v end "
+         "return unpack(t)"),
         "local t = {} for p in string.gmatch('abc', '()') do t[#t + 1] = p end return unpack(t)",
         "local t = {} for w in string.gmatch('abc', '') do t[#t + 1] = '<' .. w .. '>' end return unpack(t)",
         "local t = {} for w in string.gmatch('a^b', '^b') do t[#t + 1] = w end return #t, t[1]",
