@@ -52,6 +52,7 @@ public:
 
 private:
     friend class FlxTimerManager;
+    friend class FrameTaskManager<FlxTimer, FlxTimerManager>;
 
     double counter_ = 0.0;
     int loopsCounter_ = 0;

@@ -121,6 +121,7 @@ protected:
 
 private:
     friend class FlxTweenManager;
+    friend class FrameTaskManager<FlxTween, FlxTweenManager>;
 
     void restartRun(double carriedSeconds);
 
