@@ -175,7 +175,9 @@ TEST_F(PlayChartFilesTest, AnyValueOfAStageFileOfAnyKindPlays) {
         dir_.write("mods/stages/kindstage.json", Json::stringify(v.record));
         auto* state = playFile(chart, v.path + " = " + v.kind);
         if (!state) continue;
-        if (v.path == "/defaultZoom") EXPECT_TRUE(std::isfinite(state->defaultCamZoom)) << v.kind;
+        if (v.path == "/defaultZoom") {
+            EXPECT_TRUE(std::isfinite(state->defaultCamZoom)) << v.kind;
+        }
     }
 }
 
