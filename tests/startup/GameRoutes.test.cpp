@@ -51,6 +51,7 @@
 #include "startup/Main.hpp"
 #include "startup/PreloadState.hpp"
 #include "support/GameStatics.hpp"
+#include "support/MenuStatics.hpp"
 #include "support/TempDir.hpp"
 #include "tween/FlxTimer.hpp"
 #include "tween/FlxTween.hpp"
@@ -92,23 +93,7 @@ protected:
     // What a new process starts with: the statics a run keeps, back at their start values.
     static void freshRun() {
         resetGameStatics();
-        TitleState::initialized = false;
-        TitleState::closedState = false;
-        MainMenuState::curSelected = 0;
-        StoryMenuState::curWeek = 0;
-        StoryMenuState::curDifficulty = 2;
-        OptionsState::curSelected = 0;
-        ControlsSubstate::curSelected = -1;
-        FreeplayState::curSelected = 0;
-        WeekData::weeksList.clear();
-        WeekData::weeksLoaded.clear();
-        Highscore::songScores.clear();
-        Highscore::songRating.clear();
-        Highscore::weekScores.clear();
-        ClientPrefs::mainSave() = FlxSave();
-        CustomFadeTransition::finishCallback = nullptr;
-        CustomFadeTransition::nextCamera = nullptr;
-        ScriptedInput::clearDevices();
+        resetMenuStatics();
     }
 
     // The game's own start-up, on the fixed clock with the audio mixed in step with it.

@@ -52,6 +52,7 @@
 #include "startup/Main.hpp"
 #include "startup/PreloadState.hpp"
 #include "support/GameStatics.hpp"
+#include "support/MenuStatics.hpp"
 #include "support/TempDir.hpp"
 #include "tween/FlxTimer.hpp"
 #include "tween/FlxTween.hpp"
@@ -152,21 +153,7 @@ protected:
         FileSystem::setBaseDir(VSQ_RUNTIME_DIR);
         FlxSave::setBaseDir(dir_.path() / "save");
         resetGameStatics();
-        TitleState::initialized = false;
-        TitleState::closedState = false;
-        MainMenuState::curSelected = 0;
-        StoryMenuState::curWeek = 0;
-        StoryMenuState::curDifficulty = 2;
-        FreeplayState::curSelected = 0;
-        WeekData::weeksList.clear();
-        WeekData::weeksLoaded.clear();
-        Highscore::songScores.clear();
-        Highscore::songRating.clear();
-        Highscore::weekScores.clear();
-        ClientPrefs::mainSave() = FlxSave();
-        CustomFadeTransition::finishCallback = nullptr;
-        CustomFadeTransition::nextCamera = nullptr;
-        ScriptedInput::clearDevices();
+        resetMenuStatics();
 
         Harness::Options options;
         options.window = true;
