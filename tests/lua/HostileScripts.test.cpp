@@ -44,7 +44,8 @@ struct HostileCase {
     const char* name;
     const char* code;
     // Texts that must appear on the script text and in the log; "A|B": A there, or B in the log
-    // (callbacks that multiply meet their limit, or on a slow machine the frame's time first).
+    // (callbacks that multiply, or sprites made in bulk, meet their limit, or on a slow machine
+    // the frame's time first).
     std::vector<std::string> told;
     // Whether the script must have been stopped for good.
     bool stopped;
@@ -83,7 +84,7 @@ const std::vector<HostileCase> CASES = {
     {"twenty thousand fresh sprite tags every frame",
      "local n = 0 function onUpdate() n = n + 1 for i = 1, 20000 do makeLuaSprite('f' .. n .. '_' .. i, 's') "
      "addLuaSprite('f' .. n .. '_' .. i) end end",
-     {"makeLuaSprite refused: a script may have at most 2000 sprites",
+     {"makeLuaSprite refused: a script may have at most 2000 sprites|Lua script stopped: mods/hostile.lua",
       "Lua script stopped: mods/hostile.lua in onUpdate:"},
      true},
     {"a loop of character changes in onUpdate",
@@ -137,14 +138,13 @@ TEST_P(HostileScriptTest, FramesKeepComingTheCloseIsSeenMemoryStaysBoundedAndThe
     Watchdog watchdog;
     std::shared_ptr<StompinLua> host;
     double slowest = 0;
-    const auto took = watchdog.time(c.name, [&] {
-        host = run(c.code, "hostile");
-        for (int i = 0; i < FRAMES; ++i) {
-            const auto start = Clock::now();
-            frames(1);
-            slowest = std::max(slowest, seconds(Clock::now() - start));
-        }
-    });
+    // Each step under its own guard: the sanitizer build may take longer for all the frames
+    // together than the guard allows one call.
+    const auto began = Clock::now();
+    watchdog.time(c.name, [&] { host = run(c.code, "hostile"); });
+    for (int i = 0; i < FRAMES; ++i)
+        slowest = std::max(slowest, watchdog.time(c.name, [&] { frames(1); }).count());
+    const std::chrono::duration<double> took = Clock::now() - began;
     EXPECT_LT(slowest, RETURN_WITHIN_S) << c.name << ": a frame took that long";
     EXPECT_LT(took.count(), FRAMES * RETURN_WITHIN_S) << c.name;
     EXPECT_LT(residentBytes() - before, MEMORY_BOUND) << c.name;
