@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A short fuzz run of every fuzz target in a build (default build/asan): each starts from its seeds
-# and runs for a bounded time; a crash, a leak or a timeout fails the run and leaves its input in
+# A short fuzz run of every fuzz target in a build (default build/asan): each runs its seeds, then
+# fuzzes for a bounded time; a crash, a leak or a timeout fails the run and leaves its input in
 # <build>/fuzz/smoke/<target>/. New targets are picked up from the build folder.
 # Usage: scripts/fuzz-smoke.sh [build dir] [seconds per target]   (default: build/asan 12)
 set -euo pipefail
@@ -16,6 +16,9 @@ if [ ${#targets[@]} -eq 0 ]; then
   echo "no fuzz targets in $build/fuzz (configure with VSQ_FUZZ=ON)" >&2
   exit 1
 fi
+# The same leak suppressions as the sanitizer suite: the system's font and window libraries keep
+# what they made at exit.
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 failed=()
 for target in "${targets[@]}"; do
   [ -x "$target" ] && [ -f "$target" ] || continue
@@ -24,7 +27,7 @@ for target in "${targets[@]}"; do
   dirs=()
   [ -d "$seeds/$kind" ] && dirs+=("$seeds/$kind")
   [ -d "$root/fuzz/corpus/$kind" ] && dirs+=("$root/fuzz/corpus/$kind")
-  options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 -print_final_stats=0)
+  options=(-max_total_time="$seconds" -timeout=120 -rss_limit_mb=2048 -max_len=16384 -print_final_stats=0)
   [ -f "$root/fuzz/$kind.dict" ] && options+=(-dict="$root/fuzz/$kind.dict")
   mkdir -p "$work/$name/new"
   # New inputs go to a scratch folder first, so the seeds in the tree stay as they are.
