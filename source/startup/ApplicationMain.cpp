@@ -65,15 +65,24 @@ int ApplicationMain::main(int argc, char** argv) {
     // Into a file or a pipe, stdout is fully buffered by default: a modder tailing the log would
     // see script lines seconds late, and the last block would be lost if the game died.
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
-    // Big pixel buffers come and go with every screen. glibc raises its mmap threshold to the
-    // largest block freed so far, after which such buffers stay in the heap once freed; a fixed
-    // threshold gives each one back to the system when it goes.
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    setHeapPolicy();
     const auto args = WindowAttributes::argumentsFrom(argc, argv);
     const int code = guard([&] { return create(args); });
     // The title screen started presence; the application's exit ends it, however it exits.
     DiscordClient::shutdown();
     return code;
+}
+
+void ApplicationMain::setHeapPolicy() {
+    // Big pixel buffers come and go with every screen. glibc raises its mmap threshold to the
+    // largest block freed so far, after which such buffers stay in the heap once freed; a fixed
+    // threshold gives each one back to the system when it goes.
+    mallopt(M_MMAP_THRESHOLD, MMAP_THRESHOLD_BYTES);
+    // A fixed mmap threshold also pins the trim threshold at glibc's 128 KiB: the heap's top would
+    // then go back to the system whenever that much is free, and the software rasteriser frees
+    // megabytes of its 64 KiB blocks every frame, each page faulted in again the next frame.
+    // The screen switch trims the heap anyway, so within a screen the top is kept.
+    mallopt(M_TRIM_THRESHOLD, TRIM_THRESHOLD_BYTES);
 }
 
 int ApplicationMain::guard(const std::function<int()>& body) {

@@ -35,6 +35,16 @@ public:
     // holds the root runs its frames. Throws when the window cannot be opened.
     static std::unique_ptr<Main> start(const std::vector<std::string>& args, FlxGame::BootOptions boot);
 
+    // The allocator's settings for the whole run: blocks of MMAP_THRESHOLD_BYTES or more are mapped
+    // and given back when freed; smaller freed memory stays in the heap until the screen switch
+    // trims it (or TRIM_THRESHOLD_BYTES of it is free at the top). Call before anything allocates
+    // much; main does.
+    static void setHeapPolicy();
+    static constexpr int MMAP_THRESHOLD_BYTES = 1 << 20;
+    // 256 MiB: more than the busiest frame frees. What stays was in use at that frame's peak, so
+    // keeping it adds nothing to the run's peak.
+    static constexpr int TRIM_THRESHOLD_BYTES = 256 << 20;
+
     // The window record with the command-line overrides applied (argv[0] excluded).
     static WindowAttributes windowAttributes(const std::vector<std::string>& args);
     // Runs body; an exception that escapes is logged, shown in a message box captioned "Error"
