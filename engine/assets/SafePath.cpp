@@ -245,6 +245,8 @@ private:
     std::unordered_map<std::string, std::optional<SafePath::Found>> answers_;
 };
 
+thread_local std::uint64_t checks = 0;
+
 ResolvedPaths& resolvedPaths() {
     static ResolvedPaths paths;
     return paths;
@@ -252,7 +254,12 @@ ResolvedPaths& resolvedPaths() {
 
 }  // namespace
 
+std::uint64_t SafePath::checksOnThisThread() {
+    return checks;
+}
+
 std::optional<std::string> SafePath::check(std::string_view path) {
+    ++checks;
     if (path.empty()) return refuse(path, "empty path");
     if (path.find('\0') != std::string_view::npos) return refuse(path, "NUL byte in path");
     // ':' covers drive letters ("C:x" is relative to the drive's current folder) and the

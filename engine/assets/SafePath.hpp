@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -46,6 +47,10 @@ public:
     // exists resolved through every link, and inside the real `assets` or `mods` folder; the
     // folders still to be created follow it. Nothing (logged) otherwise.
     static std::optional<std::filesystem::path> forWriting(std::string_view path);
+
+    // Paths the calling thread has sent through check() so far (every lookup of a content file
+    // does). A frame that looks up no file leaves it as it was.
+    static std::uint64_t checksOnThisThread();
 
     // Whether a real (resolved) path lies inside the real `assets` or `mods` folder.
     static bool insideRoots(const std::filesystem::path& real);

@@ -1,5 +1,9 @@
 #include "play/NoteSplash.hpp"
 
+#include <map>
+#include <memory>
+#include <mutex>
+
 #include "app/ClientPrefs.hpp"
 #include "app/Paths.hpp"
 #include "app/PlayStateStatics.hpp"
@@ -7,12 +11,38 @@
 #include "core/FlxG.hpp"
 #include "core/FlxRandom.hpp"
 #include "gfx/FlxAtlasFrames.hpp"
+#include "gfx/FlxGraphic.hpp"
 #include "play/Note.hpp"
 #include "songdata/Song.hpp"
 
 namespace {
 constexpr double SPLASH_FPS = 24;
 constexpr double SPLASH_ALPHA = 0.6;
+// Skins are few; scripts may name many, so the table is swept of gone entries past this size.
+constexpr size_t KEPT_SKINS = 64;
+
+// The frames a skin's splashes share, while any of them still holds them: a splash made in a
+// song (the pool grew on a dense part) takes them without looking up or checking any file.
+// Keyed by the active mod folder too, which decides what a skin's files are.
+std::map<std::string, std::weak_ptr<FlxAtlasFrames>, std::less<>>& sharedFrames() {
+    static std::map<std::string, std::weak_ptr<FlxAtlasFrames>, std::less<>> frames;
+    return frames;
+}
+
+std::shared_ptr<FlxAtlasFrames> framesOf(const std::string& skin) {
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    auto& shared = sharedFrames();
+    const std::string key = Paths::currentModDirectory + "/" + skin;
+    if (auto it = shared.find(key); it != shared.end()) {
+        auto frames = it->second.lock();
+        if (frames && frames->parent && !frames->parent->isDestroyed()) return frames;
+    }
+    auto frames = Paths::getSparrowAtlas(skin);
+    if (shared.size() >= KEPT_SKINS) std::erase_if(shared, [](const auto& entry) { return entry.second.expired(); });
+    if (shared.size() < KEPT_SKINS) shared.insert_or_assign(key, frames);
+    return frames;
+}
 }  // namespace
 
 std::string NoteSplash::defaultSkin() {
@@ -47,7 +77,7 @@ void NoteSplash::setupNoteSplash(double x_, double y_, int note, std::optional<s
 }
 
 void NoteSplash::loadAnims(const std::string& skin) {
-    setFrames(Paths::getSparrowAtlas(skin));
+    setFrames(framesOf(skin));
     for (int i = 1; i <= 2; ++i) {
         const std::string n = std::to_string(i);
         animation.addByPrefix("note1-" + n, "note splash blue " + n, SPLASH_FPS, false);

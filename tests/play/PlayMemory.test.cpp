@@ -4,7 +4,11 @@
 // loading itself uploads.
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "PlayFixture.hpp"
+#include "assets/SafePath.hpp"
 #include "characters/Boyfriend.hpp"
 #include "characters/Character.hpp"
 #include "gfx/FlxGraphic.hpp"
@@ -109,29 +113,47 @@ TEST_F(PlayFixture, UnderTheGameOverTheWinterStageHoldsNoTexturesAndTheDeadChara
     EXPECT_FALSE(sheet.pixelsInMemory());
 }
 
-// Pop-ups come and go with every hit; once a song is under way none of them is read from disk
-// again, on a plain stage and on a pixel one (whose pop-ups are pictures of their own).
-TEST_F(PlayFixture, NoPictureIsReadFromDiskAfterTheFirstSecondOfASong) {
+// Pop-ups and splashes come and go with every hit; once a song is under way none of them is read
+// from disk again, nor is any file looked up, on a plain stage and on a pixel one (whose pop-ups
+// are pictures of their own).
+TEST_F(PlayFixture, NoPictureIsReadNorFileLookedUpAfterTheFirstSecondOfASong) {
     if (!Harness::displayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
+    // A player note every 20 ms: splashes overlap by the dozen, and their pool grows mid-song.
+    auto dense = [] {
+        constexpr double SECTION_MS = 16 * 150.0;  // 100 BPM
+        Json::Value sections = Json::Value::array();
+        for (int s = 0; s < 6; ++s) {
+            Json::Value entries = Json::Value::array();
+            for (double t = std::max(1000.0, s * SECTION_MS); t < (s + 1) * SECTION_MS; t += 20)
+                entries.push_back(Json::Value::array({t, static_cast<int>(t / 20) % 4, 0}));
+            sections.push_back(section(true, entries));
+        }
+        return chart("Dense Fixture", sections);
+    };
     struct Case {
-        const char* chart;
         const char* song;
+        std::function<std::shared_ptr<SongFile>()> chart;
         bool pixel;
     };
-    for (const Case& c : {Case{"tutorial", "tutorial", false}, Case{"prefect-hard", "prefect", true}}) {
+    const Case cases[] = {{"tutorial", [] { return Song::loadFromJson("tutorial", "tutorial"); }, false},
+                          {"prefect", [] { return Song::loadFromJson("prefect-hard", "prefect"); }, true},
+                          {"dense", dense, false}};
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.song);
         useGameContent();
         boot(true);
         harness_->setDrawing(false);  // pictures still go to their textures as they load
         PlayState::cpuControlled = true;
-        auto state = play(Song::loadFromJson(c.chart, c.song));
+        auto state = play(c.chart());
         ASSERT_EQ(current(), state.get());
         EXPECT_EQ(state->isPixelStage, c.pixel);
         ASSERT_TRUE(harness_->stepToSongTime(1000));
         const auto decodes = FlxGraphic::decodesOnThisThread();
+        const auto checks = SafePath::checksOnThisThread();
         ASSERT_TRUE(harness_->stepToSongTime(12000));
         EXPECT_GE(state->combo, 10) << "the auto-player hit notes, each with its pop-ups";
         EXPECT_EQ(FlxGraphic::decodesOnThisThread() - decodes, 0u);
+        EXPECT_EQ(SafePath::checksOnThisThread() - checks, 0u) << "content paths checked during play";
         harness_.reset();
         FlxG::bitmap.reset();
         PlayState::cpuControlled = false;
