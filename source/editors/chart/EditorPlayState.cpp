@@ -118,6 +118,7 @@ void EditorPlayState::create() {
     FlxG::sound.list.add(vocals);
 
     generateSong(PlayState::SONG ? PlayState::SONG->song() : "");
+    cachePopUpScore();
 
     // Note-type scripts live for a tenth of a second: long enough for their onCreate. Only types
     // that name one file under mods/ become script paths.
@@ -364,6 +365,7 @@ void EditorPlayState::destroy() {
         FlxG::sound.list.remove(vocals);
         vocals->destroy();
     }
+    popUpGraphics_.clear();
     MusicBeatState::destroy();
 }
 

@@ -21,6 +21,8 @@ class StrumNote;
 // with both strum lines, falling notes and holds, the player's keys and their judgement, note
 // splashes and a hit and miss count. No characters, stage, health, score, events or pause; the
 // chart is not changed. Escape or the end of the instrumental returns to a new chart editor.
+class FlxGraphic;
+
 class EditorPlayState : public MusicBeatState {
 public:
     static constexpr double COMBO_X = 400;
@@ -92,6 +94,11 @@ private:
     void removeNote(const std::shared_ptr<Note>& note);
     void leave();
     double speed() const;
+    // The rating, combo and digit pictures, looked up once at create and held until the screen
+    // ends: a hit shows them without reading a file.
+    std::shared_ptr<FlxGraphic> popUpGraphic(const std::string& key);
+    void cachePopUpScore();
+    std::map<std::string, std::shared_ptr<FlxGraphic>, std::less<>> popUpGraphics_;
     bool left_ = false;
     // The instrumental is this screen's music (a song without one plays on the clock alone).
     bool hasMusic_ = false;

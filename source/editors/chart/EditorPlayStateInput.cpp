@@ -11,6 +11,7 @@
 #include "core/FlxG.hpp"
 #include "core/FlxRandom.hpp"
 #include "editors/chart/EditorPlayState.hpp"
+#include "gfx/FlxGraphic.hpp"
 #include "gfx/FlxSprite.hpp"
 #include "gfx/FlxText.hpp"
 #include "play/ChartNotes.hpp"
@@ -184,7 +185,7 @@ void EditorPlayState::popUpScore(const Note& note) {
     const std::string suffix = pixel ? "-pixel" : "";
 
     auto rate = std::make_shared<FlxSprite>();
-    rate->loadGraphic(Paths::image(prefix + rating + suffix));
+    rate->loadGraphic(popUpGraphic(prefix + rating + suffix));
     rate->screenCenter();
     rate->x = anchor->x - 40;
     rate->y -= 60;
@@ -194,7 +195,7 @@ void EditorPlayState::popUpScore(const Note& note) {
     rate->visible = !ClientPrefs::hideHud;
 
     auto comboLabel = std::make_shared<FlxSprite>();
-    comboLabel->loadGraphic(Paths::image(prefix + "combo" + suffix));
+    comboLabel->loadGraphic(popUpGraphic(prefix + "combo" + suffix));
     comboGroup->add(rate);
 
     for (const auto& sprite : {rate, comboLabel}) {
@@ -207,7 +208,7 @@ void EditorPlayState::popUpScore(const Note& note) {
     const std::vector<int> digits = comboDigits(combo);
     for (size_t k = 0; k < digits.size(); ++k) {
         auto num = std::make_shared<FlxSprite>();
-        num->loadGraphic(Paths::image(prefix + "num" + std::to_string(digits[k]) + suffix));
+        num->loadGraphic(popUpGraphic(prefix + "num" + std::to_string(digits[k]) + suffix));
         num->screenCenter();
         num->x = anchor->x + 43.0 * static_cast<double>(k) - 90;
         num->y += 80;
@@ -237,6 +238,23 @@ void EditorPlayState::popUpScore(const Note& note) {
         rate->destroy();
         comboLabel->destroy();
     });
+}
+
+std::shared_ptr<FlxGraphic> EditorPlayState::popUpGraphic(const std::string& key) {
+    auto it = popUpGraphics_.find(key);
+    if (it != popUpGraphics_.end() && !(it->second && it->second->isDestroyed())) return it->second;
+    auto graphic = Paths::image(key);
+    // Held here until the screen ends, not released with the last pop-up showing it.
+    if (graphic) graphic->destroyOnNoUse = false;
+    popUpGraphics_.insert_or_assign(key, graphic);
+    return graphic;
+}
+
+void EditorPlayState::cachePopUpScore() {
+    const std::string prefix = PlayState::isPixelStage ? "pixelUI/" : "";
+    const std::string suffix = PlayState::isPixelStage ? "-pixel" : "";
+    for (const char* word : {"sick", "good", "bad", "shit", "combo"}) popUpGraphic(prefix + word + suffix);
+    for (int digit = 0; digit <= 9; ++digit) popUpGraphic(prefix + "num" + std::to_string(digit) + suffix);
 }
 
 void EditorPlayState::spawnNoteSplashOnNote(const Note& note) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "assets/SafePath.hpp"
 #include "audio/FlxSound.hpp"
 #include "audio/FlxSoundFrontEnd.hpp"
 #include "game/FlxGame.hpp"
@@ -228,6 +229,19 @@ TEST_F(EditorPlayStateTest, PressesHitMissAndGhostTapAsTheJudgementSays) {
         EXPECT_EQ(play.ghostMisses, s.ghostMisses) << s.name;
         EXPECT_EQ(play.combo, s.misses > 0 || std::string(s.name) == "hurt note" ? 0 : 3 + s.hits) << s.name;
     }
+}
+
+// Each hit shows a rating, the combo and its digits and a splash; all of them were looked up when
+// the screen was made, so the hits themselves look up no file.
+TEST_F(EditorPlayStateTest, HitsLookUpNoFile) {
+    auto& play = open(chartOf("[[1000, 0, 0], [1300, 1, 0], [1600, 2, 0], [1900, 3, 0], [2200, 0, 0]]"), 0);
+    playFrom(900);
+    play.combo = 9;  // the digits show from ten on
+    const auto checks = SafePath::checksOnThisThread();
+    const int lanes[] = {FlxKey::LEFT, FlxKey::DOWN, FlxKey::UP, FlxKey::RIGHT, FlxKey::LEFT};
+    for (int i = 0; i < 5; ++i) pressAt(lanes[i], 1000 + 300 * i);
+    EXPECT_EQ(play.songHits, 5);
+    EXPECT_EQ(SafePath::checksOnThisThread() - checks, 0u);
 }
 
 TEST_F(EditorPlayStateTest, AHeldHoldAddsNoHitsAndItsDroppedPiecesAreMisses) {
