@@ -107,6 +107,29 @@ void paintMask(std::vector<Rgba>& canvas, int cw, int ch, const std::vector<uint
         }
     }
 }
+// The buffers of a render, kept for the next one on the same thread: the score text is drawn
+// again on every hit. Past KEPT_SCRATCH_BYTES they go with the render (a rare huge text).
+struct RenderScratch {
+    std::vector<Rgba> canvas;
+    std::vector<uint8_t> mask;
+    std::vector<uint8_t> rgba;
+};
+thread_local RenderScratch scratch;
+constexpr size_t KEPT_SCRATCH_BYTES = size_t{4} << 20;
+
+template <typename T>
+void keepAtMost(std::vector<T>& buffer, size_t bytes) {
+    if (buffer.capacity() * sizeof(T) > bytes) {
+        buffer.clear();
+        buffer.shrink_to_fit();
+    }
+}
+
+void releaseLargeScratch() {
+    keepAtMost(scratch.canvas, KEPT_SCRATCH_BYTES);
+    keepAtMost(scratch.mask, KEPT_SCRATCH_BYTES);
+    keepAtMost(scratch.rgba, KEPT_SCRATCH_BYTES);
+}
 }  // namespace
 
 FlxText::FlxText(double x_, double y_, double fieldWidth, const std::string& text, int size)
@@ -288,7 +311,8 @@ void FlxText::regenGraphic() {
     renderedColor_ = color;
 
     int gw = graphicWidth_, gh = graphicHeight_;
-    std::vector<Rgba> canvas(static_cast<size_t>(gw) * gh, Rgba{0, 0, 0, 0});
+    std::vector<Rgba>& canvas = scratch.canvas;
+    canvas.assign(static_cast<size_t>(gw) * gh, Rgba{0, 0, 0, 0});
     TTF_Font* ttf =
         FontRegistry::open(FontRegistry::resolve(font_.empty() ? FontRegistry::DEFAULT_FONT : font_), size_);
 
@@ -330,7 +354,8 @@ void FlxText::regenGraphic() {
         SDL_FreeSurface(rendered);
         if (!argb) continue;
         int mw = argb->w, mh = argb->h;
-        std::vector<uint8_t> mask(static_cast<size_t>(mw) * mh);
+        std::vector<uint8_t>& mask = scratch.mask;
+        mask.resize(static_cast<size_t>(mw) * mh);
         SDL_LockSurface(argb);
         for (int py = 0; py < mh; ++py) {
             auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
@@ -352,7 +377,8 @@ void FlxText::regenGraphic() {
         paintMask(canvas, gw, gh, mask, mw, mh, lineX, lineY, fill);
     }
 
-    std::vector<uint8_t> rgba(canvas.size() * 4);
+    std::vector<uint8_t>& rgba = scratch.rgba;
+    rgba.resize(canvas.size() * 4);
     for (size_t i = 0; i < canvas.size(); ++i) {
         auto to8 = [](float v) {
             return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -365,10 +391,13 @@ void FlxText::regenGraphic() {
 
     if (graphic_ && !graphic_->isDestroyed() && graphic_->width == gw && graphic_->height == gh &&
         graphic_->setPixels(0, 0, gw, gh, rgba)) {
+        releaseLargeScratch();
         return;
     }
     auto graphic =
         FlxGraphic::fromPixels(gw, gh, std::move(rgba), "FlxText#" + std::to_string(++textGraphicCounter));
+    rgba.clear();  // moved from
+    releaseLargeScratch();
     if (!graphic) return;
     replaceFrames(FlxFramesCollection::fromGrid(graphic, 0, 0));
 }
