@@ -1,9 +1,13 @@
 // The play screen's frame: update plus draw submission, on the "stage" stage with auto-play,
 // for a 2,000-note chart, a 20,000-note one and a stress chart that keeps about 500 notes on
 // screen. Reports the main thread's CPU time per frame (median and p99), which leaves out the GL
-// driver's own threads, the heap blocks of 1 MiB or more made per frame, and the pictures the main
-// thread read from disk and the files it opened after the song's first second. Run from the build's bin
-// folder content; under Xvfb the frames are drawn too:
+// driver's own threads, the heap blocks of 1 MiB or more made per frame, the main thread's page
+// faults per frame (median and p90: memory the heap gave back to the system and took again), and the pictures the
+// main thread read from disk, the files it opened and the content paths it checked after the
+// song's first second. The second
+// argument picks the heap settings: 1 the game's own, 0 the earlier ones (a fixed mmap threshold
+// with glibc's 128 KiB trim threshold), for a before and after in one run. Run from the build's
+// bin folder content; under Xvfb the frames are drawn too:
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/default/bin/bench_PlayState
 // BM_BuildPlayScreen builds the play screen up to its countdown for the stock tutorial chart and
 // for the same song with 50,000 notes, in one run, and reports both times, their ratio and the
@@ -18,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -35,6 +40,7 @@
 #include "app/Paths.hpp"
 #include "assets/Assets.hpp"
 #include "assets/FileSystem.hpp"
+#include "assets/SafePath.hpp"
 #include "audio/AudioMixer.hpp"
 #include "audio/FlxSound.hpp"
 #include "audio/FlxSoundFrontEnd.hpp"
@@ -109,6 +115,20 @@ std::shared_ptr<SongFile> denseChart(const SongFile& base, int count, double gap
     return std::make_shared<SongFile>(root);
 }
 
+// Page faults the calling thread has taken so far (pages the kernel had to hand it).
+long threadPageFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+// The heap as the game sets it (1) or as it was set before its trim threshold was raised (0).
+void useHeapSettings(bool game) {
+    ApplicationMain::setHeapPolicy();
+    constexpr int GLIBC_TRIM_THRESHOLD = 128 * 1024;
+    if (!game) mallopt(M_TRIM_THRESHOLD, GLIBC_TRIM_THRESHOLD);
+}
+
 // Bytes the allocator hands out at the moment.
 double heapInUse() {
     const auto info = mallinfo2();
@@ -144,8 +164,8 @@ Run start(std::shared_ptr<SongFile> chart, bool pullAudio, bool window = false) 
 // Picture reads counted from this song time on: the first second may still load.
 constexpr double SETTLED_MS = 1000;
 
-// Argument 0: headless (update plus the draw walk, no renderer); 1: drawn in a window (adds the
-// batching and the GL calls; needs a display).
+// First argument 0: headless (update plus the draw walk, no renderer); 1: drawn in a window (adds
+// the batching and the GL calls; needs a display). Second: the heap settings (useHeapSettings).
 void frameCost(benchmark::State& st, std::shared_ptr<SongFile> chart, double fromMs, int frames) {
     const bool window = st.range(0) == 1;
     if (window && !Harness::displayAvailable()) {
@@ -153,11 +173,13 @@ void frameCost(benchmark::State& st, std::shared_ptr<SongFile> chart, double fro
         return;
     }
     if (window) frames = std::min(frames, 300);
+    useHeapSettings(st.range(1) == 1);
     for (auto _ : st) {
         Run run = start(std::move(chart), true, window);
         run.harness->setDrawing(false);
         run.harness->stepToSongTime(SETTLED_MS);
         const auto decodesBefore = FlxGraphic::decodesOnThisThread();
+        const auto checksBefore = SafePath::checksOnThisThread();
         OpenedFiles::count = 0;
         OpenedFiles::counting = true;
         run.harness->stepToSongTime(fromMs);
@@ -166,13 +188,19 @@ void frameCost(benchmark::State& st, std::shared_ptr<SongFile> chart, double fro
         double onScreen = 0;
         LargeAllocations::count = 0;
         LargeAllocations::counting = true;
+        std::vector<double> faults;
         for (int i = 0; i < frames; ++i) {
             const double before = threadCpuMs();
+            const long faultsBefore = threadPageFaults();
             run.harness->step(1, DT);
             cpu.push_back(threadCpuMs() - before);
+            faults.push_back(static_cast<double>(threadPageFaults() - faultsBefore));
             onScreen += run.state->notes->countLiving();
         }
         LargeAllocations::counting = false;
+        // The median leaves out the first frames drawn, which touch their buffers for the first time.
+        st.counters["page_faults_p50"] = percentile(faults, 0.5);
+        st.counters["page_faults_p90"] = percentile(faults, 0.9);
         st.counters["p50_ms"] = percentile(cpu, 0.5);
         st.counters["p99_ms"] = percentile(cpu, 0.99);
         st.counters["notes_live"] = onScreen / frames;
@@ -180,10 +208,12 @@ void frameCost(benchmark::State& st, std::shared_ptr<SongFile> chart, double fro
         st.counters["files_opened_after_1s"] = static_cast<double>(OpenedFiles::count);
         st.counters["decodes_after_1s"] =
             static_cast<double>(FlxGraphic::decodesOnThisThread() - decodesBefore);
+        st.counters["path_checks_after_1s"] = static_cast<double>(SafePath::checksOnThisThread() - checksBefore);
         st.counters["allocs_1MiB_per_frame"] = static_cast<double>(LargeAllocations::count) / frames;
         run.harness.reset();
         PlayState::SONG.reset();
     }
+    useHeapSettings(true);
 }
 
 void BM_PlayFrame2000Notes(benchmark::State& st) {
@@ -333,9 +363,13 @@ void BM_MemberPaths(benchmark::State& st) {
 }  // namespace
 
 BENCHMARK(BM_MemberPaths)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlayFrame2000Notes)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlayFrame20000Notes)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlayFrame500OnScreen)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Headless with the game's heap; drawn with the earlier heap settings, then with the game's.
+static void frameCases(benchmark::internal::Benchmark* b) {
+    b->Args({0, 1})->Args({1, 0})->Args({1, 1})->Iterations(1)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_PlayFrame2000Notes)->Apply(frameCases);
+BENCHMARK(BM_PlayFrame20000Notes)->Apply(frameCases);
+BENCHMARK(BM_PlayFrame500OnScreen)->Apply(frameCases);
 BENCHMARK(BM_BuildPlayScreen)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_SongClock)->Iterations(1)->Unit(benchmark::kSecond);
 
