@@ -2,12 +2,11 @@
 // for a 2,000-note chart, a 20,000-note one and a stress chart that keeps about 500 notes on
 // screen. Reports the main thread's CPU time per frame (median and p99), which leaves out the GL
 // driver's own threads, the heap blocks of 1 MiB or more made per frame, the main thread's page
-// faults per frame (median and p90: memory the heap gave back to the system and took again), and the pictures the
-// main thread read from disk, the files it opened and the content paths it checked after the
-// song's first second. The second
-// argument picks the heap settings: 1 the game's own, 0 the earlier ones (a fixed mmap threshold
-// with glibc's 128 KiB trim threshold), for a before and after in one run. Run from the build's
-// bin folder content; under Xvfb the frames are drawn too:
+// faults per frame (median and p90: memory the heap gave back to the system and took again), and the pictures
+// the main thread read from disk, the files it opened and the content paths it checked after the song's first
+// second. The second argument picks the heap settings: 1 the game's own, 0 the earlier ones (a fixed mmap
+// threshold with glibc's 128 KiB trim threshold), for a before and after in one run. Run from the build's bin
+// folder content; under Xvfb the frames are drawn too:
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/default/bin/bench_PlayState
 // BM_BuildPlayScreen builds the play screen up to its countdown for the stock tutorial chart and
 // for the same song with 50,000 notes, in one run, and reports both times, their ratio and the
@@ -208,7 +207,8 @@ void frameCost(benchmark::State& st, std::shared_ptr<SongFile> chart, double fro
         st.counters["files_opened_after_1s"] = static_cast<double>(OpenedFiles::count);
         st.counters["decodes_after_1s"] =
             static_cast<double>(FlxGraphic::decodesOnThisThread() - decodesBefore);
-        st.counters["path_checks_after_1s"] = static_cast<double>(SafePath::checksOnThisThread() - checksBefore);
+        st.counters["path_checks_after_1s"] =
+            static_cast<double>(SafePath::checksOnThisThread() - checksBefore);
         st.counters["allocs_1MiB_per_frame"] = static_cast<double>(LargeAllocations::count) / frames;
         run.harness.reset();
         PlayState::SONG.reset();

@@ -39,7 +39,8 @@ std::shared_ptr<FlxAtlasFrames> framesOf(const std::string& skin) {
         if (frames && frames->parent && !frames->parent->isDestroyed()) return frames;
     }
     auto frames = Paths::getSparrowAtlas(skin);
-    if (shared.size() >= KEPT_SKINS) std::erase_if(shared, [](const auto& entry) { return entry.second.expired(); });
+    if (shared.size() >= KEPT_SKINS)
+        std::erase_if(shared, [](const auto& entry) { return entry.second.expired(); });
     if (shared.size() < KEPT_SKINS) shared.insert_or_assign(key, frames);
     return frames;
 }
