@@ -265,7 +265,7 @@ void FlxGame::enterState(std::shared_ptr<FlxState> next) {
     // After the old state let go of its graphics: what is not persist is released, textures too,
     // before the next state loads its own.
     FlxG::bitmap.clearCache();
-    if (Renderer* renderer = Renderer::current()) renderer->deleteReleasedTextures();
+    if (Renderer* renderer = Renderer::current()) renderer->deleteReleasedTexturesAndWait();
     // What the old screen freed goes back to the system before the new one loads.
     malloc_trim(0);
     state_ = std::move(next);

@@ -140,12 +140,12 @@ void FlxBitmapFrontEnd::clearCache() {
     for (auto& graphic : removed) graphic->destroy();
 }
 
-void FlxBitmapFrontEnd::dropFileTextures() {
+void FlxBitmapFrontEnd::dropFileTextures(bool persistToo) {
     std::vector<std::shared_ptr<FlxGraphic>> graphics;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         for (const auto& [key, entry] : cache_)
-            if (!entry.graphic->persist) graphics.push_back(entry.graphic);
+            if (persistToo || !entry.graphic->persist) graphics.push_back(entry.graphic);
     }
     for (auto& graphic : graphics) graphic->dropTexture();
 }

@@ -38,9 +38,10 @@ public:
     // leave before the screen ends. Any other graphic leaves at once. Only the cache's own entry
     // is touched. Main thread.
     void release(const std::shared_ptr<FlxGraphic>& graphic);
-    // Lets go of the textures of the cached file pictures that are not persist (each is read from
-    // its file again when next drawn), for a screen that is not drawn for a while. Main thread.
-    void dropFileTextures();
+    // Lets go of the textures of the cached file pictures (each is read from its file again when
+    // next drawn), for a screen that is not drawn for a while; persist ones too when asked (the
+    // menus' preloaded pictures, not drawn again before the player leaves the screen). Main thread.
+    void dropFileTextures(bool persistToo = false);
     // A solid graphic, cached under a key made of its size and colour (or the given key).
     std::shared_ptr<FlxGraphic> create(int width, int height, uint32_t argb, bool unique = false,
                                        const std::string& key = "");

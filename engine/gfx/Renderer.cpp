@@ -216,6 +216,19 @@ void Renderer::deleteReleasedTextures() {
     }
 }
 
+void Renderer::deleteReleasedTexturesAndWait() {
+    deleteReleasedTextures();
+    if (!gl_) return;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindSampler(0, 0);
+    glUseProgram(0);
+    glBindVertexArray(0);
+    glFlush();
+    glFinish();
+    forgetBoundTarget();
+}
+
 void Renderer::releaseTexture(unsigned int texture, unsigned int generation) {
     if (!texture) return;
     std::lock_guard<std::mutex> lock(releaseQueue().mutex);

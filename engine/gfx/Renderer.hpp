@@ -104,6 +104,11 @@ public:
     static void releaseTexture(unsigned int texture, unsigned int generation);
     // Frees the released textures now rather than at the next frame (between frames only).
     void deleteReleasedTextures();
+    // The same, for a screen that lets go of many large pictures at once: the driver's own
+    // memory for them is given back before anything new is loaded. Software GL may keep a
+    // deleted texture alive while it is still bound in its drawing state, so nothing is left
+    // bound and the driver is waited for. Between frames only.
+    void deleteReleasedTexturesAndWait();
 
     // The default program's GLSL (the vertex stage is shared by every sprite shader).
     static const std::string& vertexSource();

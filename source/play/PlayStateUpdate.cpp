@@ -364,9 +364,9 @@ bool PlayState::doDeathCheck() {
     if (FlxG::sound.music) FlxG::sound.music->stop();
     // Nothing of this screen is drawn under the game over, and a retry builds a new one: its
     // sheets leave the driver before the dead character's sheet comes in (one drawn again is read
-    // from its file).
-    FlxG::bitmap.dropFileTextures();
-    if (Renderer* renderer = Renderer::current()) renderer->deleteReleasedTextures();
+    // from its file). So do the menus' preloaded pictures, which no song draws.
+    FlxG::bitmap.dropFileTextures(true);
+    if (Renderer* renderer = Renderer::current()) renderer->deleteReleasedTexturesAndWait();
     const FlxPoint at = boyfriend->getScreenPosition();
     GameOverHooks overHooks;
     std::weak_ptr<PlayState> self = sharedAs<PlayState>();

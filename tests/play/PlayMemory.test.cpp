@@ -82,10 +82,19 @@ TEST_F(PlayFixture, UnderTheGameOverTheWinterStageHoldsNoTexturesAndTheDeadChara
     useGameContent();
     boot(true);
     harness_->setDrawing(false);
+    // A menu picture preloaded at start-up and drawn since: kept through every screen switch.
+    auto preloaded = Paths::image("menuDesat");
+    ASSERT_NE(preloaded, nullptr);
+    preloaded->persist = true;
+    ASSERT_NE(Renderer::current(), nullptr);
+    const unsigned int preloadedTexture = Renderer::current()->textureFor(*preloaded);
+
     auto state = play(Song::loadFromJson("cocoa-hard", "cocoa"));
     ASSERT_EQ(current(), state.get());
+    ASSERT_EQ(glIsTexture(preloadedTexture), GL_TRUE)
+        << "the song starts with the menu picture in the driver";
 
-    std::vector<std::pair<std::string, unsigned int>> textures;
+    std::vector<std::pair<std::string, unsigned int>> textures{{preloaded->key, preloadedTexture}};
     for (const auto& picture : filePictures(*state))
         textures.emplace_back(picture->key, Renderer::current()->textureFor(*picture));
     for (const auto& [key, texture] : textures) ASSERT_EQ(glIsTexture(texture), GL_TRUE) << key;
@@ -111,6 +120,9 @@ TEST_F(PlayFixture, UnderTheGameOverTheWinterStageHoldsNoTexturesAndTheDeadChara
     const unsigned int again = Renderer::current()->textureFor(sheet);
     EXPECT_EQ(glIsTexture(again), GL_TRUE);
     EXPECT_FALSE(sheet.pixelsInMemory());
+    // The menu picture stays cached and comes back from its file for the menu.
+    EXPECT_TRUE(FlxG::bitmap.checkCache(preloaded->key));
+    EXPECT_EQ(preloaded->pixels().size(), static_cast<size_t>(preloaded->width) * preloaded->height * 4);
 }
 
 // Pop-ups and splashes come and go with every hit; once a song is under way none of them is read
