@@ -6,6 +6,7 @@
 #include "audio/OggDecoder.hpp"
 #include "audio/SoundData.hpp"
 #include "core/Log.hpp"
+#include "core/NumberCast.hpp"
 
 namespace {
 // Frames decoded per call: large enough to amortise the call, small enough for the stack.
@@ -36,7 +37,7 @@ std::shared_ptr<AudioBuffer> AudioBuffer::fromBytes(std::shared_ptr<const std::v
         int n = decoder->readInterleaved(block.data(), DECODE_BLOCK_FRAMES);
         for (int i = 0; i < n * buffer->channels; ++i) {
             float v = std::clamp(block[i], -1.0f, 1.0f);
-            buffer->samples.push_back(static_cast<int16_t>(std::lrint(v * 32767.0f)));
+            buffer->samples.push_back(static_cast<int16_t>(Std::roundToInt(v * 32767.0)));
         }
         if (n < DECODE_BLOCK_FRAMES) break;
     }

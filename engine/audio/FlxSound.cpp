@@ -9,12 +9,13 @@
 #include "audio/SoundData.hpp"
 #include "audio/SoundFade.hpp"
 #include "core/FlxG.hpp"
+#include "core/NumberCast.hpp"
 
 namespace {
 constexpr double FRAMES_PER_MS = AudioMixer::SAMPLE_RATE / 1000.0;
 
 int64_t toFrames(double ms) {
-    return static_cast<int64_t>(std::llround(std::max(0.0, ms) * FRAMES_PER_MS));
+    return Std::roundToInt64(std::max(0.0, ms) * FRAMES_PER_MS);
 }
 }  // namespace
 

@@ -179,7 +179,7 @@ struct FlxColor {
 
 private:
     static int channel(double v) {
-        double c = v < 0 ? 0 : (v > 1 ? 1 : v);
-        return static_cast<int>(std::lround(c * 255.0));
+        double c = !(v > 0) ? 0 : (v > 1 ? 1 : v);  // NaN too
+        return Std::roundToInt(c * 255.0);
     }
 };

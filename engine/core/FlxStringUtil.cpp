@@ -18,4 +18,11 @@ std::string formatTime(double seconds, bool showMS) {
     }
     return buf;
 }
+
+std::string formatCount(long long count, std::string_view noun, std::string_view plural) {
+    std::string text = std::to_string(count) + " ";
+    if (count == 1) return text.append(noun);
+    if (plural.empty()) return text.append(noun).append("s");
+    return text.append(plural);
+}
 }  // namespace FlxStringUtil

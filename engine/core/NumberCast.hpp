@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -25,5 +26,19 @@ inline int64_t toInt64(double value) {
     if (value >= LIMIT) return std::numeric_limits<int64_t>::max();
     if (value <= -LIMIT) return std::numeric_limits<int64_t>::min();
     return static_cast<int64_t>(value);
+}
+// Rounded to the nearest whole number, halves away from zero as std::lround, with the bounds above
+// (std::lround of a value past its range gives an unspecified result).
+inline int roundToInt(double value) {
+    return toInt(std::round(value));
+}
+inline int64_t roundToInt64(double value) {
+    return toInt64(std::round(value));
+}
+// A count or an index: truncated, NaN and negatives give 0, values past `limit` give `limit`.
+inline std::size_t toSize(double value, std::size_t limit) {
+    if (!(value > 0)) return 0;
+    if (value >= static_cast<double>(limit)) return limit;
+    return static_cast<std::size_t>(value);
 }
 }  // namespace Std

@@ -319,7 +319,9 @@ void FlxCamera::beginFrameOnScreen(double screenX, double screenY, bool clearBac
     const double left = std::max(originX_, 0.0), top = std::max(originY_, 0.0);
     const double right = std::min(originX_ + std::ceil(width * s), static_cast<double>(screen.width()));
     const double bottom = std::min(originY_ + std::ceil(height * s), static_cast<double>(screen.height()));
-    if (right <= left || bottom <= top) return;  // off the screen: nothing of it shows
+    // Off the screen, or placed at NaN by a script: nothing of it shows. Past this the clip lies
+    // within the screen.
+    if (!(right > left) || !(bottom > top)) return;
     bounds_ = FlxRect(left, top, right - left, bottom - top);
     const Renderer::Clip clip{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right - left),
                               static_cast<int>(bottom - top)};
@@ -338,9 +340,9 @@ void FlxCamera::endFrame() {
     const float whole[8] = {l, t, r, t, r, b, l, b};
     // The effects cover the whole camera whatever its zoom and angle.
     auto overlay = [&](uint32_t color, double fxAlpha) {
-        if (fxAlpha <= 0.0) return;
+        if (!(fxAlpha > 0.0)) return;  // NaN too
         double a = ((color >> 24) & 0xFF) / 255.0 * std::min(fxAlpha, 1.0);
-        uint32_t argb = (static_cast<uint32_t>(std::lround(a * 255.0)) << 24) | (color & 0xFFFFFF);
+        uint32_t argb = (static_cast<uint32_t>(Std::roundToInt(a * 255.0)) << 24) | (color & 0xFFFFFF);
         renderer->drawSolid(whole, argb);
     };
     overlay(fxFlashColor_, fxFlashAlpha_);

@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 
+#include "core/FlxStringUtil.hpp"
 #include "core/Log.hpp"
 #include "gfx/Renderer.hpp"
 
@@ -352,8 +353,9 @@ void FlxGraphic::willChangePixels() {
 std::shared_ptr<FlxGraphic> FlxGraphic::fromPixels(int w, int h, std::vector<uint8_t> rgba,
                                                    const std::string& key) {
     if (w <= 0 || h <= 0 || w > MAX_SIDE || h > MAX_SIDE || rgba.size() != static_cast<size_t>(w) * h * 4) {
-        Log::trace("FlxGraphic.fromPixels: " + std::to_string(rgba.size()) + " bytes do not make a " +
-                   std::to_string(w) + "x" + std::to_string(h) + " RGBA image");
+        Log::trace("FlxGraphic.fromPixels: " +
+                   FlxStringUtil::formatCount(static_cast<long long>(rgba.size()), "byte") +
+                   " cannot make a " + std::to_string(w) + "x" + std::to_string(h) + " RGBA image");
         return nullptr;
     }
     return std::make_shared<FlxGraphic>(w, h, std::move(rgba), key);

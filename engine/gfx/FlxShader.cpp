@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include "core/FlxStringUtil.hpp"
 #include "core/Log.hpp"
 #include "core/NumberCast.hpp"
 #include "gfx/GLShaderProgram.hpp"
@@ -194,8 +195,9 @@ void FlxShader::uploadUniforms() {
         }
         int count = static_cast<int>(f.size()) / components;
         if (count < 1) {
-            Log::trace("shader: uniform \"" + name + "\" got " + std::to_string(f.size()) +
-                       " values, needs " + std::to_string(components) + REASON);
+            Log::trace("shader: uniform \"" + name + "\" got " +
+                       FlxStringUtil::formatCount(static_cast<long long>(f.size()), "value") + ", needs " +
+                       std::to_string(components) + REASON);
             continue;
         }
         if (count > size) count = size;

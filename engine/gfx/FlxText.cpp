@@ -21,6 +21,12 @@ constexpr int GUTTER = 2;
 constexpr int MAX_TEXT_SIDE = 4096;
 // Largest font size, in pixels: a quarter of the largest graphic side.
 constexpr int MAX_FONT_SIZE = MAX_TEXT_SIDE / 4;
+// Pixels. A border takes both sides of the picture; past this it would leave the letters no room.
+constexpr double MAX_BORDER_SIZE = MAX_TEXT_SIDE / 4.0;
+// A script's border size: NaN and negatives give none.
+double boundedBorder(double size) {
+    return std::clamp(!(size > 0) ? 0.0 : size, 0.0, MAX_BORDER_SIZE);
+}
 
 std::atomic<int> textGraphicCounter{0};
 
@@ -196,8 +202,8 @@ FlxText& FlxText::setBorderStyle(FlxTextBorderStyle style, FlxColor borderColor,
                                  double quality) {
     borderStyle_ = style;
     borderColor_ = borderColor;
-    borderSize_ = std::max(size, 0.0);
-    borderQuality_ = std::max(quality, 0.0);
+    borderSize_ = boundedBorder(size);
+    borderQuality_ = !(quality > 0) ? 0.0 : quality;
     layout();
     return *this;
 }
@@ -211,7 +217,7 @@ FlxText& FlxText::setBorderColor(FlxColor borderColor) {
 }
 
 FlxText& FlxText::setBorderSize(double size) {
-    size = std::max(size, 0.0);
+    size = boundedBorder(size);
     if (size != borderSize_) {
         borderSize_ = size;
         layout();
@@ -220,7 +226,7 @@ FlxText& FlxText::setBorderSize(double size) {
 }
 
 FlxText& FlxText::setBorderQuality(double quality) {
-    quality = std::max(quality, 0.0);
+    quality = !(quality > 0) ? 0.0 : quality;
     if (quality != borderQuality_) {
         borderQuality_ = quality;
         dirty_ = true;
@@ -319,10 +325,12 @@ void FlxText::regenGraphic() {
     // Offsets at which the border is painted under the letters, rounded to whole pixels.
     std::set<std::pair<int, int>> borderOffsets;
     if (borderStyle_ != FlxTextBorderStyle::NONE && borderSize_ > 0) {
-        int iterations = std::max(1, Std::toInt(borderSize_ * borderQuality_));
+        // More passes than the border has pixels paint the same offsets again.
+        const int pixels = Std::toInt(std::ceil(borderSize_));
+        int iterations = std::clamp(Std::toInt(borderSize_ * borderQuality_), 1, std::max(1, pixels));
         double delta = borderSize_ / iterations;
         for (int i = 1; i <= iterations; ++i) {
-            int d = static_cast<int>(std::lround(delta * i));
+            int d = Std::roundToInt(delta * i);
             switch (borderStyle_) {
                 case FlxTextBorderStyle::OUTLINE:
                     for (int dy = -1; dy <= 1; ++dy)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/NumberCast.hpp"
 #include "gfx/FlxGraphic.hpp"
 #include "reflect/Reflect.hpp"
 #include "reflect/Reflectable.hpp"
@@ -113,8 +114,8 @@ void FlxBar::redraw() {
     // The filled length moves in numDivisions steps, rounded to whole pixels.
     const int divisions = std::max(numDivisions, 1);
     const double interval = static_cast<double>(maxLength) / divisions;
-    const int length = std::clamp(
-        static_cast<int>(std::lround(std::trunc(fraction * maxLength / interval) * interval)), 0, maxLength);
+    const int length =
+        std::clamp(Std::roundToInt(std::trunc(fraction * maxLength / interval) * interval), 0, maxLength);
     if (length == drawnLength_ && fillDirection == drawnDirection_) return;
     drawnLength_ = length;
     drawnDirection_ = fillDirection;

@@ -43,7 +43,7 @@ std::shared_ptr<FlxSprite> FlxGradient::createGradientFlxSprite(int width, int h
         colors.empty() ? std::vector<FlxColor>{FlxColor::TRANSPARENT} : colors;
 
     // Quarter turns: 0 left to right, 1 top to bottom, 2 right to left, 3 bottom to top.
-    const int quarter = ((static_cast<int>(std::lround(rotation / 90.0)) % 4) + 4) % 4;
+    const int quarter = ((Std::roundToInt(rotation / 90.0) % 4) + 4) % 4;
     const bool vertical = quarter == 1 || quarter == 3;
     const bool reversed = quarter >= 2;
     const int length = vertical ? height : width;

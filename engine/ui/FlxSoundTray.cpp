@@ -66,7 +66,7 @@ void FlxSoundTray::show(double volume, bool muted) {
     timer_ = SHOW_TIME;
     y_ = 0;
     visible_ = true;
-    litBars_ = muted ? 0 : std::clamp(static_cast<int>(std::lround(volume * BARS)), 0, BARS);
+    litBars_ = muted ? 0 : std::clamp(Std::roundToInt(volume * BARS), 0, BARS);
     for (int i = 0; i < BARS; ++i) bars_[i]->alpha = i < litBars_ ? 1.0 : UNLIT_ALPHA;
     layout();
 }

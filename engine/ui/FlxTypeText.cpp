@@ -5,6 +5,7 @@
 #include "audio/FlxSound.hpp"
 #include "core/FlxG.hpp"
 #include "core/FlxRandom.hpp"
+#include "core/NumberCast.hpp"
 
 namespace {
 // Sums of frame times land a hair short of whole multiples of the delay.
@@ -82,7 +83,7 @@ void FlxTypeText::update(double elapsed) {
             const double steps = std::min(std::floor(timer_ / delay + TIME_EPSILON),
                                           static_cast<double>(characterEnds_.size()));
             timer_ = std::max(0.0, timer_ - steps * delay);
-            count = std::min(characterEnds_.size(), length_ + static_cast<size_t>(steps));
+            count = std::min(characterEnds_.size(), length_ + Std::toSize(steps, characterEnds_.size()));
         }
         if (count > before) {
             showCharacters(count);

@@ -5,6 +5,7 @@
 
 #include "app/ClientPrefs.hpp"
 #include "core/FlxG.hpp"
+#include "core/FlxStringUtil.hpp"
 #include "core/Std.hpp"
 #include "play/Note.hpp"
 #include "play/NoteSplash.hpp"
@@ -24,15 +25,16 @@ bool ChartNoteBudget::takeEvent() {
 void ChartNoteBudget::report(const std::string& chart) const {
     if (notesLeftOut == 0 && holdsCut == 0 && timesRefused == 0 && eventsLeftOut == 0) return;
     std::string line = "Chart " + chart + ":";
+    auto count = [](std::size_t n, const char* noun) {
+        return FlxStringUtil::formatCount(static_cast<long long>(n), noun);
+    };
     if (eventsLeftOut > 0)
         line += " more than " + std::to_string(MAX_EVENTS) + " events, " + std::to_string(eventsLeftOut) +
                 " left out;";
-    if (timesRefused > 0)
-        line += " " + std::to_string(timesRefused) + " notes at no time within an hour left out;";
+    if (timesRefused > 0) line += " " + count(timesRefused, "note") + " at no time within an hour left out;";
     if (notesLeftOut > 0 || holdsCut > 0)
         line += " more than " + std::to_string(MAX_NOTES) + " notes and held pieces; " +
-                std::to_string(notesLeftOut) + " notes left out and " + std::to_string(holdsCut) +
-                " holds cut short;";
+                count(notesLeftOut, "note") + " left out and " + count(holdsCut, "hold") + " cut short;";
     NoticeBar::post(line + " the song plays with the rest");
 }
 

@@ -6,6 +6,7 @@
 #include "app/CoolUtil.hpp"
 #include "core/FlxColor.hpp"
 #include "core/FlxG.hpp"
+#include "core/NumberCast.hpp"
 #include "gfx/FlxCamera.hpp"
 #include "gfx/FlxGraphic.hpp"
 #include "gfx/FlxSprite.hpp"
@@ -35,8 +36,9 @@ std::shared_ptr<FlxGraphic> makeGradient(bool opaqueAtBottom) {
 CustomFadeTransition::CustomFadeTransition(double duration, bool isTransIn_) : MusicBeatSubstate() {
     isTransIn = isTransIn_;
     const double zoom = CoolUtil::boundTo(FlxG::camera ? FlxG::camera->zoom : 1.0, MIN_ZOOM, MAX_ZOOM);
-    const int w = static_cast<int>(FlxG::width / zoom);
-    const int h = static_cast<int>(FlxG::height / zoom);
+    // A script's NaN zoom passes the bound.
+    const int w = Std::toInt(FlxG::width / zoom);
+    const int h = Std::toInt(FlxG::height / zoom);
 
     transGradient = std::make_shared<FlxSprite>();
     transGradient->loadGraphic(makeGradient(isTransIn));

@@ -8,6 +8,7 @@
 #include "assets/FileSystem.hpp"
 #include "assets/SafePath.hpp"
 #include "core/Log.hpp"
+#include "core/NumberCast.hpp"
 #include "core/StringTools.hpp"
 #include "reflect/ClassBuilder.hpp"
 #include "songdata/Song.hpp"
@@ -103,7 +104,7 @@ std::array<int, 3> WeekData::songColor(const Json::Value& songEntry) {
     std::array<int, 3> out{};
     for (int i = 0; i < 3; ++i) {
         const double v = Json::asNumber(Json::at(*colour, static_cast<size_t>(i))).value_or(0);
-        out[static_cast<size_t>(i)] = static_cast<int>(std::clamp(v, 0.0, 255.0));
+        out[static_cast<size_t>(i)] = std::clamp(Std::toInt(v), 0, 255);
     }
     return out;
 }

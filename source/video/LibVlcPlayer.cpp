@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/NumberCast.hpp"
 #include "video/VlcNativePlayer.hpp"
 
 namespace vlc {
@@ -194,7 +195,7 @@ private:
                 break;
             case libvlc_MediaPlayerPositionChanged:
                 self->events[SLOT_POSITION].store(
-                    static_cast<int32_t>(event->u.media_player_position_changed.new_position));
+                    Std::toInt(event->u.media_player_position_changed.new_position));
                 break;
             case libvlc_MediaPlayerLengthChanged:
                 self->events[SLOT_LENGTH].store(

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/NumberCast.hpp"
+
 namespace vlc {
 
 void FrameContext::freeBuffers() {
@@ -79,8 +81,7 @@ std::vector<std::string> decoderOptions() {
 }
 
 void VlcNativePlayer::setVolume(float percent) {
-    const float value = std::min(100.0f, percent);
-    if (hasMediaPlayer()) applyVolume(static_cast<int>(value));
+    if (hasMediaPlayer()) applyVolume(std::min(100, Std::toInt(percent)));
 }
 
 }  // namespace vlc

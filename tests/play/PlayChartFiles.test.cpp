@@ -96,13 +96,13 @@ TEST_F(PlayChartFilesTest, ChartsThatOnceStoppedTheGameArePlayedWithinBoundsAndT
              for (auto& s : c["song"]["notes"]) s["lengthInSteps"] = 1e20;
              c["song"]["notes"][0]["sectionNotes"][1][2] = 1e30;
          },
-         "holds cut short", cap},
+         "1 note left out and 1 hold cut short", cap},
         {"a 100,000-step section and a 1e12 ms sustain",
          [](Json::Value& c) {
              c["song"]["notes"][0]["lengthInSteps"] = 100000;
              c["song"]["notes"][0]["sectionNotes"][1][2] = 1e12;
          },
-         "holds cut short", cap},
+         "1 note left out and 1 hold cut short", cap},
         {"notes at 1e300 ms and at -1e300 ms",
          [](Json::Value& c) {
              c["song"]["notes"][0]["sectionNotes"].push_back(Json::Value::array({1e300, 1, 0}));

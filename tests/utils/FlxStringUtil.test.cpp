@@ -15,3 +15,12 @@ TEST(FlxStringUtil, FormatTime) {
     for (const auto& c : cases)
         EXPECT_EQ(FlxStringUtil::formatTime(c.seconds, c.showMS), c.text) << c.seconds;
 }
+
+TEST(FlxStringUtil, FormatCountTakesThePluralForEveryCountButOne) {
+    EXPECT_EQ(FlxStringUtil::formatCount(1, "note"), "1 note");
+    EXPECT_EQ(FlxStringUtil::formatCount(2, "note"), "2 notes");
+    EXPECT_EQ(FlxStringUtil::formatCount(0, "hold"), "0 holds");
+    EXPECT_EQ(FlxStringUtil::formatCount(-1, "byte"), "-1 bytes");
+    EXPECT_EQ(FlxStringUtil::formatCount(1, "entry", "entries"), "1 entry");
+    EXPECT_EQ(FlxStringUtil::formatCount(3, "entry", "entries"), "3 entries");
+}

@@ -73,6 +73,20 @@ void ChartEditorChart::addSection(SongFile& song, int lengthInSteps) {
     song.addSection(newSection(lengthInSteps, song.bpm()));
 }
 
+int ChartEditorChart::replaceNonSections(SongFile& song) {
+    Json::Value& record = song.json();
+    if (!record.is_object()) return 0;
+    const auto sections = record.find("notes");
+    if (sections == record.end() || !sections->is_array()) return 0;
+    int replaced = 0;
+    for (auto& section : *sections) {
+        if (section.is_object()) continue;
+        section = newSection(16, song.bpm());
+        ++replaced;
+    }
+    return replaced;
+}
+
 int ChartEditorChart::usableSteps(int lengthInSteps) {
     return lengthInSteps > 0 ? lengthInSteps : 16;
 }

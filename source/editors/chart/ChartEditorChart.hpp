@@ -20,6 +20,9 @@ public:
     static Json::Value newSection(int lengthInSteps, double bpm);
     // Appends a new section of the chart's tempo.
     static void addSection(SongFile& song, int lengthInSteps = 16);
+    // Each element of the section list that is not a record becomes a new empty section of the
+    // chart's tempo, so that every section can be shown and edited; returns how many.
+    static int replaceNonSections(SongFile& song);
 
     // A section length that can be divided by: 0 or less (or absent) counts as 16 steps.
     static int usableSteps(int lengthInSteps);

@@ -11,6 +11,7 @@
 #include "characters/Character.hpp"
 #include "characters/HealthIcon.hpp"
 #include "core/FlxG.hpp"
+#include "core/FlxStringUtil.hpp"
 #include "core/Log.hpp"
 #include "core/Std.hpp"
 #include "core/StringTools.hpp"
@@ -36,6 +37,7 @@
 #include "ui/FlxUI.hpp"
 #include "ui/FlxUICheckBox.hpp"
 #include "ui/FlxUITabMenu.hpp"
+#include "ui/NoticeBar.hpp"
 
 namespace {
 constexpr uint32_t BACKGROUND_TINT = 0xFF222222;
@@ -106,6 +108,12 @@ void ChartingState::create() {
         _song->setBpm(Conductor::bpm);
     }
     tempBpm = _song->bpm();
+    if (const int replaced = ChartEditorChart::replaceNonSections(*_song); replaced > 0) {
+        const std::string line = _song->song() + ": " + FlxStringUtil::formatCount(replaced, "section") +
+                                 " of the chart not a record; shown as empty sections";
+        Log::trace(line);
+        NoticeBar::post(line);
+    }
     addSection();
     currentSongName = Paths::formatToSongPath(_song->song());
 
@@ -237,7 +245,8 @@ void ChartingState::changeSection(int sec, bool updateMusic) {
         updateGrid();
         updateSectionUI();
     } else {
-        changeSection();
+        // Every section is a record once the editor opened, and there is always one.
+        if (sec != 0) changeSection();
         return;
     }
     Conductor::songPosition = instTime();

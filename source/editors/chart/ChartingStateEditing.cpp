@@ -26,7 +26,7 @@ void ChartingState::addNote() {
     Json::Value* section = currentSection();
     if (!section) return;
     const double time = getStrumTime(dummyArrow->y, false) + sectionStartTime();
-    const int lane = static_cast<int>(std::floor((FlxG::mouse.x - GRID_SIZE) / GRID_SIZE));
+    const int lane = Std::toInt(std::floor((FlxG::mouse.x - GRID_SIZE) / GRID_SIZE));
     Json::Value& notes = (*section)["sectionNotes"];
     if (!notes.is_array()) notes = Json::Value::array();
 

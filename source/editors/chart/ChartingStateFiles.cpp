@@ -3,6 +3,7 @@
 #include "app/Paths.hpp"
 #include "assets/AssetType.hpp"
 #include "assets/FileSystem.hpp"
+#include "core/FlxStringUtil.hpp"
 #include "core/Json.hpp"
 #include "core/Log.hpp"
 #include "editors/EditorFileDialog.hpp"
@@ -75,20 +76,14 @@ void ChartingState::autosaveSong() {
         Log::trace("autosave: " + std::to_string(text.size()) + " bytes, more than the chart reader takes");
         return;
     }
-    std::optional<Json::Value> previous;
-    if (const Json::Value* stored = save.get("autosave")) previous = *stored;
-    save.set("autosave", std::move(text));
-    if (save.flush()) return;
     // A record too large to store would fail every later flush too (preferences, scores): the
-    // previous autosave goes back into it.
-    if (save.lastFlushTooLarge()) {
-        if (previous)
-            save.set("autosave", std::move(*previous));
-        else
-            save.remove("autosave");
-    }
+    // save takes the refused autosave back and keeps the previous one.
+    if (save.setAndFlush("autosave", std::move(text))) return;
     // The editor is often leaving (ESC, ENTER): the bar outlives its screen.
-    NoticeBar::post("Could not write the autosave: " + save.lastError());
+    if (save.lastFlushTooLarge())
+        NoticeBar::post("Autosave not saved: " + save.lastError());
+    else
+        NoticeBar::post("Could not write the autosave: " + save.lastError());
 }
 
 void ChartingState::loadJson(const std::string& song) {
@@ -141,7 +136,7 @@ void ChartingState::loadEvents() {
     ChartEditorChart::clearEvents(*_song);
     curSelectedNote = {};
     const int taken = ChartEditorChart::mergeEvents(*_song, *events);
-    files_->showMessage("Loaded " + std::to_string(taken) + " events from " + key);
+    files_->showMessage("Loaded " + FlxStringUtil::formatCount(taken, "event") + " from " + key);
     changeSection(curSection);
 }
 

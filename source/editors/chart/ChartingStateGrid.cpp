@@ -5,6 +5,7 @@
 #include "app/Paths.hpp"
 #include "core/FlxMath.hpp"
 #include "core/Log.hpp"
+#include "core/NumberCast.hpp"
 #include "editors/chart/AttachedFlxText.hpp"
 #include "editors/chart/ChartEditorChart.hpp"
 #include "editors/chart/ChartingState.hpp"
@@ -20,6 +21,8 @@ constexpr double NEXT_SECTION_ALPHA = 0.6;
 constexpr double COVER_ALPHA = 0.4;
 // Entries earlier than their section are drawn no higher than this.
 constexpr double TOP_CLAMP = -150;
+// Pixels: the tallest picture the engine makes.
+constexpr int MAX_TAIL_HEIGHT = 16384;
 constexpr int EVENT_LABEL_WIDTH = 400;
 constexpr int TYPE_LABEL_WIDTH = 100;
 
@@ -118,7 +121,7 @@ void ChartingState::updateGrid() {
 
             if (note->noteData < 0) {
                 const std::string text = "Event: " + note->eventName() + " (" +
-                                         std::to_string(static_cast<long long>(std::floor(note->strumTime))) +
+                                         std::to_string(Std::toInt64(std::floor(note->strumTime))) +
                                          " ms)\nValue 1: " + note->eventVal1() +
                                          "\nValue 2: " + note->eventVal2();
                 auto label = std::make_shared<AttachedFlxText>(0, 0, EVENT_LABEL_WIDTH, text, 12);
@@ -197,9 +200,10 @@ std::shared_ptr<Note> ChartingState::setupNoteData(Json::Value& entry, bool isNe
 std::shared_ptr<FlxSprite> ChartingState::setupSusNote(const Note& note) const {
     const double length = FlxMath::remapToRange(note.sustainLength, 0, Conductor::stepCrochet * 16, 0,
                                                 gridHeight_ / static_cast<double>(gridMult));
-    int height = static_cast<int>(std::floor(GRID_SIZE * zoom() + length - GRID_SIZE / 2.0));
+    int height = Std::toInt(std::floor(GRID_SIZE * zoom() + length - GRID_SIZE / 2.0));
     const int minimum = static_cast<int>(GRID_SIZE / 2.0 + GRID_SIZE * zoom() / 2);
-    height = std::max({height, minimum, 1});
+    // A file's sustain of any length: the tail stops at the tallest picture there can be.
+    height = std::clamp(height, std::max(minimum, 1), MAX_TAIL_HEIGHT);
     auto tail = std::make_shared<FlxSprite>(note.x + GRID_SIZE / 2.0 - 4, note.y + GRID_SIZE / 2.0);
     tail->makeGraphic(8, height);
     return tail;

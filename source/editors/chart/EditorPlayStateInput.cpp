@@ -10,6 +10,7 @@
 #include "controls/Controls.hpp"
 #include "core/FlxG.hpp"
 #include "core/FlxRandom.hpp"
+#include "core/NumberCast.hpp"
 #include "editors/chart/EditorPlayState.hpp"
 #include "gfx/FlxGraphic.hpp"
 #include "gfx/FlxSprite.hpp"
@@ -86,7 +87,7 @@ void EditorPlayState::keyShit() {
                         missAllowed = true;
                     }
                 std::stable_sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
-                    return static_cast<int>(a->strumTime - b->strumTime) < 0;
+                    return Std::toInt(a->strumTime - b->strumTime) < 0;
                 });
                 if (candidates.empty()) {
                     if (missAllowed && pressed[lane]) noteMiss(lane, true);

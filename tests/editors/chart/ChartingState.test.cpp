@@ -1362,3 +1362,47 @@ TEST_F(ChartingStateTest, ReloadAudioWithATitleThePathCheckRefusesKeepsTheLoaded
                                             "\": the name must stay inside songs/");
     }
 }
+
+// An autosave that would make the save larger than it may hold is refused like any other record:
+// the player is told, the previous autosave stays in memory and on disk, the next flush of other
+// data works, and once there is room again the autosave is written.
+TEST_F(ChartingStateTest, AnAutosaveTheSaveCannotHoldIsTakenBackAndTheNextSaveWorks) {
+    PlayState::SONG = fixtureChart(4, "Roomy Song");
+    open();
+    FlxSave& save = ClientPrefs::mainSave();
+    state->autosaveSong();
+    const std::string previous = *save.getString("autosave");
+    save.set("filler", std::string(FlxSave::MAX_FILE_BYTES - 512 * 1024, 'f'));
+    ASSERT_TRUE(save.flush());
+
+    NoticeBar::clear();
+    notesOf(2) = Json::Value::array({Json::Value::array({0, 1, 0, std::string(1024 * 1024, 'x')})});
+    state->autosaveSong();
+    ASSERT_EQ(NoticeBar::lines().size(), 1u);
+    EXPECT_EQ(NoticeBar::lines()[0].rfind("Autosave not saved: the save would be", 0), 0u)
+        << NoticeBar::lines()[0];
+    EXPECT_NE(NoticeBar::lines()[0].find("the previous save is unchanged"), std::string::npos);
+    EXPECT_EQ(save.getString("autosave"), previous);
+
+    save.set("downScroll", true);
+    EXPECT_TRUE(save.flush());
+    {
+        FlxSave next;
+        ASSERT_TRUE(next.bind("stompin", "quillhound"));
+        EXPECT_EQ(next.getBool("downScroll"), true);
+        EXPECT_EQ(next.getString("autosave"), previous);
+    }
+
+    save.remove("filler");
+    NoticeBar::clear();
+    state->autosaveSong();
+    EXPECT_TRUE(NoticeBar::lines().empty());
+    FlxSave next;
+    ASSERT_TRUE(next.bind("stompin", "quillhound"));
+    auto written = next.getString("autosave");
+    ASSERT_TRUE(written);
+    auto chart = Song::parseJSONshit(*written);
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(chart->json()["notes"][2]["sectionNotes"][0][3].get<std::string>().size(), 1024u * 1024u);
+    NoticeBar::clear();
+}
