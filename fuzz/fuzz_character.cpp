@@ -1,8 +1,10 @@
 // A character file through the game's lookup (assets/characters/fuzz.json of a temp game folder,
 // with a default character's file beside it for the fallback) into a Character built on the main
-// thread, so the file's values reach the sprite and its animations; or through the character
-// editor's save and load. The temp folder holds a small atlas for each image the built-in
-// characters name, with their frame prefixes, so mutated seeds still build animations.
+// thread of a headless game, so the file's values reach the sprite and its animations, then drawn
+// with each animation and in two frames of the game's screen (headless, the draw runs down to the
+// cameras, which have no renderer to take the pictures); or through the character editor's save
+// and load. The temp folder holds a small atlas for each image the built-in characters name, with
+// their frame prefixes, so mutated seeds still build animations.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -12,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "FuzzTree.hpp"
+#include "FuzzGame.hpp"
 #include "characters/Character.hpp"
 
 namespace {
@@ -35,16 +37,18 @@ void writeBuiltInAtlases() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzTree::init();
-    static const bool prepared = [] {
+    Harness& game = FuzzGame::harness();
+    // One screen for every run: each character is added to it and taken off again.
+    static const std::shared_ptr<FlxState> screen = [&game] {
         FuzzTree::write("assets/characters/bf.json",
                         R"({"image": "fallback", "scale": 1, "sing_duration": 4,
                             "animations": [{"anim": "idle", "name": "idle", "fps": 24}]})");
         FuzzTree::writeAtlas("fallback", {"idle"});
         writeBuiltInAtlases();
-        return true;
+        auto state = std::make_shared<FlxState>();
+        game.pushState(state);
+        return state;
     }();
-    (void)prepared;
     FuzzTree::write("assets/characters/fuzz.json", FuzzTree::text(data, size));
 
     // The last byte picks the path, so that a run costs about one parse.
@@ -59,8 +63,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     auto character = std::make_shared<Character>(0, 0, "fuzz", (pick & 2) != 0);
-    for (const auto& a : character->animationsArray) character->playAnim(a.anim, true);
+    screen->add(character);
+    for (const auto& a : character->animationsArray) {
+        character->playAnim(a.anim, true);
+        character->draw();
+    }
     character->dance();
-    character->update(1.0 / 60);
+    // A frame of the game: the character updates and is drawn with the rest of the screen.
+    game.step(2, 1.0 / 60.0);
+    screen->remove(character, true);
+    character->destroy();
     return 0;
 }

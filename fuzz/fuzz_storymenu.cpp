@@ -9,9 +9,14 @@
 #include "menus/StoryMenuState.hpp"
 
 namespace {
+// The moves update the menu; only the frame after them is drawn (each text's picture is made
+// when it is drawn, which costs more than the rest of the frame).
 void browse(Harness& game, std::shared_ptr<FlxState> menu) {
     game.pushState(std::move(menu));
+    game.setDrawing(false);
     for (int key : {FlxKey::DOWN, FlxKey::RIGHT, FlxKey::UP, FlxKey::LEFT}) game.tapKey(key);
+    game.setDrawing(true);
+    game.step(1, 1.0 / 60.0);
 }
 }  // namespace
 

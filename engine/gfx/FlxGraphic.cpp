@@ -367,9 +367,26 @@ std::shared_ptr<FlxGraphic> FlxGraphic::fromColor(int w, int h, uint32_t argb, c
                    " is not usable");
         return nullptr;
     }
-    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
-    for (size_t i = 0; i < rgba.size(); i += 4) writeArgb(&rgba[i], argb);
-    return std::make_shared<FlxGraphic>(w, h, std::move(rgba), key);
+    uint8_t px[4];
+    writeArgb(px, argb);
+    const size_t count = static_cast<size_t>(w) * h;
+    if (count * 4 < PACK_AFTER_UPLOAD_BYTES) {
+        std::vector<uint8_t> rgba(count * 4);
+        for (size_t i = 0; i < rgba.size(); i += 4) std::memcpy(&rgba[i], px, 4);
+        return std::make_shared<FlxGraphic>(w, h, std::move(rgba), key);
+    }
+    // A large fill is born packed, as it would be after its upload: its pixels are written out
+    // only when something needs them, so a screen-sized cover costs a few bytes until drawn.
+    auto graphic = std::make_shared<FlxGraphic>(w, h, std::vector<uint8_t>{}, key);
+    uint32_t word;
+    std::memcpy(&word, px, 4);
+    for (size_t left = count; left > 0;) {
+        const size_t n = std::min<size_t>(left, MAX_COUNT);
+        graphic->packed_.push_back(RUN_FLAG | static_cast<uint32_t>(n));
+        graphic->packed_.push_back(word);
+        left -= n;
+    }
+    return graphic;
 }
 
 uint32_t FlxGraphic::getPixel32(int x, int y) const {

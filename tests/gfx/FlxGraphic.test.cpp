@@ -50,6 +50,23 @@ TEST(FlxGraphic, PackedPixelsReadBackExactlyAndCostWhatTheirRunsCost) {
     }
 }
 
+// A screen-sized fill waits packed until its pixels are needed, and then reads as the colour
+// everywhere; a change after that lands on its own pixel only.
+TEST(FlxGraphic, ALargeSolidFillReadsAsItsColourEverywhere) {
+    const int w = 2560, h = 1440;
+    auto graphic = FlxGraphic::fromColor(w, h, 0x80102030);
+    EXPECT_LT(graphic->cpuBytes(), 64u);
+    EXPECT_EQ(graphic->getPixel32(w - 1, h - 1), 0x80102030u);
+    const auto& pixels = graphic->pixels();
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(w) * h * 4);
+    for (size_t i : {size_t{0}, pixels.size() / 2, pixels.size() - 4})
+        EXPECT_EQ(std::vector<uint8_t>(pixels.begin() + i, pixels.begin() + i + 4),
+                  (std::vector<uint8_t>{0x10, 0x20, 0x30, 0x80}));
+    graphic->setPixel32(0, 0, 0xFFFFFFFF);
+    EXPECT_EQ(graphic->getPixel32(0, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(graphic->getPixel32(1, 0), 0x80102030u);
+}
+
 TEST(FlxGraphic, AChangeToAPackedGraphicLandsOnItsOwnPixels) {
     auto graphic = FlxGraphic::fromColor(40, 30, 0xFF102030);
     graphic->pack();
