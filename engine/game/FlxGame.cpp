@@ -273,6 +273,9 @@ void FlxGame::enterState(std::shared_ptr<FlxState> next) {
     if (!state_->created()) {
         state_->markCreated();
         state_->create();
+        // Loading leaves its scratch blocks free in the heap, above the trim threshold the game
+        // keeps for per-frame work: give them back so the screen's peak is what it holds.
+        malloc_trim(0);
     }
     FlxSignals::dispatch(FlxG::signals().postStateSwitch);
 }
