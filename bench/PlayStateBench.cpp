@@ -36,6 +36,7 @@
 #include "FrameStats.hpp"
 #include "LargeAllocations.hpp"
 #include "app/ClientPrefs.hpp"
+#include "game/FlxGame.hpp"
 #include "app/Paths.hpp"
 #include "assets/Assets.hpp"
 #include "assets/FileSystem.hpp"
@@ -125,7 +126,9 @@ long threadPageFaults() {
 void useHeapSettings(bool game) {
     ApplicationMain::setHeapPolicy();
     constexpr int GLIBC_TRIM_THRESHOLD = 128 * 1024;
-    if (!game) mallopt(M_TRIM_THRESHOLD, GLIBC_TRIM_THRESHOLD);
+    if (game) return;
+    FlxGame::setRunningTrimThreshold(0);
+    mallopt(M_TRIM_THRESHOLD, GLIBC_TRIM_THRESHOLD);
 }
 
 // Bytes the allocator hands out at the moment.

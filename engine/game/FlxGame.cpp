@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -250,6 +251,27 @@ void FlxGame::resetState() {
     switchState(it->second());
 }
 
+namespace {
+// glibc's own trim threshold, which a fixed mmap threshold pins.
+constexpr int ALLOCATOR_TRIM_THRESHOLD = 128 * 1024;
+std::atomic<int> runningTrimThreshold{0};
+
+void keepHeapForRunning() {
+    const int bytes = runningTrimThreshold.load();
+    if (bytes > 0) mallopt(M_TRIM_THRESHOLD, bytes);
+}
+}  // namespace
+
+void FlxGame::setRunningTrimThreshold(int bytes) {
+    runningTrimThreshold = bytes;
+    keepHeapForRunning();
+}
+
+void FlxGame::trimHeapForLoading() {
+    if (runningTrimThreshold.load() > 0) mallopt(M_TRIM_THRESHOLD, ALLOCATOR_TRIM_THRESHOLD);
+    malloc_trim(0);
+}
+
 void FlxGame::enterState(std::shared_ptr<FlxState> next) {
     // The new state starts with fresh cameras, like the engine's switch.
     FlxG::cameras.reset();
@@ -267,16 +289,16 @@ void FlxGame::enterState(std::shared_ptr<FlxState> next) {
     FlxG::bitmap.clearCache();
     if (Renderer* renderer = Renderer::current()) renderer->deleteReleasedTexturesAndWait();
     // What the old screen freed goes back to the system before the new one loads.
-    malloc_trim(0);
+    trimHeapForLoading();
     state_ = std::move(next);
     if (FlxG::camera) FlxG::camera->bgColor = state_->bgColor;
     if (!state_->created()) {
         state_->markCreated();
         state_->create();
-        // Loading leaves its scratch blocks free in the heap, above the trim threshold the game
-        // keeps for per-frame work: give them back so the screen's peak is what it holds.
+        // Loading leaves its scratch blocks free in the heap: they go back before the frames start.
         malloc_trim(0);
     }
+    keepHeapForRunning();
     FlxSignals::dispatch(FlxG::signals().postStateSwitch);
 }
 

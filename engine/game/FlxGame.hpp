@@ -65,6 +65,15 @@ public:
     void quit(int exitCode = 0);
     bool quitRequested() const { return quitRequested_; }
 
+    // Freed memory up to `bytes` stays in the heap while a screen runs (the software rasteriser
+    // frees megabytes every frame, and each page would be faulted in again the next). While a
+    // screen loads, and under the game over, freed memory goes back at once instead, so what the
+    // old screen let go is not kept beside what the next one loads. 0 keeps the allocator's own.
+    static void setRunningTrimThreshold(int bytes);
+    // Freed memory goes back at once from now on (and what is free now goes back), until the next
+    // screen has loaded.
+    static void trimHeapForLoading();
+
     // Called after a volume or mute key changed the global volume (the volume display hooks in here).
     static inline std::function<void()> onVolumeChanged;
     // One press of a volume key moves the global volume by a tenth, as the engine's keys do.

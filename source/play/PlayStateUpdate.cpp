@@ -14,6 +14,7 @@
 #include "characters/HealthIcon.hpp"
 #include "controls/Controls.hpp"
 #include "core/FlxG.hpp"
+#include "game/FlxGame.hpp"
 #include "core/FlxMath.hpp"
 #include "core/FlxRandom.hpp"
 #include "core/FlxStringUtil.hpp"
@@ -367,6 +368,8 @@ bool PlayState::doDeathCheck() {
     // from its file). So do the menus' preloaded pictures, which no song draws.
     FlxG::bitmap.dropFileTextures(true);
     if (Renderer* renderer = Renderer::current()) renderer->deleteReleasedTexturesAndWait();
+    // The song's freed memory goes back too, not kept for frames the game over does not need.
+    FlxGame::trimHeapForLoading();
     const FlxPoint at = boyfriend->getScreenPosition();
     GameOverHooks overHooks;
     std::weak_ptr<PlayState> self = sharedAs<PlayState>();

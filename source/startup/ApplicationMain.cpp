@@ -82,7 +82,7 @@ void ApplicationMain::setHeapPolicy() {
     // then go back to the system whenever that much is free, and the software rasteriser frees
     // megabytes of its 64 KiB blocks every frame, each page faulted in again the next frame.
     // The screen switch trims the heap anyway, so within a screen the top is kept.
-    mallopt(M_TRIM_THRESHOLD, TRIM_THRESHOLD_BYTES);
+    FlxGame::setRunningTrimThreshold(TRIM_THRESHOLD_BYTES);
 }
 
 int ApplicationMain::guard(const std::function<int()>& body) {
