@@ -284,6 +284,11 @@ public:
     void tweenCamIn();
     void snapCamFollowToPos(double x, double y);
 
+    // The pop-up picture under `key` from `held`, looked up once and held there until the holder
+    // ends, not released with the last pop-up showing it.
+    static std::shared_ptr<FlxGraphic> heldPopUpGraphic(
+        std::map<std::string, std::shared_ptr<FlxGraphic>, std::less<>>& held, const std::string& key);
+
 private:
     // The start of a story song whose intro was not seen yet: the two built-in intros, or the
     // countdown.

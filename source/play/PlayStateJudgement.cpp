@@ -328,12 +328,16 @@ void PlayState::popUpScore(const Note& note) {
 }
 
 std::shared_ptr<FlxGraphic> PlayState::popUpGraphic(const std::string& key) {
-    auto it = popUpGraphics_.find(key);
-    if (it != popUpGraphics_.end() && !(it->second && it->second->isDestroyed())) return it->second;
+    return heldPopUpGraphic(popUpGraphics_, key);
+}
+
+std::shared_ptr<FlxGraphic> PlayState::heldPopUpGraphic(
+    std::map<std::string, std::shared_ptr<FlxGraphic>, std::less<>>& held, const std::string& key) {
+    auto it = held.find(key);
+    if (it != held.end() && !(it->second && it->second->isDestroyed())) return it->second;
     auto graphic = Paths::image(key);
-    // Held here until the screen ends, not released with the last pop-up showing it.
     if (graphic) graphic->destroyOnNoUse = false;
-    popUpGraphics_.insert_or_assign(key, graphic);
+    held.insert_or_assign(key, graphic);
     return graphic;
 }
 

@@ -242,13 +242,7 @@ void EditorPlayState::popUpScore(const Note& note) {
 }
 
 std::shared_ptr<FlxGraphic> EditorPlayState::popUpGraphic(const std::string& key) {
-    auto it = popUpGraphics_.find(key);
-    if (it != popUpGraphics_.end() && !(it->second && it->second->isDestroyed())) return it->second;
-    auto graphic = Paths::image(key);
-    // Held here until the screen ends, not released with the last pop-up showing it.
-    if (graphic) graphic->destroyOnNoUse = false;
-    popUpGraphics_.insert_or_assign(key, graphic);
-    return graphic;
+    return PlayState::heldPopUpGraphic(popUpGraphics_, key);
 }
 
 void EditorPlayState::cachePopUpScore() {

@@ -31,6 +31,7 @@
 #include "startup/ApplicationMain.hpp"
 #include "support/GameStatics.hpp"
 #include "support/JsonKinds.hpp"
+#include "support/SavingChooser.hpp"
 #include "support/TempDir.hpp"
 #include "tween/FlxTimer.hpp"
 #include "tween/FlxTween.hpp"
@@ -58,24 +59,6 @@ const char* const EVENTS = R"({"song": {"notes": [
     {"sectionNotes": [[800, -1, "Hey!", "GF", "1"]], "lengthInSteps": 16}],
     "events": [[500, [["Hey!", "BF", "0.6"], ["Change Scroll Speed", "1.5", "1"]]],
                [900, [["Play Animation", "hey", "dad"]]]]}})";
-
-// Answers every save with a file in the test's folder.
-class SavingChooser : public FileChooser {
-public:
-    fs::path folder;
-    void saveFile(const std::string& suggestedName, Done done) override {
-        FileChooserResult result;
-        result.kind = FileChooserResult::Kind::Chosen;
-        result.path = (folder / suggestedName).string();
-        MainThreadQueue::post([done, result] { done(result); });
-    }
-    void openFile(const std::vector<FileFilter>&, Done done) override {
-        FileChooserResult result;
-        result.kind = FileChooserResult::Kind::Cancelled;
-        MainThreadQueue::post([done, result] { done(result); });
-    }
-    std::string name() const override { return "saving"; }
-};
 
 class ChartEditorFilesTest : public ::testing::Test {
 protected:

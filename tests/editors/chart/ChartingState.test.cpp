@@ -50,6 +50,7 @@
 #include "startup/ApplicationMain.hpp"
 #include "support/CrashAtEachStep.hpp"
 #include "support/GameStatics.hpp"
+#include "support/SavingChooser.hpp"
 #include "support/TempDir.hpp"
 #include "tween/FlxTimer.hpp"
 #include "tween/FlxTween.hpp"
@@ -63,26 +64,6 @@
 #include "ui/NoticeBar.hpp"
 
 namespace {
-
-// Answers every save with a file in the test's folder.
-class SavingChooser : public FileChooser {
-public:
-    std::filesystem::path folder;
-    std::vector<std::string> asked;
-    void saveFile(const std::string& suggestedName, Done done) override {
-        asked.push_back(suggestedName);
-        FileChooserResult result;
-        result.kind = FileChooserResult::Kind::Chosen;
-        result.path = (folder / suggestedName).string();
-        MainThreadQueue::post([done, result] { done(result); });
-    }
-    void openFile(const std::vector<FileFilter>&, Done done) override {
-        FileChooserResult result;
-        result.kind = FileChooserResult::Kind::Cancelled;
-        MainThreadQueue::post([done, result] { done(result); });
-    }
-    std::string name() const override { return "saving"; }
-};
 
 // Holds a save until the test answers it, as a chooser the user takes a while with.
 class HeldChooser : public FileChooser {
