@@ -181,7 +181,7 @@ std::shared_ptr<Note> ChartingState::setupNoteData(Json::Value& entry, bool isNe
     }
     note->setGraphicSize(GRID_SIZE, GRID_SIZE);
     note->updateHitbox();
-    note->x = std::floor(lane * GRID_SIZE) + GRID_SIZE;
+    note->x = std::floor(static_cast<double>(lane) * GRID_SIZE) + GRID_SIZE;
 
     const Json::Value* current = currentSection();
     if (isNextSection && lane >= 0) {
